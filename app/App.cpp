@@ -1,0 +1,107 @@
+#include "app/App.h"
+
+#include <SDL2/SDL.h>
+
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "engine/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/data/StateDump.h"
+#include "engine/input/Input.h"
+#include "engine/render/Window.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+#include "game/Game.h"
+#include "services/Services.h"
+
+namespace vesper {
+
+namespace {
+constexpr float kHeadlessDt = 1.0f / 60.0f;
+constexpr double kHeadlessLimit = 600.0;  // seconds of game time a headless run may take
+constexpr float kMaxFrameDt = 1.0f / 3.0f;
+}  // namespace
+
+std::unique_ptr<World> makeWorld(const Options& o) {
+    WorldConfig cfg;
+    cfg.headless = o.headless;
+    cfg.seed = o.seed;
+    cfg.assetsDir = o.assetsDir;
+    auto world = std::make_unique<World>(cfg);
+    registerEngineTypes(world->types());
+    registerServiceTypes(world->types());
+    registerGameTypes(world->types());
+    installEngine(*world, EngineSetup{o.headless});
+    installServices(*world, ServiceSetup{o.dataDir, o.player});
+    installGame(*world, GameSetup{o.difficulty});
+    return world;
+}
+
+int runApp(const Options& o) {
+    auto world = makeWorld(o);
+
+    if (!o.inputFile.empty()) {
+        std::ifstream in(o.inputFile);
+        if (!in) {
+            log::error("cannot read the input script " + o.inputFile);
+            return 2;
+        }
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string err;
+        if (!world->input().loadScript(ss.str(), o.inputFile, err)) {
+            log::error(err);
+            return 2;
+        }
+    }
+
+    Window window;
+    bool quit = false;
+    if (!o.headless) {
+        std::string err;
+        if (!window.open("Vesper", 1440, 810, err)) {
+            log::error(err + " (run with --headless for no window)");
+            return 1;
+        }
+        world->onPollInput = [&] { window.pollEvents(world->input(), quit); };
+    }
+
+    std::string start = o.scene;
+    if (auto idx = parseInt(o.scene)) {
+        const auto& table = world->scenes().buildTable();
+        if (*idx < 0 || *idx >= static_cast<int>(table.size())) {
+            log::error("--scene " + o.scene + ": no such build index (0.." + std::to_string(table.size() - 1) + ")");
+            return 2;
+        }
+        start = table[static_cast<size_t>(*idx)];
+    }
+    if (!world->scenes().loadNow(start)) return 1;
+
+    const bool fixedTime = o.headless || o.dt.has_value() || world->input().hasScript();
+    const float fixedDt = o.dt.value_or(kHeadlessDt);
+    uint64_t last = SDL_GetPerformanceCounter();
+    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+
+    for (int64_t frame = 0;; ++frame) {
+        if (o.frames && frame >= *o.frames) break;
+        if (o.headless && !o.frames && world->time().time >= kHeadlessLimit) break;
+        float dt = fixedDt;
+        if (!fixedTime) {
+            const uint64_t now = SDL_GetPerformanceCounter();
+            dt = std::min(kMaxFrameDt, static_cast<float>((now - last) / freq));
+            if (frame == 0 || dt <= 0) dt = kHeadlessDt;
+            last = now;
+        }
+        world->step(dt);
+        for (int64_t at : o.dumpAt)
+            if (at == frame) std::printf("%s\n", dumpStateLine(*world).c_str());
+        std::fflush(stdout);
+        if (quit || world->quitRequested()) break;
+        if (!o.headless) window.present(Color::rgba8(24, 20, 37));
+    }
+    return 0;
+}
+
+}  // namespace vesper

@@ -1,0 +1,34 @@
+#pragma once
+// vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N] [--data-dir DIR]
+//        [--player NAME] [--input FILE] [--frames N] [--dt SECONDS] [--dump-at FRAME]...
+//        [--screenshot FILE --at FRAME] [--audio-out FILE.wav]
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vesper {
+
+struct Options {
+    bool headless = false;
+    std::string scene = "Login";
+    std::optional<int> difficulty;
+    uint64_t seed = 1;
+    std::string dataDir;
+    std::string player;
+    std::string inputFile;
+    std::optional<int64_t> frames;
+    std::optional<float> dt;
+    std::vector<int64_t> dumpAt;
+    std::string screenshot;
+    std::optional<int64_t> screenshotAt;
+    std::string audioOut;
+    std::string assetsDir;
+    bool help = false;
+};
+
+/// Parses the command line; false with one clear message on an unknown or malformed argument.
+bool parseCommandLine(const std::vector<std::string>& args, Options& out, std::string& error);
+const char* usageText();
+
+}  // namespace vesper

@@ -1,0 +1,24 @@
+// vesper: the game. See README.md for the command line.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "app/App.h"
+#include "app/CommandLine.h"
+#include "engine/core/Log.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    vesper::Options options;
+    std::string error;
+    if (!vesper::parseCommandLine(args, options, error)) {
+        vesper::log::error(error);
+        std::fprintf(stderr, "%s\n", vesper::usageText());
+        return 2;
+    }
+    if (options.help) {
+        std::printf("%s\n", vesper::usageText());
+        return 0;
+    }
+    return vesper::runApp(options);
+}

@@ -1,0 +1,95 @@
+#include "engine/data/Assets.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/data/SceneFile.h"
+
+namespace vesper {
+
+namespace fs = std::filesystem;
+
+Assets::Assets(World& world, std::string root) : world_(world), root_(std::move(root)) {
+    addLoader("prefab", [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
+        return loadPrefab(a.world(), name, err);
+    });
+}
+
+bool Assets::resolve(std::string_view relative, std::string& full, std::string& error) const {
+    fs::path rel(relative);
+    if (relative.empty() || rel.is_absolute() || rel.has_root_name()) {
+        error = "path '" + std::string(relative) + "' must be relative to the assets folder";
+        return false;
+    }
+    fs::path norm = rel.lexically_normal();
+    for (const auto& part : norm)
+        if (part == "..") {
+            error = "path '" + std::string(relative) + "' leaves the assets folder";
+            return false;
+        }
+    full = (fs::path(root_) / norm).string();
+    return true;
+}
+
+bool Assets::exists(std::string_view relative) const {
+    std::string full, err;
+    std::error_code ec;
+    return resolve(relative, full, err) && fs::is_regular_file(full, ec);
+}
+
+bool Assets::readText(std::string_view relative, std::string& out, std::string& error) const {
+    std::string full;
+    if (!resolve(relative, full, error)) return false;
+    std::ifstream in(full, std::ios::binary);
+    if (!in) {
+        error = "assets/" + std::string(relative) + ": cannot open the file";
+        return false;
+    }
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    out = ss.str();
+    return true;
+}
+
+bool Assets::readBytes(std::string_view relative, std::vector<unsigned char>& out, std::string& error) const {
+    std::string text;
+    if (!readText(relative, text, error)) return false;
+    out.assign(text.begin(), text.end());
+    return true;
+}
+
+void Assets::addLoader(const std::string& kind, Loader loader) { loaders_[kind] = std::move(loader); }
+
+std::shared_ptr<void> Assets::loadAny(std::string_view defaultKind, std::string_view ref, std::string& error) {
+    std::string kind(defaultKind), name(ref);
+    const size_t colon = ref.find(':');
+    if (colon != std::string_view::npos) {
+        kind = std::string(ref.substr(0, colon));
+        name = std::string(ref.substr(colon + 1));
+        if (kind != defaultKind) {
+            error = "asset '" + std::string(ref) + "' is a " + kind + ", expected a " + std::string(defaultKind);
+            return nullptr;
+        }
+    }
+    const std::string key = kind + ":" + name;
+    if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+    auto loader = loaders_.find(kind);
+    if (loader == loaders_.end()) {
+        error = "no loader for assets of kind '" + kind + "' (" + key + ")";
+        return nullptr;
+    }
+    if (loading_.count(key)) {
+        error = "asset '" + key + "' refers to itself";
+        return nullptr;
+    }
+    loading_.insert(key);
+    std::shared_ptr<void> asset = loader->second(*this, name, error);
+    loading_.erase(key);
+    if (asset) cache_[key] = asset;
+    return asset;
+}
+
+void Assets::clear() { cache_.clear(); }
+
+}  // namespace vesper

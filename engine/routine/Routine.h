@@ -1,0 +1,86 @@
+#pragma once
+// Timed routines: C++20 coroutines that wait in game time. A routine runs its first step at once
+// when started, in the caller's frame; `co_await wait(s)` resumes it in the routine phase of the
+// first frame whose time is at least (now + s). Routines belong to a component and stop when its
+// object is destroyed or deactivated, or its scene unloads.
+#include <coroutine>
+#include <cstddef>
+#include <cstdint>
+#include <exception>
+#include <functional>
+
+namespace vesper {
+
+class RoutineScheduler;
+
+class Routine {
+public:
+    struct promise_type {
+        double wakeAt = 0;        ///< world time at which a wait ends
+        bool waitFrame = false;   ///< resume in the next frame's routine phase
+        const std::function<bool()>* until = nullptr;  ///< resume once true
+        RoutineScheduler* scheduler = nullptr;
+
+        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        std::suspend_always initial_suspend() noexcept { return {}; }
+        std::suspend_always final_suspend() noexcept { return {}; }
+        void return_void() noexcept {}
+        void unhandled_exception() noexcept { std::terminate(); }
+
+        // Coroutine frames come from a free list so starting routines every frame allocates
+        // nothing once warm.
+        static void* operator new(std::size_t size);
+        static void operator delete(void* p, std::size_t size) noexcept;
+    };
+    using Handle = std::coroutine_handle<promise_type>;
+
+    Routine() = default;
+    explicit Routine(Handle h) : h_(h) {}
+    Routine(Routine&& o) noexcept : h_(o.h_) { o.h_ = nullptr; }
+    Routine& operator=(Routine&& o) noexcept;
+    Routine(const Routine&) = delete;
+    Routine& operator=(const Routine&) = delete;
+    ~Routine();
+
+    bool valid() const { return static_cast<bool>(h_); }
+    /// Gives the coroutine to a scheduler.
+    Handle release() {
+        Handle h = h_;
+        h_ = nullptr;
+        return h;
+    }
+
+private:
+    Handle h_;
+};
+
+/// Awaitable: wait `seconds` of game time.
+struct WaitSeconds {
+    float seconds;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept;
+    void await_resume() const noexcept {}
+};
+inline WaitSeconds wait(float seconds) { return {seconds}; }
+
+/// Awaitable: resume in the next frame's routine phase.
+struct WaitFrame {
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().waitFrame = true; }
+    void await_resume() const noexcept {}
+};
+inline WaitFrame nextFrame() { return {}; }
+
+/// Awaitable: resume in the first routine phase in which `predicate` holds. The predicate must
+/// outlive the wait (keep it in the coroutine's frame).
+struct WaitUntil {
+    const std::function<bool()>& predicate;
+    bool await_ready() const { return predicate(); }
+    void await_suspend(Routine::Handle h) const noexcept { h.promise().until = &predicate; }
+    void await_resume() const noexcept {}
+};
+inline WaitUntil waitUntil(const std::function<bool()>& predicate) { return {predicate}; }
+
+using RoutineId = uint32_t;
+
+}  // namespace vesper

@@ -1,0 +1,150 @@
+#pragma once
+// Behaviour attached to a GameObject. The world calls the hooks in the order of the frame:
+// awake and onEnable when the object wakes, start before the first update, then fixedUpdate
+// each physics step, update and lateUpdate each frame, trigger messages after physics steps,
+// onDisable when it stops being active and enabled, onDestroy at the end of the frame it was
+// destroyed in.
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "engine/reflect/FieldTraits.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/routine/Routine.h"
+
+namespace vesper {
+
+class GameObject;
+class Transform;
+class World;
+class Collider2D;
+struct Time;
+
+class Component {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+    Component(const Component&) = delete;
+    Component& operator=(const Component&) = delete;
+
+    GameObject& gameObject() const { return *gameObject_; }
+    Transform& transform() const;
+    World& world() const;
+    const Time& time() const;
+    const TypeInfo& type() const { return *type_; }
+
+    bool enabled() const { return enabled_; }
+    void setEnabled(bool enabled);
+    /// The object is active in the hierarchy and this component is enabled.
+    bool isActiveAndEnabled() const;
+
+    // Hooks.
+    virtual void awake() {}
+    virtual void onEnable() {}
+    virtual void start() {}
+    virtual void fixedUpdate() {}
+    virtual void update() {}
+    virtual void lateUpdate() {}
+    virtual void onTriggerEnter(Collider2D& other) {}
+    virtual void onTriggerExit(Collider2D& other) {}
+    virtual void onDisable() {}
+    virtual void onDestroy() {}
+    /// After this component was copied from a template; runtime state stays fresh.
+    virtual void onCopied(const Component& source) {}
+
+    // Routines and delayed calls (see engine/routine).
+    /// Starts the routine registered under `name`; 0 (and a warning) if there is none or the
+    /// object is inactive.
+    RoutineId startRoutine(std::string_view name);
+    RoutineId startRoutine(Routine routine);
+    void stopRoutine(RoutineId id);
+    void stopAllRoutines();
+    /// Calls the operation registered under `name` after `delay` seconds.
+    void invoke(std::string_view name, float delay);
+    void cancelInvoke(std::string_view name = {});
+    bool isInvoking(std::string_view name = {}) const;
+    /// Calls a bound operation by name now; false if there is none.
+    bool call(std::string_view name, const OpArg& arg = OpArg::none());
+
+    // Look-ups on this object.
+    template <class T>
+    T* getComponent() const;
+    template <class T>
+    T* getComponentInChildren(bool includeInactive = false) const;
+
+private:
+    friend class World;
+    friend class GameObject;
+    GameObject* gameObject_ = nullptr;
+    const TypeInfo* type_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  ///< onEnable was called and onDisable not yet
+    bool destroyed_ = false;
+    bool pendingStart_ = false;
+};
+
+/// A component's static `instance`: set while it lives, cleared when that component is destroyed.
+template <class T>
+struct InstanceSlot {
+    T* ptr = nullptr;
+    T* operator->() const { return ptr; }
+    explicit operator bool() const { return ptr != nullptr; }
+    operator T*() const { return ptr; }  // NOLINT: reads like the plain pointer it stands for
+    InstanceSlot& operator=(T* p) { ptr = p; return *this; }
+    void clearIf(const T* p) { if (ptr == p) ptr = nullptr; }
+};
+
+// Reference fields ------------------------------------------------------------------------------
+
+namespace detail {
+std::string objectRefPath(const GameObject* o);
+std::string componentRefPath(const Component* c);
+bool objectIsLive(const GameObject* o);
+/// Parses "@A/B" or "@A/B:Type"; false if the text is not a reference.
+bool splitRef(std::string_view ref, std::string& path, std::string& typeName);
+Component* findComponentByTypeName(GameObject& o, std::string_view typeName);
+template <class T>
+Component* findComponentOfType(GameObject& o);  // defined in GameObject.h
+}  // namespace detail
+
+template <>
+struct FieldTraits<GameObject*> {
+    static Json dump(GameObject* o) { return o ? Json(detail::objectRefPath(o)) : Json(); }
+    static bool load(GameObject*& out, const Json& v, LoadContext& ctx, std::string& err);
+    static void remap(GameObject*& o, const RefMap& m) { o = m.map(o); }
+};
+
+template <class T>
+struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static Json dump(T* c) { return c ? Json(detail::componentRefPath(c)) : Json(); }
+    static bool load(T*& out, const Json& v, LoadContext& ctx, std::string& err) {
+        if (v.is_null()) { out = nullptr; return true; }
+        std::string path, typeName;
+        if (!v.is_string() || !detail::splitRef(v.get<std::string>(), path, typeName)) {
+            err = "expected a reference \"@Object/Path:Type\", got " + detail::describe(v);
+            return false;
+        }
+        T** slot = &out;
+        LoadContext* c = &ctx;
+        ctx.pending.push_back([slot, c, path, typeName](std::string& e) {
+            GameObject* o = c->resolveObject(path);
+            if (!o) { e = "no object '" + path + "' for a reference"; return false; }
+            Component* found = nullptr;
+            if (!typeName.empty()) {
+                found = detail::findComponentByTypeName(*o, typeName);
+                if (found && !dynamic_cast<T*>(found)) found = nullptr;
+            } else {
+                found = detail::findComponentOfType<T>(*o);
+            }
+            if (!found) { e = "object '" + path + "' has no component " + (typeName.empty() ? std::string("of the field's type") : "'" + typeName + "'"); return false; }
+            *slot = static_cast<T*>(found);
+            return true;
+        });
+        return true;
+    }
+    static void remap(T*& c, const RefMap& m) { c = static_cast<T*>(m.map(static_cast<Component*>(c))); }
+};
+
+}  // namespace vesper

@@ -1,0 +1,209 @@
+#pragma once
+// The running game: objects, components, clocks, input, assets, routines and the engine systems
+// (physics, animation, audio, rendering ...). There is no global engine: everything reaches its
+// world through its objects, and tests may run several worlds one after another.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/core/NumberText.h"
+#include "engine/core/Random.h"
+#include "engine/core/Time.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/routine/RoutineScheduler.h"
+#include "engine/scene/Layers.h"
+
+namespace vesper {
+
+class GameObject;
+class Component;
+class Transform;
+class Input;
+class Assets;
+class SceneManager;
+
+/// An engine service stepped at fixed points of the frame. Systems are called in the order they
+/// were added.
+class System {
+public:
+    virtual ~System() = default;
+    World& world() const { return *world_; }
+
+    virtual void beginFrame() {}               ///< after input, before start()
+    virtual void fixedStep(float dt) {}        ///< after every component's fixedUpdate()
+    virtual void deliverCallbacks() {}         ///< service callbacks for the main thread
+    virtual void animate(float dt) {}          ///< after routines
+    virtual void lateUpdate() {}               ///< after every component's lateUpdate()
+    virtual void render() {}
+    virtual void endFrame() {}                 ///< after destroys and scene loads
+    virtual void sceneUnloading() {}           ///< before the old scene's objects go
+    virtual void sceneLoaded() {}              ///< after the new scene's objects woke
+
+private:
+    friend class World;
+    World* world_ = nullptr;
+};
+
+struct WorldConfig {
+    std::string assetsDir;      ///< empty: the source tree's assets/
+    bool headless = true;
+    uint64_t seed = 1;
+    float fixedDeltaTime = 0.02f;
+};
+
+class World {
+public:
+    explicit World(WorldConfig config = {});
+    ~World();
+    World(const World&) = delete;
+    World& operator=(const World&) = delete;
+
+    const WorldConfig& config() const { return config_; }
+    TypeRegistry& types() { return types_; }
+    const TypeRegistry& types() const { return types_; }
+    Layers& layers() { return layers_; }
+    const Time& time() const { return time_; }
+    Time& mutableTime() { return time_; }
+    Random& random() { return random_; }
+    Input& input() { return *input_; }
+    Assets& assets() { return *assets_; }
+    SceneManager& scenes() { return *scenes_; }
+    RoutineScheduler& routines() { return routines_; }
+    /// The culture numbers are shown in (the saved values always use the invariant one).
+    NumberCulture& culture() { return culture_; }
+
+    // Systems ------------------------------------------------------------------------------------
+    template <class S, class... Args>
+    S& addSystem(Args&&... args) {
+        auto s = std::make_unique<S>(std::forward<Args>(args)...);
+        S& ref = *s;
+        s->world_ = this;
+        systemByType_[std::type_index(typeid(S))] = s.get();
+        systems_.push_back(std::move(s));
+        return ref;
+    }
+    template <class S>
+    S* system() const {
+        auto it = systemByType_.find(std::type_index(typeid(S)));
+        return it == systemByType_.end() ? nullptr : static_cast<S*>(it->second);
+    }
+
+    // Objects ------------------------------------------------------------------------------------
+    /// Creates an empty active object (woken at once) under `parent`, or at the root.
+    GameObject& createObject(std::string name, Transform* parent = nullptr);
+    /// Creates an object that does not wake until wake() is called on its root (file loading).
+    /// Templates never wake and belong to no scene.
+    GameObject& createDormant(std::string name, GameObject* parent, bool isTemplate);
+    /// Wakes a dormant tree built by createDormant.
+    void wake(GameObject& root);
+    /// Deep copy of `original` and its children (fields, references inside the copy moved to the
+    /// copy), woken if active.
+    GameObject* instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject* instantiate(const GameObject& original, Vec3 position, Transform* parent = nullptr);
+    /// Copies a tree without waking it (the caller finishes it and calls wake()).
+    GameObject* copyDormant(const GameObject& original, Transform* parent, bool asTemplate);
+    /// Destroys at the end of the frame.
+    void destroy(GameObject& object);
+    void destroy(Component& component);
+    /// Removes a template (or dormant tree) at once; for asset caches.
+    void destroyTemplate(GameObject& root);
+    /// Keeps a root object (and its children) across scene loads.
+    void keepAcrossLoads(GameObject& object);
+
+    /// Object by path from the scene roots ("HUD/Timer"), active or not.
+    GameObject* findObject(std::string_view path) const;
+    /// First active object with the tag.
+    GameObject* findWithTag(std::string_view tag) const;
+    void findAllWithTag(std::string_view tag, std::vector<GameObject*>& out) const;
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const;
+    template <class T>
+    void findObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+    const std::vector<GameObject*>& roots() const { return roots_; }
+    /// Every scene object in hierarchy order.
+    void forEachObject(const std::function<void(GameObject&)>& fn) const;
+    size_t objectCount() const { return objects_.size(); }
+
+    // Frame --------------------------------------------------------------------------------------
+    /// Runs one frame of `dt` seconds, in the order of the architecture: input, start, fixed
+    /// steps, callbacks, update, routines, animation, late update, render, end of frame.
+    void step(float dt);
+    /// Hook run at the start of each frame before input is read (the app polls the platform).
+    std::function<void()> onPollInput;
+    void requestQuit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+
+    // Scene loads (see SceneManager) ------------------------------------------------------------
+    /// Unloads every object not kept across loads and builds the scene `name` at once. On a bad
+    /// or missing file, logs one error line, keeps the current scene and returns false.
+    bool loadSceneNow(const std::string& name, int buildIndex);
+
+    // Internal notifications --------------------------------------------------------------------
+    void onParentChanged(GameObject& object);
+    void reportUnregistered(const char* cppName);
+    void setComponentEnabled(Component& c, bool enabled);
+    void setObjectActive(GameObject& o, bool active);
+    uint32_t nextObjectId() { return nextId_++; }
+    Component* attachComponent(GameObject& o, std::unique_ptr<Component> c, const TypeInfo& type);
+
+private:
+    void activateTree(GameObject& o);
+    void deactivateTree(GameObject& o);
+    void wakeComponent(Component& c);
+    void runStarts();
+    void processDestroys();
+    void destroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& components);
+    void collectTree(GameObject& o, std::vector<GameObject*>& out);
+    void unloadScene(const std::vector<GameObject*>& spare);
+
+    WorldConfig config_;
+    TypeRegistry types_;
+    Layers layers_;
+    Time time_;
+    Random random_;
+    NumberCulture culture_;
+    RoutineScheduler routines_;
+    std::unique_ptr<Input> input_;
+    std::unique_ptr<Assets> assets_;
+    std::unique_ptr<SceneManager> scenes_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systemByType_;
+
+    std::vector<std::unique_ptr<GameObject>> objects_;    // scene objects, creation order
+    std::vector<std::unique_ptr<GameObject>> templates_;
+    std::vector<GameObject*> roots_;
+    std::vector<Component*> order_;        // creation order for updates; null once destroyed
+    std::vector<Component*> startQueue_;
+    std::vector<GameObject*> destroyQueue_;
+    std::vector<Component*> componentDestroyQueue_;
+    double fixedAccumulator_ = 0;
+    bool quit_ = false;
+    bool firstFrame_ = true;
+    uint32_t nextId_ = 1;
+};
+
+}  // namespace vesper
+
+#include "engine/scene/GameObject.h"
+
+template <class T>
+T* vesper::World::findObjectOfType(bool includeInactive) const {
+    for (const auto& o : objects_) {
+        if (o->isDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+        if (T* t = o->getComponent<T>()) return t;
+    }
+    return nullptr;
+}
+
+template <class T>
+void vesper::World::findObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    for (const auto& o : objects_) {
+        if (o->isDestroyed() || (!includeInactive && !o->activeInHierarchy())) continue;
+        o->getComponents(out);
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The game's components and the systems they need, installed into a world.
+#include <optional>
+
+namespace vesper {
+
+class World;
+class TypeRegistry;
+
+struct GameSetup {
+    std::optional<int> difficulty;  ///< --difficulty: set on the player data store before the first scene
+};
+
+/// Registers every game component type: one short list, subsystem by subsystem.
+void registerGameTypes(TypeRegistry& types);
+void installGame(World& world, const GameSetup& setup);
+
+}  // namespace vesper

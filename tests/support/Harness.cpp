@@ -1,0 +1,84 @@
+#include "tests/support/Harness.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/App.h"
+
+namespace vesper::test {
+
+std::string fixturePath(const std::string& name) { return std::string(VESPER_TEST_DIR) + "/fixtures/" + name; }
+
+TempDir::TempDir() {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "vesper-test-XXXXXX").string();
+    std::vector<char> buf(tmpl.begin(), tmpl.end());
+    buf.push_back(0);
+    if (!mkdtemp(buf.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = buf.data();
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    std::filesystem::remove_all(path_, ec);
+}
+
+TestWorld::TestWorld(Options options) {
+    options.headless = true;
+    log::setQuiet(std::getenv("VESPER_TEST_LOG") == nullptr);
+    world_ = makeWorld(options);
+}
+
+TestWorld::~TestWorld() {
+    world_.reset();
+    log::setQuiet(false);
+}
+
+bool TestWorld::tryBuild(const std::string& sceneJson, std::string& error) {
+    SceneFile file;
+    if (!file.parse(sceneJson, "test scene", error)) return false;
+    std::vector<GameObject*> roots;
+    if (!file.build(*world_, roots, error)) {
+        for (GameObject* o : roots) world_->destroyTemplate(*o);
+        return false;
+    }
+    for (GameObject* o : roots) world_->wake(*o);
+    return true;
+}
+
+void TestWorld::build(const std::string& sceneJson) {
+    std::string error;
+    ASSERT_TRUE(tryBuild(sceneJson, error)) << error;
+}
+
+bool TestWorld::loadScene(const std::string& name) { return world_->scenes().loadNow(name); }
+
+void TestWorld::step(int frames, float dt) {
+    for (int i = 0; i < frames; ++i) world_->step(dt);
+}
+
+void TestWorld::stepSeconds(float seconds, float dt) {
+    const double end = world_->time().time + seconds;
+    while (world_->time().time + dt * 0.5 < end) world_->step(dt);
+}
+
+void TestWorld::press(const std::string& key) { world_->input().queueKey(Input::keyCode(key), true); }
+void TestWorld::release(const std::string& key) { world_->input().queueKey(Input::keyCode(key), false); }
+
+void TestWorld::script(const std::string& lines) {
+    std::string error;
+    ASSERT_TRUE(world_->input().loadScript(lines, "test script", error)) << error;
+}
+
+Json TestWorld::field(const std::string& path, const std::string& type, const std::string& name) {
+    GameObject* o = find(path);
+    if (!o) return Json();
+    Component* c = detail::findComponentByTypeName(*o, type);
+    if (!c) return Json();
+    const FieldInfo* f = c->type().field(name);
+    return f ? f->dump(c) : Json();
+}
+
+}  // namespace vesper::test

@@ -1,0 +1,79 @@
+#pragma once
+// Test harness: a headless world with the whole game installed, built from JSON, stepped frame by
+// frame with chosen frame times, driven with keys and script lines, read through fields and the
+// captured log.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/core/Log.h"
+#include "engine/data/SceneFile.h"
+#include "engine/input/Input.h"
+#include "engine/reflect/Reflect.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+
+namespace vesper::test {
+
+/// Folder of test fixtures (tests/fixtures).
+std::string fixturePath(const std::string& name);
+/// A fresh empty folder under the system's temporary folder, removed by the destructor.
+class TempDir {
+public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    const std::string& path() const { return path_; }
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+class TestWorld {
+public:
+    /// A headless world; `options` as on the command line (assets default to the source tree's).
+    explicit TestWorld(Options options = {});
+    ~TestWorld();
+
+    World& world() { return *world_; }
+    World* operator->() { return world_.get(); }
+    LogCapture& log() { return log_; }
+
+    /// Builds the objects of scene JSON text ({"objects": [...]}) into the world and wakes them;
+    /// fails the test on an error.
+    void build(const std::string& sceneJson);
+    /// As build, but returns false with the error instead of failing.
+    bool tryBuild(const std::string& sceneJson, std::string& error);
+    /// Loads a scene of the assets folder now.
+    bool loadScene(const std::string& name);
+
+    /// Runs `frames` frames of `dt` seconds.
+    void step(int frames = 1, float dt = 1.0f / 60.0f);
+    /// Runs frames of `dt` until `seconds` of game time have passed.
+    void stepSeconds(float seconds, float dt = 1.0f / 60.0f);
+
+    /// Keys by SDL name ("space", "left shift"); the change counts from the next frame.
+    void press(const std::string& key);
+    void release(const std::string& key);
+    /// Loads script lines ("@FRAME ..."), frames counted from the world's first frame.
+    void script(const std::string& lines);
+
+    GameObject* find(const std::string& path) { return world_->findObject(path); }
+    template <class T>
+    T* get(const std::string& path) {
+        GameObject* o = find(path);
+        return o ? o->getComponent<T>() : nullptr;
+    }
+    /// A reflected field of a component, as the state dump shows it.
+    Json field(const std::string& path, const std::string& type, const std::string& field);
+
+private:
+    LogCapture log_;
+    std::unique_ptr<World> world_;
+};
+
+}  // namespace vesper::test
