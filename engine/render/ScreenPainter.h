@@ -1,0 +1,36 @@
+#pragma once
+// Drawing in screen space, in logical canvas pixels (origin top-left, y down): what UI canvases,
+// the ads overlay and the leaderboard screen use. The renderer implements it; headless runs
+// without a GPU get a painter that draws nothing.
+#include <string_view>
+
+#include "engine/core/Math.h"
+
+namespace vesper {
+
+struct Sprite;
+
+struct ScreenVertex {
+    Vec2 pos;     ///< logical pixels
+    Vec2 uv;      ///< 0..1 across the sprite's rect (ignored without a sprite)
+    Color color;  ///< multiplies the sprite's texels (or is the colour without a sprite)
+};
+
+class ScreenPainter {
+public:
+    virtual ~ScreenPainter() = default;
+    /// Size of the logical canvas in pixels (270 high; width follows the window's aspect).
+    virtual Vec2 canvasSize() const = 0;
+    /// Triangles (count a multiple of 3) filled with `sprite` (or solid colour when null).
+    virtual void drawTriangles(const Sprite* sprite, const ScreenVertex* vertices, int count) = 0;
+    /// Text in the game's pixel font; `scale` 1 or 2; top-left at `topLeft`.
+    virtual void drawText(std::string_view text, Vec2 topLeft, Color color, int scale) = 0;
+    /// Width and height of `text` in logical pixels at `scale` (line breaks included).
+    virtual Vec2 measureText(std::string_view text, int scale) const = 0;
+
+    // Conveniences built on drawTriangles.
+    void fillRect(Rect r, Color c);
+    void drawSprite(const Sprite& s, Rect r, Color c);
+};
+
+}  // namespace vesper
