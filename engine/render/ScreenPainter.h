@@ -12,7 +12,7 @@ struct Sprite;
 
 struct ScreenVertex {
     Vec2 pos;     ///< logical pixels
-    Vec2 uv;      ///< 0..1 across the sprite's rect (ignored without a sprite)
+    Vec2 uv;      ///< 0..1 across the sprite rect, origin bottom-left (ignored without a sprite)
     Color color;  ///< multiplies the sprite's texels (or is the colour without a sprite)
 };
 
