@@ -1,5 +1,6 @@
 #include "engine/input/Input.h"
 
+#include <SDL2/SDL_events.h>
 #include <SDL2/SDL_keyboard.h>
 
 #include <algorithm>
@@ -21,6 +22,16 @@ int Input::cachedCode(std::string_view name) const {
     const int c = keyCode(name);
     nameCache_.emplace_back(std::string(name), c);
     return c;
+}
+
+bool Input::handleEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) queueKey(static_cast<int>(e.key.keysym.scancode), true);
+            return true;
+        case SDL_KEYUP: queueKey(static_cast<int>(e.key.keysym.scancode), false); return true;
+        default: return false;
+    }
 }
 
 void Input::queueKey(int code, bool down) {

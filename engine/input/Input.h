@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Math.h"
+
+union SDL_Event;
+
 namespace vesper {
 
 /// One line of an input script.
@@ -41,6 +45,16 @@ public:
     /// True if any key changed this frame (the on-screen controls hide for keyboard play).
     bool anyKeyPressed() const { return anyPressed_; }
 
+    /// Takes a platform event (keys; pointers and gamepads as the input layer grows). Returns
+    /// true if it was used.
+    bool handleEvent(const SDL_Event& event);
+    /// How window pixels map to logical canvas pixels: logical = (window - offset) / scale.
+    void setScreenMapping(float scale, Vec2 offset) {
+        screenScale_ = scale > 0 ? scale : 1;
+        screenOffset_ = offset;
+    }
+    Vec2 toLogical(Vec2 windowPixels) const { return (windowPixels - screenOffset_) / screenScale_; }
+
     /// A key went down or up (from the platform); counts from the next beginFrame.
     void queueKey(int code, bool down);
     /// Releases every held key (the window lost focus).
@@ -71,6 +85,8 @@ private:
     int64_t frame_ = -1;
     bool anyPressed_ = false;
     mutable std::vector<std::pair<std::string, int>> nameCache_;
+    float screenScale_ = 1;
+    Vec2 screenOffset_{};
 
 public:
     Input() {

@@ -34,3 +34,35 @@ public:
 };
 
 }  // namespace vesper
+
+#include <functional>
+#include <vector>
+
+#include "engine/scene/World.h"
+
+namespace vesper {
+
+/// Who draws in screen space after the world, in order: UI canvases (order 100), service
+/// overlays such as ads and the leaderboard screen (order 1000). The renderer calls them with its
+/// painter; headless runs without a renderer never draw, but layout still uses canvasSize().
+class ScreenLayers : public System {
+public:
+    struct Layer {
+        int order;
+        std::function<void(ScreenPainter&)> draw;
+        const void* owner;
+    };
+    /// Adds a drawer; `owner` identifies it for removal.
+    void add(int order, const void* owner, std::function<void(ScreenPainter&)> draw);
+    void remove(const void* owner);
+    void drawAll(ScreenPainter& painter);
+    /// The logical canvas size (480 x 270 until the window says otherwise).
+    Vec2 canvasSize() const { return canvasSize_; }
+    void setCanvasSize(Vec2 s) { canvasSize_ = s; }
+
+private:
+    std::vector<Layer> layers_;
+    Vec2 canvasSize_{480, 270};
+};
+
+}  // namespace vesper

@@ -14,6 +14,7 @@ namespace vesper {
 
 /// Pixels in memory (RGBA8, rows top to bottom) and, once uploaded, the GPU texture.
 struct Texture {
+    static constexpr const char* kAssetKind = "texture";
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;

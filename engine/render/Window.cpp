@@ -31,22 +31,15 @@ bool Window::open(const std::string& title, int width, int height, std::string& 
 void Window::pollEvents(Input& input, bool& quit) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
-        switch (e.type) {
-            case SDL_QUIT: quit = true; break;
-            case SDL_KEYDOWN:
-                if (e.key.repeat) break;
-                if (e.key.keysym.sym == SDLK_F11 ||
-                    (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT))) {
-                    toggleFullscreen();
-                    break;
-                }
-                input.queueKey(static_cast<int>(e.key.keysym.scancode), true);
-                break;
-            case SDL_KEYUP: input.queueKey(static_cast<int>(e.key.keysym.scancode), false); break;
-            case SDL_WINDOWEVENT:
-                if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) input.releaseAll();
-                break;
-            default: break;
+        if (e.type == SDL_QUIT) {
+            quit = true;
+        } else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
+                   (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+            toggleFullscreen();
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+            input.releaseAll();
+        } else {
+            input.handleEvent(e);
         }
     }
 }
