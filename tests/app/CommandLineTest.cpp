@@ -1,0 +1,106 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <string>
+
+#include <unistd.h>
+
+#include "app/CommandLine.h"
+#include "engine/reflect/Reflect.h"
+
+namespace vesper {
+namespace {
+
+struct ProcessResult {
+    int code;
+    std::string out;
+};
+
+// Runs the game binary with `args`; stdout captured, stderr kept apart.
+ProcessResult runVesper(const std::string& args, std::string* err = nullptr) {
+    static int calls = 0;
+    const std::string errFile =
+        testing::TempDir() + "/vesper-stderr-" + std::to_string(getpid()) + "-" + std::to_string(++calls) + ".txt";
+    const std::string cmd = std::string(VESPER_BINARY) + " " + args + " 2>" + errFile;
+    FILE* p = popen(cmd.c_str(), "r");
+    std::string out;
+    std::array<char, 4096> buf;
+    while (size_t n = fread(buf.data(), 1, buf.size(), p)) out.append(buf.data(), n);
+    int status = pclose(p);
+    if (err) {
+        FILE* f = fopen(errFile.c_str(), "r");
+        while (size_t n = fread(buf.data(), 1, buf.size(), f)) err->append(buf.data(), n);
+        fclose(f);
+    }
+    std::remove(errFile.c_str());
+    return {WEXITSTATUS(status), out};
+}
+
+TEST(CommandLine, DumpPrintsOneJsonLineForTheFrame) {
+    ProcessResult r = runVesper("--headless --frames 3 --dump-at 2");
+    ASSERT_EQ(r.code, 0);
+    ASSERT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+    Json j = Json::parse(r.out);
+    EXPECT_EQ(j["frame"], 2);
+    EXPECT_EQ(j["scene"], "Login");
+    EXPECT_TRUE(j["objects"].is_array());
+    EXPECT_NEAR(j["time"].get<double>(), 2.0 / 60.0, 1e-6);
+}
+
+struct BadArgs {
+    const char* args;
+    const char* message;
+};
+
+TEST(CommandLine, BadArgumentsGetOneLineAndCodeTwo) {
+    const BadArgs cases[] = {
+        {"--bogus", "unknown argument '--bogus'"},
+        {"--frames", "--frames needs a value"},
+        {"--frames ten", "--frames takes a whole number"},
+        {"--frames 2.5", "--frames takes a whole number"},
+        {"--difficulty 4", "--difficulty takes a whole number from 1 to 3"},
+        {"--dt 0", "--dt takes seconds"},
+        {"--screenshot x.png", "--screenshot needs --at FRAME"},
+    };
+    for (const auto& c : cases) {
+        Options o;
+        std::string error;
+        std::vector<std::string> args;
+        std::string s = c.args;
+        for (size_t pos = 0; pos != std::string::npos;) {
+            size_t sp = s.find(' ', pos);
+            args.push_back(s.substr(pos, sp == std::string::npos ? sp : sp - pos));
+            pos = sp == std::string::npos ? sp : sp + 1;
+        }
+        EXPECT_FALSE(parseCommandLine(args, o, error)) << c.args;
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+    }
+    std::string err;
+    ProcessResult r = runVesper("--headless --frobnicate", &err);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(err.find("error: unknown argument '--frobnicate'"), std::string::npos) << err;
+}
+
+TEST(CommandLine, UnknownStartSceneFailsClearly) {
+    std::string err;
+    ProcessResult r = runVesper("--headless --frames 1 --scene Nowhere", &err);
+    EXPECT_NE(r.code, 0);
+    EXPECT_NE(err.find("scene 'Nowhere' does not exist"), std::string::npos) << err;
+    r = runVesper("--headless --frames 1 --scene 12", &err);
+    EXPECT_EQ(r.code, 2);
+}
+
+TEST(CommandLine, BadInputScriptNamesItsLine) {
+    const std::string file = testing::TempDir() + "/bad-input-" + std::to_string(getpid()) + ".txt";
+    FILE* f = fopen(file.c_str(), "w");
+    fputs("# a comment\n@0 key d down\n@5 key nosuchkey down\n", f);
+    fclose(f);
+    std::string err;
+    ProcessResult r = runVesper("--headless --frames 1 --input " + file, &err);
+    EXPECT_EQ(r.code, 2);
+    EXPECT_NE(err.find(":3: unknown key 'nosuchkey'"), std::string::npos) << err;
+}
+
+}  // namespace
+}  // namespace vesper

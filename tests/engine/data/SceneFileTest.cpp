@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/scene/Probe.h"
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/Harness.h"
+
+namespace vesper::test {
+namespace {
+
+struct BadScene {
+    const char* json;
+    const char* message;  // part of the error
+};
+
+TEST(SceneFile, ErrorsNameTheFileAndThePlace) {
+    TestWorld w;
+    registerProbe(w.world());
+    const BadScene cases[] = {
+        {R"({"objects": [{"name": "A",}]})", "test scene:1:"},
+        {R"({"things": []})", "expected {\"objects\""},
+        {R"({"objects": [{"name": "A", "colour": 1}]})", "objects[0]: unknown key 'colour'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "objects[0] 'A': components[0]: unknown component type 'Nope'"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "fields": {"value": "x"}}]}]}]})",
+         "objects[0] 'A' > children[0] 'B': components[0] 'Probe': field 'value': expected a whole number"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"valeu": 1}}]}]})",
+         "field 'valeu': Probe has no such field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"target": "@Missing"}}]}]})",
+         "no object 'Missing'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"peer": "@A:Timer"}}]}]})",
+         "has no component 'Timer'"},
+        {R"({"objects": [{"prefab": "NoSuchPrefab"}]})", "prefab 'NoSuchPrefab' does not exist"},
+        {R"({"objects": [{"name": "A", "layer": 40}]})", "layer: unknown layer 40"},
+        {R"({"objects": [{"name": "A", "transform": {"position": [1]}}]})", "transform: position: expected [x, y, z]"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(w.tryBuild(c.json, error)) << c.json;
+        EXPECT_NE(error.find(c.message), std::string::npos) << "error: " << error << "\nexpected: " << c.message;
+        // Nothing half-built is left behind.
+        EXPECT_EQ(w.find("A"), nullptr) << c.json;
+    }
+}
+
+TEST(SceneFile, ABadSceneFileLeavesTheRunningSceneAlone) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() + "/scenes");
+    std::filesystem::create_directories(dir.path() + "/config");
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir.file("scenes/" + name + ".json")) << text;
+    };
+    write("Good", R"({"objects": [{"name": "Stay"}]})");
+    write("Broken", R"({"objects": [{"name": "X"}, {"name": "Y", "components": [{"type": "Nope"}]}]})");
+    Options o;
+    o.assetsDir = dir.path();
+    TestWorld w(o);
+    ASSERT_TRUE(w.loadScene("Good"));
+    EXPECT_FALSE(w.loadScene("Broken"));
+    EXPECT_NE(w.find("Stay"), nullptr);
+    EXPECT_EQ(w.find("X"), nullptr);
+    EXPECT_EQ(w->scenes().activeName(), "Good");
+    EXPECT_TRUE(w.log().contains("scenes/Broken.json: objects[1] 'Y'"));
+    EXPECT_FALSE(w.loadScene("../Good"));  // names never leave the scenes folder
+}
+
+TEST(SceneFile, PrefabInstancesTakeOverridesAndResolveInsideThemselves) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path() + "/prefabs");
+    std::ofstream(dir.file("prefabs/Bot.json")) << R"({"object": {"name": "Bot",
+        "components": [{"type": "Probe", "fields": {"value": 1, "target": "@Eye"}}],
+        "children": [{"name": "Eye", "components": [{"type": "Probe", "fields": {"value": 2}}]}]}})";
+    Options o;
+    o.assetsDir = dir.path();
+    TestWorld w(o);
+    registerProbe(w.world());
+    w.build(R"({"objects": [
+        {"prefab": "Bot", "name": "Bot1", "transform": {"position": [3, 4]}, "overrides": {"Probe": {"value": 10}, "Eye:Probe": {"value": 20}}},
+        {"prefab": "Bot", "name": "Bot2"}]})");
+    Probe* b1 = w.get<Probe>("Bot1");
+    Probe* b2 = w.get<Probe>("Bot2");
+    ASSERT_TRUE(b1 && b2);
+    EXPECT_EQ(b1->value, 10);
+    EXPECT_EQ(w.get<Probe>("Bot1/Eye")->value, 20);
+    EXPECT_EQ(b2->value, 1);
+    EXPECT_EQ(b1->target, w.find("Bot1/Eye"));
+    EXPECT_EQ(b2->target, w.find("Bot2/Eye"));
+    EXPECT_EQ(w.find("Bot1")->transform().position(), (Vec3{3, 4, 0}));
+}
+
+}  // namespace
+}  // namespace vesper::test

@@ -1,0 +1,162 @@
+#include <gtest/gtest.h>
+
+#include "tests/engine/scene/Probe.h"
+#include "tests/support/Harness.h"
+
+namespace vesper::test {
+namespace {
+
+class Lifecycle : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Probe::sink = &hooks;
+        registerProbe(w.world());
+    }
+    void TearDown() override { Probe::sink = nullptr; }
+    HookLog hooks;
+    TestWorld w;
+};
+
+TEST_F(Lifecycle, HooksRunInFrameOrder) {
+    w.build(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"label": "a"}}]}]})");
+    // Awake and onEnable come at once; start waits for the first frame.
+    EXPECT_EQ(hooks.lines, (std::vector<std::string>{"a.awake", "a.onEnable"}));
+    hooks.lines.clear();
+    w.step(1, 0.05f);  // 0.05 s holds two fixed steps of 0.02 s
+    EXPECT_EQ(hooks.lines,
+              (std::vector<std::string>{"a.start", "a.fixedUpdate", "a.fixedUpdate", "a.update", "a.lateUpdate"}));
+}
+
+TEST_F(Lifecycle, InactiveObjectsWakeWhenActivated) {
+    w.build(R"({"objects": [{"name": "A", "active": false,
+                "components": [{"type": "Probe", "fields": {"label": "a"}}]}]})");
+    w.step(2);
+    EXPECT_TRUE(hooks.lines.empty());
+    w.find("A")->setActive(true);
+    EXPECT_EQ(hooks.lines, (std::vector<std::string>{"a.awake", "a.onEnable"}));
+    w.step(1);
+    EXPECT_EQ(hooks.count("a.start"), 1);
+    w.find("A")->setActive(false);
+    EXPECT_EQ(hooks.lines.back(), "a.onDisable");
+    w.step(1);
+    EXPECT_EQ(hooks.count("a.update"), 1);  // no update while inactive
+}
+
+TEST_F(Lifecycle, DisabledComponentWakesButDoesNotStartOrUpdate) {
+    w.build(R"({"objects": [{"name": "A",
+                "components": [{"type": "Probe", "enabled": false, "fields": {"label": "a"}}]}]})");
+    w.step(2);
+    EXPECT_EQ(hooks.lines, (std::vector<std::string>{"a.awake"}));
+    w.get<Probe>("A")->setEnabled(true);
+    w.step(1);
+    ASSERT_GE(hooks.lines.size(), 3u);
+    EXPECT_EQ(hooks.lines[1], "a.onEnable");
+    EXPECT_EQ(hooks.lines[2], "a.start");
+    EXPECT_EQ(hooks.count("a.update"), 1);
+}
+
+TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
+    w.build(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"label": "a"}}],
+                             "children": [{"name": "Child", "components": [{"type": "Probe", "fields": {"label": "c"}}]}]},
+                            {"name": "Keeper", "components": [{"type": "Probe", "fields": {"label": "k", "target": "@A/Child", "peer": "@A:Probe"}}]}]})");
+    w.step(1);
+    GameObject* a = w.find("A");
+    w->destroy(*a);
+    EXPECT_FALSE(a->getComponent<Probe>() == nullptr);  // still there until the frame ends
+    EXPECT_EQ(hooks.count("a.onDestroy"), 0);
+    w.step(1);
+    EXPECT_EQ(w.find("A"), nullptr);
+    EXPECT_EQ(hooks.count("a.onDestroy"), 1);
+    EXPECT_EQ(hooks.count("c.onDestroy"), 1);
+    // References to what was destroyed read as null afterwards.
+    Probe* k = w.get<Probe>("Keeper");
+    EXPECT_EQ(k->target, nullptr);
+    EXPECT_EQ(k->peer, nullptr);
+}
+
+TEST_F(Lifecycle, InstantiateCopiesChildrenFieldsAndInnerReferences) {
+    w.build(R"({"objects": [{"name": "Template", "active": false,
+        "components": [{"type": "Probe", "fields": {"label": "t", "value": 7, "list": [1, 2], "target": "@Template/Arm", "peer": "@Other:Probe"}}],
+        "children": [{"name": "Arm", "transform": {"position": [1, 2]},
+                      "components": [{"type": "Probe", "fields": {"label": "arm", "target": "@Template"}}]}]},
+        {"name": "Other", "components": [{"type": "Probe", "fields": {"label": "o"}}]}]})");
+    GameObject* tmpl = w.find("Template");
+    GameObject* copy = w->instantiate(*tmpl, Vec3{10, 0, 0});
+    ASSERT_NE(copy, nullptr);
+    EXPECT_FALSE(copy->activeSelf());  // copies keep the template's active flag
+    copy->setActive(true);
+    Probe* p = copy->getComponent<Probe>();
+    EXPECT_EQ(p->value, 7);
+    EXPECT_EQ(p->list, (std::vector<int>{1, 2}));
+    GameObject* arm = copy->findChild("Arm");
+    ASSERT_NE(arm, nullptr);
+    EXPECT_EQ(arm->transform().position(), (Vec3{11, 2, 0}));
+    EXPECT_EQ(p->target, arm);  // inside the copy: moved to the copy
+    EXPECT_EQ(arm->getComponent<Probe>()->target, copy);
+    EXPECT_EQ(p->peer, w.get<Probe>("Other"));  // outside: kept
+    // The copy is independent of its template.
+    p->value = 99;
+    EXPECT_EQ(tmpl->getComponent<Probe>()->value, 7);
+}
+
+TEST_F(Lifecycle, SceneLoadKeepsKeptObjectsAndWakesTheNewOnes) {
+    ASSERT_TRUE(w.loadScene("Login"));
+    w.build(R"({"objects": [{"name": "Kept", "keep": true, "components": [{"type": "Probe", "fields": {"label": "kept"}}]},
+                            {"name": "Gone", "components": [{"type": "Probe", "fields": {"label": "gone"}}]}]})");
+    w.step(1);
+    w->scenes().load("Login");
+    EXPECT_NE(w.find("Gone"), nullptr);  // loads wait for the end of the frame
+    w.step(1);
+    EXPECT_EQ(w.find("Gone"), nullptr);
+    EXPECT_NE(w.find("Kept"), nullptr);
+    EXPECT_NE(w.find("Main Camera"), nullptr);
+    EXPECT_EQ(hooks.count("gone.onDestroy"), 1);
+    EXPECT_EQ(hooks.count("kept.onDestroy"), 0);
+    EXPECT_EQ(w->scenes().activeName(), "Login");
+    EXPECT_EQ(w->scenes().activeBuildIndex(), 0);
+    EXPECT_DOUBLE_EQ(w->time().timeSinceLevelLoad, 0.0);
+}
+
+TEST_F(Lifecycle, LoadingAMissingSceneLogsOneErrorAndKeepsTheCurrentOne) {
+    ASSERT_TRUE(w.loadScene("Login"));
+    w.build(R"({"objects": [{"name": "Here", "components": [{"type": "Probe"}]}]})");
+    w->scenes().load("NoSuchScene");
+    w.step(1);
+    EXPECT_EQ(w.log().count(LogLevel::Error), 1);
+    EXPECT_TRUE(w.log().contains("NoSuchScene"));
+    EXPECT_NE(w.find("Here"), nullptr);
+    EXPECT_EQ(w->scenes().activeName(), "Login");
+    w->scenes().load(99);
+    w.step(1);
+    EXPECT_EQ(w.log().count(LogLevel::Error), 2);
+}
+
+TEST_F(Lifecycle, LookUpsByTagPathAndType) {
+    w.build(R"({"objects": [{"name": "Hero", "tag": "Player", "children": [{"name": "Body", "children": [{"name": "Hand",
+                 "components": [{"type": "Probe", "fields": {"label": "hand"}}]}]}]},
+                {"name": "Hidden", "tag": "Player", "active": false}]})");
+    EXPECT_EQ(w->findWithTag("Player"), w.find("Hero"));
+    EXPECT_EQ(w.find("Hero/Body/Hand")->path(), "Hero/Body/Hand");
+    EXPECT_EQ(w.find("Hero")->getComponentInChildren<Probe>()->label, "hand");
+    EXPECT_EQ(w.find("Hero/Body/Nope"), nullptr);
+    std::vector<GameObject*> tagged;
+    w->findAllWithTag("Player", tagged);
+    EXPECT_EQ(tagged.size(), 1u);  // inactive objects are not found by tag
+}
+
+TEST_F(Lifecycle, OperationsAreCalledByName) {
+    w.build(R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
+    Probe* p = w.get<Probe>("A");
+    EXPECT_TRUE(p->call("Bump"));
+    EXPECT_TRUE(p->call("Add", OpArg::ofInt(5)));
+    EXPECT_FALSE(p->call("Missing"));
+    EXPECT_EQ(p->value, 6);
+    p->invoke("Bump", 0.5f);
+    w.stepSeconds(0.45f);
+    EXPECT_EQ(p->value, 6);
+    w.stepSeconds(0.1f);
+    EXPECT_EQ(p->value, 7);
+}
+
+}  // namespace
+}  // namespace vesper::test
