@@ -8,25 +8,34 @@ LogCapture* gCapture = nullptr;  // innermost capture; the log is process output
 bool gQuiet = false;
 const char* levelName(LogLevel l) {
     switch (l) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
 }  // namespace
 
 void log::write(LogLevel level, std::string_view text) {
-    for (LogCapture* c = gCapture; c; c = c->outer_) c->lines_.push_back({level, std::string(text)});
+    for (LogCapture* c = gCapture; c; c = c->outer_)
+        c->lines_.push_back({level, std::string(text)});
     if (!gQuiet) {
-        std::fprintf(stderr, "%s: %.*s\n", levelName(level), static_cast<int>(text.size()), text.data());
+        std::fprintf(stderr, "%s: %.*s\n", levelName(level), static_cast<int>(text.size()),
+                     text.data());
         std::fflush(stderr);
     }
 }
 
-void log::setQuiet(bool quiet) { gQuiet = quiet; }
+void log::setQuiet(bool quiet) {
+    gQuiet = quiet;
+}
 
-LogCapture::LogCapture() : outer_(gCapture) { gCapture = this; }
+LogCapture::LogCapture() : outer_(gCapture) {
+    gCapture = this;
+}
 LogCapture::~LogCapture() {
     // Captures are scoped, so the innermost one ends first.
     gCapture = outer_;

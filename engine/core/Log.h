@@ -11,9 +11,15 @@ enum class LogLevel { Info, Warning, Error };
 
 namespace log {
 void write(LogLevel level, std::string_view text);
-inline void info(std::string_view text) { write(LogLevel::Info, text); }
-inline void warning(std::string_view text) { write(LogLevel::Warning, text); }
-inline void error(std::string_view text) { write(LogLevel::Error, text); }
+inline void info(std::string_view text) {
+    write(LogLevel::Info, text);
+}
+inline void warning(std::string_view text) {
+    write(LogLevel::Warning, text);
+}
+inline void error(std::string_view text) {
+    write(LogLevel::Error, text);
+}
 /// Silences standard error (captures still see every line); for noisy tests.
 void setQuiet(bool quiet);
 }  // namespace log

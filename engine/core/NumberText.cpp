@@ -10,7 +10,9 @@
 namespace vesper {
 namespace {
 
-bool isSpace(char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r'; }
+bool isSpace(char ch) {
+    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+}
 
 std::string_view trim(std::string_view s) {
     while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
@@ -36,9 +38,12 @@ bool readSign(std::string_view& s, const NumberCulture& c) {
 std::string localise(const char* text, const NumberCulture& c) {
     std::string out;
     for (const char* p = text; *p; ++p) {
-        if (*p == '.') out += c.decimalSeparator;
-        else if (*p == '-') out += c.negativeSign;
-        else out += *p;
+        if (*p == '.')
+            out += c.decimalSeparator;
+        else if (*p == '-')
+            out += c.negativeSign;
+        else
+            out += *p;
     }
     return out;
 }
@@ -52,8 +57,10 @@ NumberCulture NumberCulture::fromSystemLocale() {
     if (std::setlocale(LC_NUMERIC, "")) {
         const lconv* lc = std::localeconv();
         if (lc->decimal_point && *lc->decimal_point) c.decimalSeparator = lc->decimal_point;
-        if (lc->thousands_sep && *lc->thousands_sep) c.groupSeparator = lc->thousands_sep;
-        else c.groupSeparator = c.decimalSeparator == "," ? "." : ",";
+        if (lc->thousands_sep && *lc->thousands_sep)
+            c.groupSeparator = lc->thousands_sep;
+        else
+            c.groupSeparator = c.decimalSeparator == "," ? "." : ",";
     }
     std::setlocale(LC_NUMERIC, saved.c_str());
     return c;
@@ -92,7 +99,8 @@ std::string formatGeneral(double value, int significant, const NumberCulture& c)
                 out += digits.substr(0, intLen) + c.decimalSeparator + digits.substr(intLen);
             }
         } else {
-            out += "0" + c.decimalSeparator + std::string(static_cast<size_t>(-exponent - 1), '0') + digits;
+            out += "0" + c.decimalSeparator + std::string(static_cast<size_t>(-exponent - 1), '0') +
+                   digits;
         }
     } else {
         out += digits.substr(0, 1);
@@ -119,9 +127,12 @@ int formatFixedTo(char* buffer, int size, double value, int decimals, const Numb
         for (size_t i = 0; i < len && n < size - 1; ++i) buffer[n++] = s[i];
     };
     for (const char* q = raw; *q; ++q) {
-        if (*q == '.') put(c.decimalSeparator.data(), c.decimalSeparator.size());
-        else if (*q == '-') put(c.negativeSign.data(), c.negativeSign.size());
-        else put(q, 1);
+        if (*q == '.')
+            put(c.decimalSeparator.data(), c.decimalSeparator.size());
+        else if (*q == '-')
+            put(c.negativeSign.data(), c.negativeSign.size());
+        else
+            put(q, 1);
     }
     buffer[n] = 0;
     return n;
@@ -138,7 +149,8 @@ std::optional<int32_t> parseInt(std::string_view text, const NumberCulture& c) {
         if (v > static_cast<int64_t>(std::numeric_limits<int32_t>::max()) + 1) return std::nullopt;
     }
     if (negative) v = -v;
-    if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min()) return std::nullopt;
+    if (v > std::numeric_limits<int32_t>::max() || v < std::numeric_limits<int32_t>::min())
+        return std::nullopt;
     return static_cast<int32_t>(v);
 }
 

@@ -28,7 +28,8 @@ std::string formatInt(int64_t value, const NumberCulture& c = NumberCulture::inv
 std::string formatGeneral(double value, int significant = 7,
                           const NumberCulture& c = NumberCulture::invariant());
 /// Fixed notation with exactly `decimals` decimals, rounded: formatFixed(59.996f, 2) is "60.00".
-std::string formatFixed(double value, int decimals, const NumberCulture& c = NumberCulture::invariant());
+std::string formatFixed(double value, int decimals,
+                        const NumberCulture& c = NumberCulture::invariant());
 
 /// Writes into a caller's buffer without allocating (HUD texts every frame). Returns the length
 /// written, truncated to `size - 1`; the buffer is always terminated.
@@ -37,10 +38,13 @@ int formatFixedTo(char* buffer, int size, double value, int decimals,
 
 /// Reads a 32-bit integer: surrounding white space and one leading sign only. "250.0", "2,500",
 /// "abc" and "99999999999" fail.
-std::optional<int32_t> parseInt(std::string_view text, const NumberCulture& c = NumberCulture::invariant());
+std::optional<int32_t> parseInt(std::string_view text,
+                                const NumberCulture& c = NumberCulture::invariant());
 /// Reads a decimal: white space, one leading sign, group separators in the integer part, one
 /// decimal separator and an exponent. Fails on anything else or on overflow to infinity.
-std::optional<double> parseDouble(std::string_view text, const NumberCulture& c = NumberCulture::invariant());
-std::optional<float> parseFloat(std::string_view text, const NumberCulture& c = NumberCulture::invariant());
+std::optional<double> parseDouble(std::string_view text,
+                                  const NumberCulture& c = NumberCulture::invariant());
+std::optional<float> parseFloat(std::string_view text,
+                                const NumberCulture& c = NumberCulture::invariant());
 
 }  // namespace vesper

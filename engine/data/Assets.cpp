@@ -11,9 +11,10 @@ namespace vesper {
 namespace fs = std::filesystem;
 
 Assets::Assets(World& world, std::string root) : world_(world), root_(std::move(root)) {
-    addLoader("prefab", [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
-        return loadPrefab(a.world(), name, err);
-    });
+    addLoader("prefab",
+              [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
+                  return loadPrefab(a.world(), name, err);
+              });
 }
 
 bool Assets::resolve(std::string_view relative, std::string& full, std::string& error) const {
@@ -52,23 +53,28 @@ bool Assets::readText(std::string_view relative, std::string& out, std::string& 
     return true;
 }
 
-bool Assets::readBytes(std::string_view relative, std::vector<unsigned char>& out, std::string& error) const {
+bool Assets::readBytes(std::string_view relative, std::vector<unsigned char>& out,
+                       std::string& error) const {
     std::string text;
     if (!readText(relative, text, error)) return false;
     out.assign(text.begin(), text.end());
     return true;
 }
 
-void Assets::addLoader(const std::string& kind, Loader loader) { loaders_[kind] = std::move(loader); }
+void Assets::addLoader(const std::string& kind, Loader loader) {
+    loaders_[kind] = std::move(loader);
+}
 
-std::shared_ptr<void> Assets::loadAny(std::string_view defaultKind, std::string_view ref, std::string& error) {
+std::shared_ptr<void> Assets::loadAny(std::string_view defaultKind, std::string_view ref,
+                                      std::string& error) {
     std::string kind(defaultKind), name(ref);
     const size_t colon = ref.find(':');
     if (colon != std::string_view::npos) {
         kind = std::string(ref.substr(0, colon));
         name = std::string(ref.substr(colon + 1));
         if (kind != defaultKind) {
-            error = "asset '" + std::string(ref) + "' is a " + kind + ", expected a " + std::string(defaultKind);
+            error = "asset '" + std::string(ref) + "' is a " + kind + ", expected a " +
+                    std::string(defaultKind);
             return nullptr;
         }
     }
@@ -90,6 +96,8 @@ std::shared_ptr<void> Assets::loadAny(std::string_view defaultKind, std::string_
     return asset;
 }
 
-void Assets::clear() { cache_.clear(); }
+void Assets::clear() {
+    cache_.clear();
+}
 
 }  // namespace vesper

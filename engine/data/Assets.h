@@ -18,7 +18,8 @@ class GameObject;
 
 class Assets {
 public:
-    using Loader = std::function<std::shared_ptr<void>(Assets& assets, const std::string& name, std::string& error)>;
+    using Loader = std::function<std::shared_ptr<void>(Assets& assets, const std::string& name,
+                                                       std::string& error)>;
 
     Assets(World& world, std::string root);
     World& world() const { return world_; }
@@ -28,7 +29,8 @@ public:
     bool resolve(std::string_view relative, std::string& full, std::string& error) const;
     bool exists(std::string_view relative) const;
     bool readText(std::string_view relative, std::string& out, std::string& error) const;
-    bool readBytes(std::string_view relative, std::vector<unsigned char>& out, std::string& error) const;
+    bool readBytes(std::string_view relative, std::vector<unsigned char>& out,
+                   std::string& error) const;
 
     void addLoader(const std::string& kind, Loader loader);
     bool hasLoader(const std::string& kind) const { return loaders_.count(kind) != 0; }
@@ -37,7 +39,8 @@ public:
     std::shared_ptr<T> load(std::string_view ref, std::string& error) {
         return std::static_pointer_cast<T>(loadAny(T::kAssetKind, ref, error));
     }
-    std::shared_ptr<void> loadAny(std::string_view defaultKind, std::string_view ref, std::string& error);
+    std::shared_ptr<void> loadAny(std::string_view defaultKind, std::string_view ref,
+                                  std::string& error);
     /// Drops every cached asset.
     void clear();
 
@@ -77,13 +80,15 @@ struct Prefab {
 #include "engine/scene/World.h"
 
 template <class T>
-bool vesper::FieldTraits<vesper::AssetRef<T>>::load(AssetRef<T>& out, const Json& v, LoadContext& ctx, std::string& err) {
+bool vesper::FieldTraits<vesper::AssetRef<T>>::load(AssetRef<T>& out, const Json& v,
+                                                    LoadContext& ctx, std::string& err) {
     if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) {
         out = {};
         return true;
     }
     if (!v.is_string()) {
-        err = std::string("expected an asset reference \"") + T::kAssetKind + ":name\", got " + detail::describe(v);
+        err = std::string("expected an asset reference \"") + T::kAssetKind + ":name\", got " +
+              detail::describe(v);
         return false;
     }
     if (!ctx.world) {

@@ -88,8 +88,10 @@ bool readTransform(GameObject& o, const Json& t, LoadContext& ctx, std::string& 
             err = "transform: " + it.key() + ": " + err;
             return false;
         }
-        if (it.key() == "position") o.transform().setLocalPosition(v);
-        else if (it.key() == "rotation") o.transform().setLocalEulerAngles(v);
+        if (it.key() == "position")
+            o.transform().setLocalPosition(v);
+        else if (it.key() == "rotation")
+            o.transform().setLocalEulerAngles(v);
         else if (it.key() == "scale") {
             if (it.value().size() == 2) v.z = 1;
             o.transform().setLocalScale(v);
@@ -103,21 +105,35 @@ bool readTransform(GameObject& o, const Json& t, LoadContext& ctx, std::string& 
 
 bool readCommon(World& world, GameObject& o, const Json& j, LoadContext& ctx, std::string& err) {
     if (j.contains("name")) {
-        if (!j["name"].is_string()) { err = "name: expected a text"; return false; }
+        if (!j["name"].is_string()) {
+            err = "name: expected a text";
+            return false;
+        }
         o.setName(j["name"].get<std::string>());
     }
     if (j.contains("tag")) {
-        if (!j["tag"].is_string()) { err = "tag: expected a text"; return false; }
+        if (!j["tag"].is_string()) {
+            err = "tag: expected a text";
+            return false;
+        }
         o.setTag(j["tag"].get<std::string>());
     }
     if (j.contains("layer")) {
         const Json& l = j["layer"];
-        int layer = l.is_number_integer() ? l.get<int>() : l.is_string() ? world.layers().find(l.get<std::string>()) : -1;
-        if (layer < 0 || layer > 31) { err = "layer: unknown layer " + detail::describe(l); return false; }
+        int layer = l.is_number_integer() ? l.get<int>()
+                    : l.is_string()       ? world.layers().find(l.get<std::string>())
+                                          : -1;
+        if (layer < 0 || layer > 31) {
+            err = "layer: unknown layer " + detail::describe(l);
+            return false;
+        }
         o.setLayer(layer);
     }
     if (j.contains("active")) {
-        if (!j["active"].is_boolean()) { err = "active: expected true or false"; return false; }
+        if (!j["active"].is_boolean()) {
+            err = "active: expected true or false";
+            return false;
+        }
         o.setActive(j["active"].get<bool>());
     }
     if (j.contains("transform") && !readTransform(o, j["transform"], ctx, err)) return false;
@@ -171,7 +187,8 @@ bool applyOverrides(GameObject& root, const Json& overrides, LoadContext& ctx, s
         }
         Component* c = detail::findComponentByTypeName(*target, typeName);
         if (!c) {
-            error = "overrides '" + key + "': '" + target->name() + "' has no component '" + typeName + "'";
+            error = "overrides '" + key + "': '" + target->name() + "' has no component '" +
+                    typeName + "'";
             return false;
         }
         if (!applyFields(*c, it.value(), ctx, error)) {
@@ -183,12 +200,13 @@ bool applyOverrides(GameObject& root, const Json& overrides, LoadContext& ctx, s
 }
 
 namespace {
-GameObject* buildObjectInto(World& world, const Json& j, GameObject* parent, LoadContext& ctx, bool asTemplate,
-                            const std::string& place, std::string& error, GameObject*& built);
+GameObject* buildObjectInto(World& world, const Json& j, GameObject* parent, LoadContext& ctx,
+                            bool asTemplate, const std::string& place, std::string& error,
+                            GameObject*& built);
 }
 
-GameObject* buildObject(World& world, const Json& j, GameObject* parent, LoadContext& ctx, bool asTemplate,
-                        const std::string& place, std::string& error) {
+GameObject* buildObject(World& world, const Json& j, GameObject* parent, LoadContext& ctx,
+                        bool asTemplate, const std::string& place, std::string& error) {
     GameObject* built = nullptr;
     GameObject* o = buildObjectInto(world, j, parent, ctx, asTemplate, place, error, built);
     // Nothing half-built stays behind.
@@ -197,14 +215,15 @@ GameObject* buildObject(World& world, const Json& j, GameObject* parent, LoadCon
 }
 
 namespace {
-GameObject* buildObjectInto(World& world, const Json& j, GameObject* parent, LoadContext& ctx, bool asTemplate,
-                            const std::string& place, std::string& error, GameObject*& built) {
+GameObject* buildObjectInto(World& world, const Json& j, GameObject* parent, LoadContext& ctx,
+                            bool asTemplate, const std::string& place, std::string& error,
+                            GameObject*& built) {
     if (!j.is_object()) {
         error = place + ": expected an object";
         return nullptr;
     }
-    static const char* kKeys[] = {"name", "tag", "layer", "active", "transform", "components",
-                                  "children", "prefab", "overrides", "keep"};
+    static const char* kKeys[] = {"name",       "tag",      "layer",  "active",    "transform",
+                                  "components", "children", "prefab", "overrides", "keep"};
     for (auto it = j.begin(); it != j.end(); ++it) {
         bool known = false;
         for (const char* k : kKeys) known = known || it.key() == k;
@@ -213,7 +232,8 @@ GameObject* buildObjectInto(World& world, const Json& j, GameObject* parent, Loa
             return nullptr;
         }
     }
-    const std::string name = j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
+    const std::string name =
+        j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     const std::string here = place + (name.empty() ? "" : " '" + name + "'");
 
     GameObject* o = nullptr;
@@ -243,7 +263,8 @@ GameObject* buildObjectInto(World& world, const Json& j, GameObject* parent, Loa
         error = here + ": " + err;
         return nullptr;
     }
-    if (j.contains("keep") && j["keep"].is_boolean() && j["keep"].get<bool>() && !asTemplate) world.keepAcrossLoads(*o);
+    if (j.contains("keep") && j["keep"].is_boolean() && j["keep"].get<bool>() && !asTemplate)
+        world.keepAcrossLoads(*o);
 
     if (j.contains("components")) {
         const Json& comps = j["components"];
@@ -304,7 +325,8 @@ GameObject* buildObjectInto(World& world, const Json& j, GameObject* parent, Loa
             return nullptr;
         }
         for (size_t i = 0; i < ch.size(); ++i)
-            if (!buildObject(world, ch[i], o, ctx, asTemplate, here + " > children[" + std::to_string(i) + "]", error))
+            if (!buildObject(world, ch[i], o, ctx, asTemplate,
+                             here + " > children[" + std::to_string(i) + "]", error))
                 return nullptr;
     }
     return o;
@@ -352,7 +374,8 @@ std::shared_ptr<Prefab> loadPrefab(World& world, const std::string& name, std::s
     return p;
 }
 
-GameObject* instantiatePrefabDormant(World& world, const std::string& name, GameObject* parent, std::string& error) {
+GameObject* instantiatePrefabDormant(World& world, const std::string& name, GameObject* parent,
+                                     std::string& error) {
     auto prefab = world.assets().load<Prefab>(name, error);
     if (!prefab) return nullptr;
     return world.copyDormant(*prefab->root, parent ? &parent->transform() : nullptr, false);

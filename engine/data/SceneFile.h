@@ -3,10 +3,11 @@
 //
 //   {"objects": [{"name": "HUD", "tag": "Untagged", "layer": 5, "active": true,
 //                 "transform": {"position": [0, 0, 0], "rotation": [0, 0, 0], "scale": [1, 1, 1]},
-//                 "components": [{"type": "Text", "enabled": true, "fields": {"text": "00:00.00"}}],
-//                 "children": [...]},
+//                 "components": [{"type": "Text", "enabled": true, "fields": {"text":
+//                 "00:00.00"}}], "children": [...]},
 //                {"prefab": "Hero", "name": "Hero", "transform": {...},
-//                 "overrides": {"Player": {"m_runSpeed": 5}, "GroundSensor:BoxCollider2D": {...}}}]}
+//                 "overrides": {"Player": {"m_runSpeed": 5}, "GroundSensor:BoxCollider2D":
+//                 {...}}}]}
 //
 // A prefab file holds one object ({"object": {...}}). Object references are "@Path/To/Object",
 // component references "@Path:Type"; in a prefab, paths resolve below the prefab's root first.
@@ -44,8 +45,8 @@ private:
 bool parseJson(const std::string& text, const std::string& label, Json& out, std::string& error);
 
 /// Builds one object tree, dormant, under `parent`. `place` names it in errors.
-GameObject* buildObject(World& world, const Json& j, GameObject* parent, LoadContext& ctx, bool asTemplate,
-                        const std::string& place, std::string& error);
+GameObject* buildObject(World& world, const Json& j, GameObject* parent, LoadContext& ctx,
+                        bool asTemplate, const std::string& place, std::string& error);
 /// Sets the fields of a component from {"field": value}.
 bool applyFields(Component& c, const Json& fields, LoadContext& ctx, std::string& error);
 /// Applies {"Type": {...}, "Child/Path:Type": {...}} to a tree.
@@ -53,6 +54,7 @@ bool applyOverrides(GameObject& root, const Json& overrides, LoadContext& ctx, s
 /// Loads assets/prefabs/<name>.json as a template tree.
 std::shared_ptr<Prefab> loadPrefab(World& world, const std::string& name, std::string& error);
 /// A dormant copy of the prefab `name` under `parent` (wake it when finished).
-GameObject* instantiatePrefabDormant(World& world, const std::string& name, GameObject* parent, std::string& error);
+GameObject* instantiatePrefabDormant(World& world, const std::string& name, GameObject* parent,
+                                     std::string& error);
 
 }  // namespace vesper

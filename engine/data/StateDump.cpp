@@ -16,7 +16,8 @@ Json dumpState(World& world) {
             c->type().forEachField([&](const FieldInfo& f) { fields[f.name] = f.dump(c.get()); });
             fields["enabled"] = c->enabled();
             std::string key = c->type().name;
-            for (int n = 2; comps.contains(key); ++n) key = c->type().name + "#" + std::to_string(n);
+            for (int n = 2; comps.contains(key); ++n)
+                key = c->type().name + "#" + std::to_string(n);
             comps[key] = std::move(fields);
         }
         const Vec3 p = o.transform().position();

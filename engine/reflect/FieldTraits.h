@@ -19,7 +19,10 @@ template <>
 struct FieldTraits<bool> {
     static Json dump(bool v) { return v; }
     static bool load(bool& out, const Json& v, LoadContext&, std::string& err) {
-        if (v.is_boolean()) { out = v.get<bool>(); return true; }
+        if (v.is_boolean()) {
+            out = v.get<bool>();
+            return true;
+        }
         if (v.is_number_integer() && (v.get<int64_t>() == 0 || v.get<int64_t>() == 1)) {
             out = v.get<int64_t>() == 1;  // Tiled writes some flags as 0/1
             return true;
@@ -37,7 +40,8 @@ struct FieldTraits<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<
             out = static_cast<T>(v.get<int64_t>());
             return true;
         }
-        if (v.is_number_float() && v.get<double>() == static_cast<double>(static_cast<int64_t>(v.get<double>()))) {
+        if (v.is_number_float() &&
+            v.get<double>() == static_cast<double>(static_cast<int64_t>(v.get<double>()))) {
             out = static_cast<T>(v.get<double>());
             return true;
         }
@@ -50,7 +54,10 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static Json dump(T v) { return v; }
     static bool load(T& out, const Json& v, LoadContext&, std::string& err) {
-        if (v.is_number()) { out = v.get<T>(); return true; }
+        if (v.is_number()) {
+            out = v.get<T>();
+            return true;
+        }
         err = "expected a number, got " + detail::describe(v);
         return false;
     }
@@ -60,7 +67,10 @@ template <class T>
 struct FieldTraits<T, std::enable_if_t<std::is_enum_v<T>>> {
     static Json dump(T v) { return static_cast<int64_t>(v); }
     static bool load(T& out, const Json& v, LoadContext&, std::string& err) {
-        if (v.is_number_integer()) { out = static_cast<T>(v.get<int64_t>()); return true; }
+        if (v.is_number_integer()) {
+            out = static_cast<T>(v.get<int64_t>());
+            return true;
+        }
         err = "expected a whole number, got " + detail::describe(v);
         return false;
     }
@@ -70,7 +80,10 @@ template <>
 struct FieldTraits<std::string> {
     static Json dump(const std::string& v) { return v; }
     static bool load(std::string& out, const Json& v, LoadContext&, std::string& err) {
-        if (v.is_string()) { out = v.get<std::string>(); return true; }
+        if (v.is_string()) {
+            out = v.get<std::string>();
+            return true;
+        }
         err = "expected a text, got " + detail::describe(v);
         return false;
     }
@@ -81,7 +94,10 @@ struct FieldTraits<Vec2> {
     static Json dump(Vec2 v) { return Json::array({v.x, v.y}); }
     static bool load(Vec2& out, const Json& v, LoadContext&, std::string& err) {
         float f[2];
-        if (!detail::readFloats(v, f, 2, 2)) { err = "expected [x, y], got " + detail::describe(v); return false; }
+        if (!detail::readFloats(v, f, 2, 2)) {
+            err = "expected [x, y], got " + detail::describe(v);
+            return false;
+        }
         out = {f[0], f[1]};
         return true;
     }
@@ -92,7 +108,10 @@ struct FieldTraits<Vec3> {
     static Json dump(Vec3 v) { return Json::array({v.x, v.y, v.z}); }
     static bool load(Vec3& out, const Json& v, LoadContext&, std::string& err) {
         float f[3] = {0, 0, 0};
-        if (!detail::readFloats(v, f, 2, 3)) { err = "expected [x, y, z], got " + detail::describe(v); return false; }
+        if (!detail::readFloats(v, f, 2, 3)) {
+            err = "expected [x, y, z], got " + detail::describe(v);
+            return false;
+        }
         out = {f[0], f[1], f[2]};
         return true;
     }
@@ -121,7 +140,10 @@ struct FieldTraits<std::vector<T>> {
         return a;
     }
     static bool load(std::vector<T>& out, const Json& v, LoadContext& ctx, std::string& err) {
-        if (!v.is_array()) { err = "expected a list, got " + detail::describe(v); return false; }
+        if (!v.is_array()) {
+            err = "expected a list, got " + detail::describe(v);
+            return false;
+        }
         out.clear();
         out.resize(v.size());
         for (size_t i = 0; i < v.size(); ++i) {
@@ -132,8 +154,10 @@ struct FieldTraits<std::vector<T>> {
         }
         return true;
     }
-    static void remap(std::vector<T>& v, const RefMap& m)
-        requires requires(T& x, const RefMap& mm) { Item::remap(x, mm); }
+    static void remap(std::vector<T>& v, const RefMap& m) requires
+        requires(T& x, const RefMap& mm) {
+        Item::remap(x, mm);
+    }
     {
         for (auto& x : v) Item::remap(x, m);
     }
@@ -141,7 +165,9 @@ struct FieldTraits<std::vector<T>> {
 
 /// Records: plain structs with `static void reflect(RecordFields<T>&)`.
 template <class T>
-concept IsRecord = requires(RecordFields<T>& r) { T::reflect(r); };
+concept IsRecord = requires(RecordFields<T>& r) {
+    T::reflect(r);
+};
 
 template <class T>
 const std::vector<FieldInfo>& recordFields() {
@@ -154,7 +180,7 @@ const std::vector<FieldInfo>& recordFields() {
 }
 
 template <class T>
-    requires IsRecord<T>
+requires IsRecord<T>
 struct FieldTraits<T> {
     static Json dump(const T& v) {
         Json o = Json::object();
@@ -162,13 +188,22 @@ struct FieldTraits<T> {
         return o;
     }
     static bool load(T& out, const Json& v, LoadContext& ctx, std::string& err) {
-        if (!v.is_object()) { err = "expected an object, got " + detail::describe(v); return false; }
+        if (!v.is_object()) {
+            err = "expected an object, got " + detail::describe(v);
+            return false;
+        }
         for (auto it = v.begin(); it != v.end(); ++it) {
             const FieldInfo* f = nullptr;
             for (const auto& x : recordFields<T>())
                 if (x.name == it.key()) f = &x;
-            if (!f) { err = "unknown field '" + it.key() + "'"; return false; }
-            if (!f->load(&out, it.value(), ctx, err)) { err = "field '" + it.key() + "': " + err; return false; }
+            if (!f) {
+                err = "unknown field '" + it.key() + "'";
+                return false;
+            }
+            if (!f->load(&out, it.value(), ctx, err)) {
+                err = "field '" + it.key() + "': " + err;
+                return false;
+            }
         }
         return true;
     }

@@ -82,7 +82,8 @@ std::string describe(const Json& v) {
 }
 
 bool readFloats(const Json& v, float* out, int minCount, int maxCount) {
-    if (!v.is_array() || static_cast<int>(v.size()) < minCount || static_cast<int>(v.size()) > maxCount)
+    if (!v.is_array() || static_cast<int>(v.size()) < minCount ||
+        static_cast<int>(v.size()) > maxCount)
         return false;
     for (size_t i = 0; i < v.size(); ++i) {
         if (!v[i].is_number()) return false;
@@ -97,12 +98,15 @@ bool FieldTraits<Color>::load(Color& out, const Json& v, LoadContext&, std::stri
     if (v.is_string()) {
         const std::string s = v.get<std::string>();
         unsigned r = 0, g = 0, b = 0, a = 255;
-        if (s.size() == 7 && s[0] == '#' && std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3) {
+        if (s.size() == 7 && s[0] == '#' &&
+            std::sscanf(s.c_str() + 1, "%2x%2x%2x", &r, &g, &b) == 3) {
             out = Color::rgba8(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b));
             return true;
         }
-        if (s.size() == 9 && s[0] == '#' && std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4) {
-            out = Color::rgba8(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b), static_cast<int>(a));
+        if (s.size() == 9 && s[0] == '#' &&
+            std::sscanf(s.c_str() + 1, "%2x%2x%2x%2x", &r, &g, &b, &a) == 4) {
+            out = Color::rgba8(static_cast<int>(r), static_cast<int>(g), static_cast<int>(b),
+                               static_cast<int>(a));
             return true;
         }
     }
@@ -115,7 +119,8 @@ bool FieldTraits<Color>::load(Color& out, const Json& v, LoadContext&, std::stri
     return true;
 }
 
-bool FieldTraits<LayerMask>::load(LayerMask& out, const Json& v, LoadContext& ctx, std::string& err) {
+bool FieldTraits<LayerMask>::load(LayerMask& out, const Json& v, LoadContext& ctx,
+                                  std::string& err) {
     if (v.is_number_integer()) {
         out.bits = static_cast<uint32_t>(v.get<int64_t>());
         return true;
@@ -124,8 +129,10 @@ bool FieldTraits<LayerMask>::load(LayerMask& out, const Json& v, LoadContext& ct
         LayerMask m;
         for (const auto& x : v) {
             int layer = -1;
-            if (x.is_number_integer()) layer = x.get<int>();
-            else if (x.is_string() && ctx.world) layer = ctx.world->layers().find(x.get<std::string>());
+            if (x.is_number_integer())
+                layer = x.get<int>();
+            else if (x.is_string() && ctx.world)
+                layer = ctx.world->layers().find(x.get<std::string>());
             if (layer < 0 || layer > 31) {
                 err = "unknown layer " + detail::describe(x);
                 return false;

@@ -23,10 +23,11 @@ using Json = nlohmann::ordered_json;
 /// object of the file exists.
 struct LoadContext {
     World* world = nullptr;
-    std::string file;             ///< for error messages
-    std::string where;            ///< "object 'HUD/Timer', component 'Text'"
+    std::string file;                 ///< for error messages
+    std::string where;                ///< "object 'HUD/Timer', component 'Text'"
     GameObject* localRoot = nullptr;  ///< prefab root: "@" paths resolve below it first
-    std::vector<GameObject*> fileRoots;  ///< roots of the file being read: searched before the scene
+    std::vector<GameObject*>
+        fileRoots;  ///< roots of the file being read: searched before the scene
     std::vector<std::function<bool(std::string& error)>> pending;
 
     /// Finds the object an "@A/B" path names: below localRoot first, then among the file's roots,
@@ -108,7 +109,9 @@ template <class T, class Enable = void>
 struct FieldTraits;
 
 template <class T>
-concept Reflectable = requires { FieldTraits<T>::dump; };
+concept Reflectable = requires {
+    FieldTraits<T>::dump;
+};
 
 /// Records (plain structs) reflect their fields with `static void reflect(RecordFields<T>&)`.
 template <class T>
@@ -142,7 +145,9 @@ private:
 };
 
 template <class T>
-concept HasReflect = requires(TypeBuilder<T>& b) { T::reflect(b); };
+concept HasReflect = requires(TypeBuilder<T>& b) {
+    T::reflect(b);
+};
 
 class TypeRegistry {
 public:
@@ -154,7 +159,9 @@ public:
     const TypeInfo* find(std::string_view name) const;
     const TypeInfo* find(std::type_index type) const;
     template <class T>
-    const TypeInfo* find() const { return find(std::type_index(typeid(T))); }
+    const TypeInfo* find() const {
+        return find(std::type_index(typeid(T)));
+    }
     const std::vector<std::unique_ptr<TypeInfo>>& all() const { return types_; }
 
 private:
@@ -170,15 +177,19 @@ FieldInfo makeField(const char* name, F C::*member) {
     using Traits = FieldTraits<F>;
     FieldInfo f;
     f.name = name;
-    f.dump = [member](const void* o) { return Traits::dump(static_cast<const Owner*>(o)->*member); };
+    f.dump = [member](const void* o) {
+        return Traits::dump(static_cast<const Owner*>(o)->*member);
+    };
     f.load = [member](void* o, const Json& v, LoadContext& ctx, std::string& err) {
         return Traits::load(static_cast<Owner*>(o)->*member, v, ctx, err);
     };
     f.copy = [member](const void* s, void* d) {
         static_cast<Owner*>(d)->*member = static_cast<const Owner*>(s)->*member;
     };
-    if constexpr (requires(F& x, const RefMap& m) { Traits::remap(x, m); }) {
-        f.remap = [member](void* o, const RefMap& m) { Traits::remap(static_cast<Owner*>(o)->*member, m); };
+    if constexpr (requires(F & x, const RefMap& m) { Traits::remap(x, m); }) {
+        f.remap = [member](void* o, const RefMap& m) {
+            Traits::remap(static_cast<Owner*>(o)->*member, m);
+        };
     }
     return f;
 }
@@ -201,9 +212,8 @@ TypeBuilder<T>& TypeBuilder<T>::field(const char* name, F C::*member) {
 template <class T>
 template <class C>
 TypeBuilder<T>& TypeBuilder<T>::op(const char* name, void (C::*fn)()) {
-    info_.operations.push_back({name, ArgKind::None, [fn](Component& c, const OpArg&) {
-                                    (static_cast<T&>(c).*fn)();
-                                }});
+    info_.operations.push_back(
+        {name, ArgKind::None, [fn](Component& c, const OpArg&) { (static_cast<T&>(c).*fn)(); }});
     return *this;
 }
 template <class T>
@@ -246,7 +256,8 @@ TypeInfo& TypeRegistry::add(std::string name) {
         static_assert(std::is_base_of_v<Base, T>);
         info->base = find<Base>();
     }
-    if constexpr (!std::is_abstract_v<T>) info->create = [] { return std::unique_ptr<Component>(new T()); };
+    if constexpr (!std::is_abstract_v<T>)
+        info->create = [] { return std::unique_ptr<Component>(new T()); };
     if constexpr (HasReflect<T>) {
         TypeBuilder<T> b(*info);
         T::reflect(b);

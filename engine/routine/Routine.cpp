@@ -14,7 +14,9 @@ struct FreeNode {
     FreeNode* next;
 };
 FreeNode* gFree[kClasses] = {};
-std::size_t classOf(std::size_t size) { return (size + kClass - 1) / kClass; }
+std::size_t classOf(std::size_t size) {
+    return (size + kClass - 1) / kClass;
+}
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -24,7 +26,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
             gFree[c] = n->next;
             return n;
         }
-        return ::operator new(c * kClass);
+        return ::operator new(c* kClass);
     }
     return ::operator new(size);
 }

@@ -16,12 +16,14 @@ class RoutineScheduler;
 class Routine {
 public:
     struct promise_type {
-        double wakeAt = 0;        ///< world time at which a wait ends
-        bool waitFrame = false;   ///< resume in the next frame's routine phase
+        double wakeAt = 0;                             ///< world time at which a wait ends
+        bool waitFrame = false;                        ///< resume in the next frame's routine phase
         const std::function<bool()>* until = nullptr;  ///< resume once true
         RoutineScheduler* scheduler = nullptr;
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
@@ -61,7 +63,9 @@ struct WaitSeconds {
     void await_suspend(Routine::Handle h) const noexcept;
     void await_resume() const noexcept {}
 };
-inline WaitSeconds wait(float seconds) { return {seconds}; }
+inline WaitSeconds wait(float seconds) {
+    return {seconds};
+}
 
 /// Awaitable: resume in the next frame's routine phase.
 struct WaitFrame {
@@ -69,7 +73,9 @@ struct WaitFrame {
     void await_suspend(Routine::Handle h) const noexcept { h.promise().waitFrame = true; }
     void await_resume() const noexcept {}
 };
-inline WaitFrame nextFrame() { return {}; }
+inline WaitFrame nextFrame() {
+    return {};
+}
 
 /// Awaitable: resume in the first routine phase in which `predicate` holds. The predicate must
 /// outlive the wait (keep it in the coroutine's frame).
@@ -79,7 +85,9 @@ struct WaitUntil {
     void await_suspend(Routine::Handle h) const noexcept { h.promise().until = &predicate; }
     void await_resume() const noexcept {}
 };
-inline WaitUntil waitUntil(const std::function<bool()>& predicate) { return {predicate}; }
+inline WaitUntil waitUntil(const std::function<bool()>& predicate) {
+    return {predicate};
+}
 
 using RoutineId = uint32_t;
 

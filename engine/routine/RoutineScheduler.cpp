@@ -13,7 +13,9 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { stopEverything(); }
+RoutineScheduler::~RoutineScheduler() {
+    stopEverything();
+}
 
 RoutineId RoutineScheduler::start(Routine r, Component* owner) {
     if (!r.valid()) return 0;
@@ -42,7 +44,8 @@ void RoutineScheduler::resume(size_t index) {
     ++depth_;
     h.resume();  // may start other routines: entries_ may grow and move
     --depth_;
-    auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& x) { return x.id == id; });
+    auto it =
+        std::find_if(entries_.begin(), entries_.end(), [id](const Entry& x) { return x.id == id; });
     if (it == entries_.end()) return;
     it->running = false;
     it->suspendedFrame = time_.frameCount;
@@ -69,9 +72,11 @@ void RoutineScheduler::kill(Entry& e) {
 }
 
 void RoutineScheduler::compact() {
-    entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return e.dead && !e.running; }),
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [](const Entry& e) { return e.dead && !e.running; }),
                    entries_.end());
-    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.dead; }), calls_.end());
+    calls_.erase(std::remove_if(calls_.begin(), calls_.end(), [](const Call& c) { return c.dead; }),
+                 calls_.end());
 }
 
 void RoutineScheduler::stop(RoutineId id) {

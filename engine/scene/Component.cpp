@@ -6,9 +6,15 @@
 
 namespace vesper {
 
-Transform& Component::transform() const { return gameObject_->transform(); }
-World& Component::world() const { return gameObject_->world(); }
-const Time& Component::time() const { return gameObject_->world().time(); }
+Transform& Component::transform() const {
+    return gameObject_->transform();
+}
+World& Component::world() const {
+    return gameObject_->world();
+}
+const Time& Component::time() const {
+    return gameObject_->world().time();
+}
 
 void Component::setEnabled(bool enabled) {
     if (!gameObject_) {
@@ -18,13 +24,16 @@ void Component::setEnabled(bool enabled) {
     world().setComponentEnabled(*this, enabled);
 }
 
-bool Component::isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
+bool Component::isActiveAndEnabled() const {
+    return enabled_ && gameObject_->activeInHierarchy();
+}
 
 RoutineId Component::startRoutine(std::string_view name) {
     const RoutineInfo* r = type_ ? type_->routine(name) : nullptr;
     if (!r) {
-        log::warning("no routine '" + std::string(name) + "' on " + (type_ ? type_->name : std::string("component")) +
-                     " of '" + gameObject_->path() + "'");
+        log::warning("no routine '" + std::string(name) + "' on " +
+                     (type_ ? type_->name : std::string("component")) + " of '" +
+                     gameObject_->path() + "'");
         return 0;
     }
     return startRoutine(r->make(*this));
@@ -38,19 +47,26 @@ RoutineId Component::startRoutine(Routine routine) {
     return world().routines().start(std::move(routine), this);
 }
 
-void Component::stopRoutine(RoutineId id) { world().routines().stop(id); }
-void Component::stopAllRoutines() { world().routines().stopAll(this); }
+void Component::stopRoutine(RoutineId id) {
+    world().routines().stop(id);
+}
+void Component::stopAllRoutines() {
+    world().routines().stopAll(this);
+}
 
 void Component::invoke(std::string_view name, float delay) {
     const OperationInfo* op = type_ ? type_->operation(name) : nullptr;
     if (!op || op->arg != ArgKind::None) {
-        log::warning("no operation '" + std::string(name) + "' to call on '" + gameObject_->path() + "'");
+        log::warning("no operation '" + std::string(name) + "' to call on '" + gameObject_->path() +
+                     "'");
         return;
     }
     world().routines().invoke(this, op, delay);
 }
 
-void Component::cancelInvoke(std::string_view name) { world().routines().cancelInvoke(this, std::string(name)); }
+void Component::cancelInvoke(std::string_view name) {
+    world().routines().cancelInvoke(this, std::string(name));
+}
 
 bool Component::isInvoking(std::string_view name) const {
     return world().routines().isInvoking(this, std::string(name));
@@ -65,9 +81,13 @@ bool Component::call(std::string_view name, const OpArg& arg) {
 
 namespace detail {
 
-std::string objectRefPath(const GameObject* o) { return "@" + o->path(); }
+std::string objectRefPath(const GameObject* o) {
+    return "@" + o->path();
+}
 
-std::string componentRefPath(const Component* c) { return "@" + c->gameObject().path() + ":" + c->type().name; }
+std::string componentRefPath(const Component* c) {
+    return "@" + c->gameObject().path() + ":" + c->type().name;
+}
 
 bool splitRef(std::string_view ref, std::string& path, std::string& typeName) {
     if (ref.empty() || ref.front() != '@') return false;
@@ -92,13 +112,15 @@ Component* findComponentByTypeName(GameObject& o, std::string_view typeName) {
 
 }  // namespace detail
 
-bool FieldTraits<GameObject*>::load(GameObject*& out, const Json& v, LoadContext& ctx, std::string& err) {
+bool FieldTraits<GameObject*>::load(GameObject*& out, const Json& v, LoadContext& ctx,
+                                    std::string& err) {
     if (v.is_null()) {
         out = nullptr;
         return true;
     }
     std::string path, typeName;
-    if (!v.is_string() || !detail::splitRef(v.get<std::string>(), path, typeName) || !typeName.empty()) {
+    if (!v.is_string() || !detail::splitRef(v.get<std::string>(), path, typeName) ||
+        !typeName.empty()) {
         err = "expected an object reference \"@Object/Path\", got " + detail::describe(v);
         return false;
     }

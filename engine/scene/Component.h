@@ -92,8 +92,13 @@ struct InstanceSlot {
     T* operator->() const { return ptr; }
     explicit operator bool() const { return ptr != nullptr; }
     operator T*() const { return ptr; }  // NOLINT: reads like the plain pointer it stands for
-    InstanceSlot& operator=(T* p) { ptr = p; return *this; }
-    void clearIf(const T* p) { if (ptr == p) ptr = nullptr; }
+    InstanceSlot& operator=(T* p) {
+        ptr = p;
+        return *this;
+    }
+    void clearIf(const T* p) {
+        if (ptr == p) ptr = nullptr;
+    }
 };
 
 // Reference fields ------------------------------------------------------------------------------
@@ -120,7 +125,10 @@ template <class T>
 struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
     static Json dump(T* c) { return c ? Json(detail::componentRefPath(c)) : Json(); }
     static bool load(T*& out, const Json& v, LoadContext& ctx, std::string& err) {
-        if (v.is_null()) { out = nullptr; return true; }
+        if (v.is_null()) {
+            out = nullptr;
+            return true;
+        }
         std::string path, typeName;
         if (!v.is_string() || !detail::splitRef(v.get<std::string>(), path, typeName)) {
             err = "expected a reference \"@Object/Path:Type\", got " + detail::describe(v);
@@ -130,7 +138,10 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
         LoadContext* c = &ctx;
         ctx.pending.push_back([slot, c, path, typeName](std::string& e) {
             GameObject* o = c->resolveObject(path);
-            if (!o) { e = "no object '" + path + "' for a reference"; return false; }
+            if (!o) {
+                e = "no object '" + path + "' for a reference";
+                return false;
+            }
             Component* found = nullptr;
             if (!typeName.empty()) {
                 found = detail::findComponentByTypeName(*o, typeName);
@@ -138,13 +149,19 @@ struct FieldTraits<T*, std::enable_if_t<std::is_base_of_v<Component, T>>> {
             } else {
                 found = detail::findComponentOfType<T>(*o);
             }
-            if (!found) { e = "object '" + path + "' has no component " + (typeName.empty() ? std::string("of the field's type") : "'" + typeName + "'"); return false; }
+            if (!found) {
+                e = "object '" + path + "' has no component " +
+                    (typeName.empty() ? std::string("of the field's type") : "'" + typeName + "'");
+                return false;
+            }
             *slot = static_cast<T*>(found);
             return true;
         });
         return true;
     }
-    static void remap(T*& c, const RefMap& m) { c = static_cast<T*>(m.map(static_cast<Component*>(c))); }
+    static void remap(T*& c, const RefMap& m) {
+        c = static_cast<T*>(m.map(static_cast<Component*>(c)));
+    }
 };
 
 }  // namespace vesper

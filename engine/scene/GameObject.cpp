@@ -24,7 +24,9 @@ bool GameObject::activeInHierarchy() const {
     return true;
 }
 
-void GameObject::setActive(bool active) { world_->setObjectActive(*this, active); }
+void GameObject::setActive(bool active) {
+    world_->setObjectActive(*this, active);
+}
 
 GameObject* GameObject::parent() const {
     return transform_.parent() ? &transform_.parent()->gameObject() : nullptr;

@@ -76,10 +76,10 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
-    bool destroyed_ = false;       ///< destroy requested; removed at the end of the frame
+    bool destroyed_ = false;  ///< destroy requested; removed at the end of the frame
     bool template_ = false;
-    bool keep_ = false;            ///< survives scene loads
-    bool awakeAllowed_ = true;     ///< false while a file is still being built
+    bool keep_ = false;         ///< survives scene loads
+    bool awakeAllowed_ = true;  ///< false while a file is still being built
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
 };
@@ -121,7 +121,8 @@ template <class T>
 void GameObject::getComponentsInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy() && !template_) return;
     getComponents(out);
-    for (const Transform* ch : transform_.children()) ch->gameObject().getComponentsInChildren(out, includeInactive);
+    for (const Transform* ch : transform_.children())
+        ch->gameObject().getComponentsInChildren(out, includeInactive);
 }
 
 template <class T>

@@ -16,8 +16,10 @@ Layers::Layers() {
 
 int Layers::find(std::string_view name) const {
     for (int i = 0; i < 32; ++i)
-        if (!names_[static_cast<size_t>(i)].empty() && names_[static_cast<size_t>(i)] == name) return i;
-    if (!name.empty() && name.size() <= 2 && std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        if (!names_[static_cast<size_t>(i)].empty() && names_[static_cast<size_t>(i)] == name)
+            return i;
+    if (!name.empty() && name.size() <= 2 &&
+        std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; })) {
         int v = std::stoi(std::string(name));
         return v < 32 ? v : -1;
     }
@@ -26,8 +28,10 @@ int Layers::find(std::string_view name) const {
 
 void Layers::setCollide(int a, int b, bool on) {
     auto set = [&](int x, int y) {
-        if (on) matrix_[static_cast<size_t>(x)] |= 1u << y;
-        else matrix_[static_cast<size_t>(x)] &= ~(1u << y);
+        if (on)
+            matrix_[static_cast<size_t>(x)] |= 1u << y;
+        else
+            matrix_[static_cast<size_t>(x)] &= ~(1u << y);
     };
     set(a & 31, b & 31);
     set(b & 31, a & 31);
@@ -87,7 +91,8 @@ bool Layers::loadFile(const std::string& path, std::string& error) {
             int a = p.is_array() && p.size() == 2 ? layerOf(p[0]) : -1;
             int b = p.is_array() && p.size() == 2 ? layerOf(p[1]) : -1;
             if (a < 0 || b < 0 || a > 31 || b > 31) {
-                error = path + ": ignoreCollisions[" + std::to_string(i) + "]: expected two known layers";
+                error = path + ": ignoreCollisions[" + std::to_string(i) +
+                        "]: expected two known layers";
                 return false;
             }
             setCollide(a, b, false);

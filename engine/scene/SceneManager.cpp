@@ -7,7 +7,8 @@
 namespace vesper {
 
 SceneManager::SceneManager(World& world)
-    : world_(world), table_{"Login", "Lobby", "Stage1", "Stage2", "Stage3", "Stage4", "Stage5", "Stage6"} {}
+    : world_(world), table_{"Login",  "Lobby",  "Stage1", "Stage2",
+                            "Stage3", "Stage4", "Stage5", "Stage6"} {}
 
 int SceneManager::indexOf(const std::string& name) const {
     for (size_t i = 0; i < table_.size(); ++i)
@@ -17,8 +18,8 @@ int SceneManager::indexOf(const std::string& name) const {
 
 void SceneManager::load(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(table_.size())) {
-        log::error("scene build index " + std::to_string(buildIndex) + " is not in the build table (0.." +
-                   std::to_string(table_.size() - 1) + ")");
+        log::error("scene build index " + std::to_string(buildIndex) +
+                   " is not in the build table (0.." + std::to_string(table_.size() - 1) + ")");
         return;
     }
     pending_ = table_[static_cast<size_t>(buildIndex)];
@@ -33,8 +34,10 @@ void SceneManager::load(const std::string& name) {
 }
 
 void SceneManager::loadByNameOrIndex(const std::string& s) {
-    if (auto i = parseInt(s)) load(*i);
-    else load(s);
+    if (auto i = parseInt(s))
+        load(*i);
+    else
+        load(s);
 }
 
 bool SceneManager::loadNow(const std::string& name) {

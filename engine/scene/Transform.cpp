@@ -18,8 +18,10 @@ Vec3 Transform::position() const {
 }
 
 void Transform::setPosition(Vec3 p) {
-    if (!parent_) setLocalPosition(p);
-    else setLocalPosition(parent_->localToWorld().inverseAffine().transformPoint(p));
+    if (!parent_)
+        setLocalPosition(p);
+    else
+        setLocalPosition(parent_->localToWorld().inverseAffine().transformPoint(p));
 }
 
 float Transform::rotationZ() const {
@@ -30,7 +32,8 @@ float Transform::rotationZ() const {
 
 Vec3 Transform::lossyScale() const {
     Mat4 m = localToWorld();
-    Vec3 ax = m.transformVector({1, 0, 0}), ay = m.transformVector({0, 1, 0}), az = m.transformVector({0, 0, 1});
+    Vec3 ax = m.transformVector({1, 0, 0}), ay = m.transformVector({0, 1, 0}),
+         az = m.transformVector({0, 0, 1});
     // A mirrored axis shows as a negative diagonal entry for the turns 2D objects use.
     return {ax.length() * (m.m[0] < 0 ? -1.0f : 1.0f), ay.length() * (m.m[5] < 0 ? -1.0f : 1.0f),
             az.length() * (m.m[10] < 0 ? -1.0f : 1.0f)};
@@ -50,7 +53,8 @@ void Transform::setParent(Transform* parent, bool worldPositionStays) {
         setPosition(world);
         if (parent_) {
             Vec3 ps = parent_->lossyScale();
-            localScale_ = {ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+            localScale_ = {ps.x != 0 ? scale.x / ps.x : scale.x,
+                           ps.y != 0 ? scale.y / ps.y : scale.y,
                            ps.z != 0 ? scale.z / ps.z : scale.z};
         }
     }

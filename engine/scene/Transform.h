@@ -21,14 +21,24 @@ public:
     Vec3 localPosition() const { return localPosition_; }
     Vec3 localEulerAngles() const { return localEuler_; }
     Vec3 localScale() const { return localScale_; }
-    void setLocalPosition(Vec3 p) { localPosition_ = p; touch(); }
-    void setLocalEulerAngles(Vec3 e) { localEuler_ = e; touch(); }
-    void setLocalScale(Vec3 s) { localScale_ = s; touch(); }
+    void setLocalPosition(Vec3 p) {
+        localPosition_ = p;
+        touch();
+    }
+    void setLocalEulerAngles(Vec3 e) {
+        localEuler_ = e;
+        touch();
+    }
+    void setLocalScale(Vec3 s) {
+        localScale_ = s;
+        touch();
+    }
 
     /// World-space position.
     Vec3 position() const;
     void setPosition(Vec3 worldPosition);
-    /// World rotation about z in degrees (the sum down the hierarchy; 2D objects turn about z only).
+    /// World rotation about z in degrees (the sum down the hierarchy; 2D objects turn about z
+    /// only).
     float rotationZ() const;
     /// World scale, signs included (a half turn about y mirrors x).
     Vec3 lossyScale() const;
@@ -37,7 +47,9 @@ public:
     Mat4 localMatrix() const { return Mat4::trs(localPosition_, localEuler_, localScale_); }
     Mat4 localToWorld() const;
     Vec3 transformPoint(Vec3 local) const { return localToWorld().transformPoint(local); }
-    Vec3 inverseTransformPoint(Vec3 world) const { return localToWorld().inverseAffine().transformPoint(world); }
+    Vec3 inverseTransformPoint(Vec3 world) const {
+        return localToWorld().inverseAffine().transformPoint(world);
+    }
 
     Transform* parent() const { return parent_; }
     /// Moves this object under `parent` (null: to the scene root). Keeps the world position when

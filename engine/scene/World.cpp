@@ -15,8 +15,9 @@ World::World(WorldConfig config)
     : config_(std::move(config)),
       routines_(time_),
       input_(std::make_unique<Input>()),
-      assets_(std::make_unique<Assets>(*this, config_.assetsDir.empty() ? std::string(VESPER_SOURCE_DIR) + "/assets"
-                                                                        : config_.assetsDir)),
+      assets_(std::make_unique<Assets>(*this, config_.assetsDir.empty()
+                                                  ? std::string(VESPER_SOURCE_DIR) + "/assets"
+                                                  : config_.assetsDir)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     time_.fixedDeltaTime = config_.fixedDeltaTime;
     random_.reseed(config_.seed);
@@ -62,8 +63,10 @@ GameObject& World::createDormant(std::string name, GameObject* parent, bool isTe
     GameObject& o = *owned;
     o.template_ = isTemplate || (parent && parent->template_);
     o.awakeAllowed_ = false;
-    if (o.template_) templates_.push_back(std::move(owned));
-    else objects_.push_back(std::move(owned));
+    if (o.template_)
+        templates_.push_back(std::move(owned));
+    else
+        objects_.push_back(std::move(owned));
     if (parent) {
         o.transform_.parent_ = &parent->transform_;
         parent->transform_.children_.push_back(&o.transform_);
@@ -73,7 +76,8 @@ GameObject& World::createDormant(std::string name, GameObject* parent, bool isTe
     return o;
 }
 
-Component* World::attachComponent(GameObject& o, std::unique_ptr<Component> c, const TypeInfo& type) {
+Component* World::attachComponent(GameObject& o, std::unique_ptr<Component> c,
+                                  const TypeInfo& type) {
     c->gameObject_ = &o;
     c->type_ = &type;
     Component* raw = c.get();
@@ -145,8 +149,10 @@ void World::setObjectActive(GameObject& o, bool active) {
     o.active_ = active;
     if (o.template_ || !o.awakeAllowed_) return;
     const bool now = o.activeInHierarchy();
-    if (!was && now) activateTree(o);
-    else if (was && !now) deactivateTree(o);
+    if (!was && now)
+        activateTree(o);
+    else if (was && !now)
+        deactivateTree(o);
 }
 
 void World::setComponentEnabled(Component& c, bool enabled) {
@@ -200,7 +206,8 @@ void copyTree(World& w, const GameObject& src, GameObject* parent, bool asTempla
         map.components[c.get()] = raw;
         pairs.emplace_back(c.get(), raw);
     }
-    for (const Transform* ch : src.transform().children()) copyTree(w, ch->gameObject(), &dst, asTemplate, map, pairs);
+    for (const Transform* ch : src.transform().children())
+        copyTree(w, ch->gameObject(), &dst, asTemplate, map, pairs);
 }
 }  // namespace
 
@@ -260,18 +267,22 @@ void World::destroyTemplate(GameObject& root) {
     };
     if (!root.template_) {
         for (GameObject* o : tree)
-            for (auto& c : o->components_) std::replace(order_.begin(), order_.end(), c.get(), static_cast<Component*>(nullptr));
+            for (auto& c : o->components_)
+                std::replace(order_.begin(), order_.end(), c.get(),
+                             static_cast<Component*>(nullptr));
         roots_.erase(std::remove(roots_.begin(), roots_.end(), &root), roots_.end());
         objects_.erase(std::remove_if(objects_.begin(), objects_.end(), gone), objects_.end());
     } else {
-        templates_.erase(std::remove_if(templates_.begin(), templates_.end(), gone), templates_.end());
+        templates_.erase(std::remove_if(templates_.begin(), templates_.end(), gone),
+                         templates_.end());
     }
 }
 
 void World::keepAcrossLoads(GameObject& o) {
     GameObject* root = &o;
     while (root->parent()) root = root->parent();
-    if (root != &o) log::warning("kept across loads: '" + o.name() + "' is not a root; keeping its root");
+    if (root != &o)
+        log::warning("kept across loads: '" + o.name() + "' is not a root; keeping its root");
     root->keep_ = true;
 }
 
@@ -319,7 +330,8 @@ void World::destroyNow(std::vector<GameObject*>& objects, std::vector<Component*
 
     for (Component*& c : order_)
         if (c && c->destroyed_) c = nullptr;
-    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), [](Component* c) { return c->destroyed_; }),
+    startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(),
+                                     [](Component* c) { return c->destroyed_; }),
                       startQueue_.end());
     order_.erase(std::remove(order_.begin(), order_.end(), nullptr), order_.end());
 
@@ -328,7 +340,8 @@ void World::destroyNow(std::vector<GameObject*>& objects, std::vector<Component*
         GameObject& o = *c->gameObject_;
         if (o.destroyed_) continue;
         auto& v = o.components_;
-        v.erase(std::remove_if(v.begin(), v.end(), [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
+        v.erase(std::remove_if(v.begin(), v.end(),
+                               [c](const std::unique_ptr<Component>& p) { return p.get() == c; }),
                 v.end());
     }
     for (GameObject* o : all) {
@@ -339,15 +352,19 @@ void World::destroyNow(std::vector<GameObject*>& objects, std::vector<Component*
             }
         }
     }
-    roots_.erase(std::remove_if(roots_.begin(), roots_.end(), [](GameObject* o) { return o->destroyed_; }), roots_.end());
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                  [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
-                   objects_.end());
+    roots_.erase(
+        std::remove_if(roots_.begin(), roots_.end(), [](GameObject* o) { return o->destroyed_; }),
+        roots_.end());
+    objects_.erase(
+        std::remove_if(objects_.begin(), objects_.end(),
+                       [](const std::unique_ptr<GameObject>& o) { return o->destroyed_; }),
+        objects_.end());
 }
 
 void World::processDestroys() {
     // Hooks may destroy more; repeat until nothing is left.
-    for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
+    for (int guard = 0; guard < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty());
+         ++guard) {
         std::vector<GameObject*> objs;
         std::vector<Component*> comps;
         objs.swap(destroyQueue_);
@@ -407,7 +424,9 @@ void World::runStarts() {
         }
     }
     // Keep components that are not active yet, and those queued by the start() calls.
-    startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<std::ptrdiff_t>(std::min(n, startQueue_.size())));
+    startQueue_.erase(
+        startQueue_.begin(),
+        startQueue_.begin() + static_cast<std::ptrdiff_t>(std::min(n, startQueue_.size())));
     startQueue_.insert(startQueue_.begin(), later.begin(), later.end());
 }
 
@@ -486,7 +505,8 @@ void World::unloadScene(const std::vector<GameObject*>& spare) {
     for (auto& s : systems_) s->sceneUnloading();
     std::vector<GameObject*> doomed;
     for (GameObject* r : roots_)
-        if (!r->keep_ && !r->destroyed_ && std::find(spare.begin(), spare.end(), r) == spare.end()) doomed.push_back(r);
+        if (!r->keep_ && !r->destroyed_ && std::find(spare.begin(), spare.end(), r) == spare.end())
+            doomed.push_back(r);
     for (GameObject* o : doomed) o->destroyed_ = true;
     std::vector<Component*> none;
     destroyNow(doomed, none);

@@ -34,15 +34,15 @@ public:
     virtual ~System() = default;
     World& world() const { return *world_; }
 
-    virtual void beginFrame() {}               ///< after input, before start()
-    virtual void fixedStep(float dt) {}        ///< after every component's fixedUpdate()
-    virtual void deliverCallbacks() {}         ///< service callbacks for the main thread
-    virtual void animate(float dt) {}          ///< after routines
-    virtual void lateUpdate() {}               ///< after every component's lateUpdate()
+    virtual void beginFrame() {}         ///< after input, before start()
+    virtual void fixedStep(float dt) {}  ///< after every component's fixedUpdate()
+    virtual void deliverCallbacks() {}   ///< service callbacks for the main thread
+    virtual void animate(float dt) {}    ///< after routines
+    virtual void lateUpdate() {}         ///< after every component's lateUpdate()
     virtual void render() {}
-    virtual void endFrame() {}                 ///< after destroys and scene loads
-    virtual void sceneUnloading() {}           ///< before the old scene's objects go
-    virtual void sceneLoaded() {}              ///< after the new scene's objects woke
+    virtual void endFrame() {}        ///< after destroys and scene loads
+    virtual void sceneUnloading() {}  ///< before the old scene's objects go
+    virtual void sceneLoaded() {}     ///< after the new scene's objects woke
 
 private:
     friend class World;
@@ -50,7 +50,7 @@ private:
 };
 
 struct WorldConfig {
-    std::string assetsDir;      ///< empty: the source tree's assets/
+    std::string assetsDir;  ///< empty: the source tree's assets/
     bool headless = true;
     uint64_t seed = 1;
     float fixedDeltaTime = 0.02f;
@@ -174,10 +174,10 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemByType_;
 
-    std::vector<std::unique_ptr<GameObject>> objects_;    // scene objects, creation order
+    std::vector<std::unique_ptr<GameObject>> objects_;  // scene objects, creation order
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<GameObject*> roots_;
-    std::vector<Component*> order_;        // creation order for updates; null once destroyed
+    std::vector<Component*> order_;  // creation order for updates; null once destroyed
     std::vector<Component*> startQueue_;
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;

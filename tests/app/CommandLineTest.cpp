@@ -20,8 +20,8 @@ struct ProcessResult {
 // Runs the game binary with `args`; stdout captured, stderr kept apart.
 ProcessResult runVesper(const std::string& args, std::string* err = nullptr) {
     static int calls = 0;
-    const std::string errFile =
-        testing::TempDir() + "/vesper-stderr-" + std::to_string(getpid()) + "-" + std::to_string(++calls) + ".txt";
+    const std::string errFile = testing::TempDir() + "/vesper-stderr-" + std::to_string(getpid()) +
+                                "-" + std::to_string(++calls) + ".txt";
     const std::string cmd = std::string(VESPER_BINARY) + " " + args + " 2>" + errFile;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;

@@ -10,7 +10,9 @@
 
 namespace vesper::test {
 
-std::string fixturePath(const std::string& name) { return std::string(VESPER_TEST_DIR) + "/fixtures/" + name; }
+std::string fixturePath(const std::string& name) {
+    return std::string(VESPER_TEST_DIR) + "/fixtures/" + name;
+}
 
 TempDir::TempDir() {
     std::string tmpl = (std::filesystem::temp_directory_path() / "vesper-test-XXXXXX").string();
@@ -53,7 +55,9 @@ void TestWorld::build(const std::string& sceneJson) {
     ASSERT_TRUE(tryBuild(sceneJson, error)) << error;
 }
 
-bool TestWorld::loadScene(const std::string& name) { return world_->scenes().loadNow(name); }
+bool TestWorld::loadScene(const std::string& name) {
+    return world_->scenes().loadNow(name);
+}
 
 void TestWorld::step(int frames, float dt) {
     for (int i = 0; i < frames; ++i) world_->step(dt);
@@ -64,8 +68,12 @@ void TestWorld::stepSeconds(float seconds, float dt) {
     while (world_->time().time + dt * 0.5 < end) world_->step(dt);
 }
 
-void TestWorld::press(const std::string& key) { world_->input().queueKey(Input::keyCode(key), true); }
-void TestWorld::release(const std::string& key) { world_->input().queueKey(Input::keyCode(key), false); }
+void TestWorld::press(const std::string& key) {
+    world_->input().queueKey(Input::keyCode(key), true);
+}
+void TestWorld::release(const std::string& key) {
+    world_->input().queueKey(Input::keyCode(key), false);
+}
 
 void TestWorld::script(const std::string& lines) {
     std::string error;

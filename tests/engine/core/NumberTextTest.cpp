@@ -57,11 +57,22 @@ struct IntCase {
 
 TEST(NumberText, IntegerReaderAcceptsWhiteSpaceAndOneSignOnly) {
     const IntCase cases[] = {
-        {"250", 250},      {" 250 ", 250},  {"\t-17\n", -17}, {"+3", 3},
-        {"2147483647", 2147483647},         {"-2147483648", INT32_MIN},
-        {"250.0", std::nullopt},            {"2,500", std::nullopt}, {"abc", std::nullopt},
-        {"99999999999", std::nullopt},      {"2147483648", std::nullopt}, {"", std::nullopt},
-        {"  ", std::nullopt},               {"--1", std::nullopt}, {"1 2", std::nullopt}, {"-", std::nullopt},
+        {"250", 250},
+        {" 250 ", 250},
+        {"\t-17\n", -17},
+        {"+3", 3},
+        {"2147483647", 2147483647},
+        {"-2147483648", INT32_MIN},
+        {"250.0", std::nullopt},
+        {"2,500", std::nullopt},
+        {"abc", std::nullopt},
+        {"99999999999", std::nullopt},
+        {"2147483648", std::nullopt},
+        {"", std::nullopt},
+        {"  ", std::nullopt},
+        {"--1", std::nullopt},
+        {"1 2", std::nullopt},
+        {"-", std::nullopt},
     };
     for (const auto& c : cases) EXPECT_EQ(parseInt(c.text), c.value) << "'" << c.text << "'";
 }
@@ -73,10 +84,21 @@ struct DecCase {
 
 TEST(NumberText, DecimalReaderAcceptsSeparatorsGroupsAndExponents) {
     const DecCase cases[] = {
-        {"65.2374", 65.2374}, {" -0.5 ", -0.5}, {"2,500", 2500},     {"1E-05", 1e-05},
-        {"1.234568E+07", 12345680}, {".5", 0.5}, {"5.", 5},            {"+7", 7},
-        {"abc", std::nullopt}, {"1e", std::nullopt}, {"1.2.3", std::nullopt}, {"", std::nullopt},
-        {",5", std::nullopt}, {"1e999", std::nullopt}, {"1e-999", 0.0},
+        {"65.2374", 65.2374},
+        {" -0.5 ", -0.5},
+        {"2,500", 2500},
+        {"1E-05", 1e-05},
+        {"1.234568E+07", 12345680},
+        {".5", 0.5},
+        {"5.", 5},
+        {"+7", 7},
+        {"abc", std::nullopt},
+        {"1e", std::nullopt},
+        {"1.2.3", std::nullopt},
+        {"", std::nullopt},
+        {",5", std::nullopt},
+        {"1e999", std::nullopt},
+        {"1e-999", 0.0},
     };
     for (const auto& c : cases) EXPECT_EQ(parseDouble(c.text), c.value) << "'" << c.text << "'";
     EXPECT_FALSE(parseFloat("1e39").has_value());  // beyond float range

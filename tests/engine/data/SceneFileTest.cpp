@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/scene/Probe.h"
 #include <filesystem>
 #include <fstream>
+#include "tests/engine/scene/Probe.h"
 
 #include "tests/support/Harness.h"
 
@@ -24,7 +24,8 @@ TEST(SceneFile, ErrorsNameTheFileAndThePlace) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "objects[0] 'A': components[0]: unknown component type 'Nope'"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "fields": {"value": "x"}}]}]}]})",
-         "objects[0] 'A' > children[0] 'B': components[0] 'Probe': field 'value': expected a whole number"},
+         "objects[0] 'A' > children[0] 'B': components[0] 'Probe': field 'value': expected a whole "
+         "number"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"valeu": 1}}]}]})",
          "field 'valeu': Probe has no such field"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"target": "@Missing"}}]}]})",
@@ -33,12 +34,14 @@ TEST(SceneFile, ErrorsNameTheFileAndThePlace) {
          "has no component 'Timer'"},
         {R"({"objects": [{"prefab": "NoSuchPrefab"}]})", "prefab 'NoSuchPrefab' does not exist"},
         {R"({"objects": [{"name": "A", "layer": 40}]})", "layer: unknown layer 40"},
-        {R"({"objects": [{"name": "A", "transform": {"position": [1]}}]})", "transform: position: expected [x, y, z]"},
+        {R"({"objects": [{"name": "A", "transform": {"position": [1]}}]})",
+         "transform: position: expected [x, y, z]"},
     };
     for (const auto& c : cases) {
         std::string error;
         EXPECT_FALSE(w.tryBuild(c.json, error)) << c.json;
-        EXPECT_NE(error.find(c.message), std::string::npos) << "error: " << error << "\nexpected: " << c.message;
+        EXPECT_NE(error.find(c.message), std::string::npos)
+            << "error: " << error << "\nexpected: " << c.message;
         // Nothing half-built is left behind.
         EXPECT_EQ(w.find("A"), nullptr) << c.json;
     }
@@ -52,7 +55,8 @@ TEST(SceneFile, ABadSceneFileLeavesTheRunningSceneAlone) {
         std::ofstream(dir.file("scenes/" + name + ".json")) << text;
     };
     write("Good", R"({"objects": [{"name": "Stay"}]})");
-    write("Broken", R"({"objects": [{"name": "X"}, {"name": "Y", "components": [{"type": "Nope"}]}]})");
+    write("Broken",
+          R"({"objects": [{"name": "X"}, {"name": "Y", "components": [{"type": "Nope"}]}]})");
     Options o;
     o.assetsDir = dir.path();
     TestWorld w(o);

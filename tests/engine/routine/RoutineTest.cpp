@@ -14,7 +14,9 @@ public:
     RoutineId last = 0;
 
     static void reflect(TypeBuilder<Timer>& t) {
-        t.field("seconds", &Timer::seconds).routine("Wait", &Timer::Wait).routine("Twice", &Timer::Twice);
+        t.field("seconds", &Timer::seconds)
+            .routine("Wait", &Timer::Wait)
+            .routine("Twice", &Timer::Twice);
     }
     Routine Wait() {
         mark();
@@ -58,7 +60,8 @@ struct WaitCase {
 };
 
 TEST_F(Routines, AWaitResumesInTheFirstFrameAtOrAfterItsEnd) {
-    const WaitCase cases[] = {{1.0f, 1.0f / 60}, {1.0f, 0.3f}, {0.5f, 0.02f}, {0.25f, 0.1f}, {0.0f, 1.0f / 60}};
+    const WaitCase cases[] = {
+        {1.0f, 1.0f / 60}, {1.0f, 0.3f}, {0.5f, 0.02f}, {0.25f, 0.1f}, {0.0f, 1.0f / 60}};
     for (const auto& c : cases) {
         t->steps.clear();
         t->times.clear();

@@ -18,13 +18,14 @@ protected:
 };
 
 TEST_F(Lifecycle, HooksRunInFrameOrder) {
-    w.build(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"label": "a"}}]}]})");
+    w.build(
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"label": "a"}}]}]})");
     // Awake and onEnable come at once; start waits for the first frame.
     EXPECT_EQ(hooks.lines, (std::vector<std::string>{"a.awake", "a.onEnable"}));
     hooks.lines.clear();
     w.step(1, 0.05f);  // 0.05 s holds two fixed steps of 0.02 s
-    EXPECT_EQ(hooks.lines,
-              (std::vector<std::string>{"a.start", "a.fixedUpdate", "a.fixedUpdate", "a.update", "a.lateUpdate"}));
+    EXPECT_EQ(hooks.lines, (std::vector<std::string>{"a.start", "a.fixedUpdate", "a.fixedUpdate",
+                                                     "a.update", "a.lateUpdate"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectsWakeWhenActivated) {
@@ -56,7 +57,8 @@ TEST_F(Lifecycle, DisabledComponentWakesButDoesNotStartOrUpdate) {
 }
 
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
-    w.build(R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"label": "a"}}],
+    w.build(
+        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"label": "a"}}],
                              "children": [{"name": "Child", "components": [{"type": "Probe", "fields": {"label": "c"}}]}]},
                             {"name": "Keeper", "components": [{"type": "Probe", "fields": {"label": "k", "target": "@A/Child", "peer": "@A:Probe"}}]}]})");
     w.step(1);
@@ -101,7 +103,8 @@ TEST_F(Lifecycle, InstantiateCopiesChildrenFieldsAndInnerReferences) {
 
 TEST_F(Lifecycle, SceneLoadKeepsKeptObjectsAndWakesTheNewOnes) {
     ASSERT_TRUE(w.loadScene("Login"));
-    w.build(R"({"objects": [{"name": "Kept", "keep": true, "components": [{"type": "Probe", "fields": {"label": "kept"}}]},
+    w.build(
+        R"({"objects": [{"name": "Kept", "keep": true, "components": [{"type": "Probe", "fields": {"label": "kept"}}]},
                             {"name": "Gone", "components": [{"type": "Probe", "fields": {"label": "gone"}}]}]})");
     w.step(1);
     w->scenes().load("Login");
@@ -132,7 +135,8 @@ TEST_F(Lifecycle, LoadingAMissingSceneLogsOneErrorAndKeepsTheCurrentOne) {
 }
 
 TEST_F(Lifecycle, LookUpsByTagPathAndType) {
-    w.build(R"({"objects": [{"name": "Hero", "tag": "Player", "children": [{"name": "Body", "children": [{"name": "Hand",
+    w.build(
+        R"({"objects": [{"name": "Hero", "tag": "Player", "children": [{"name": "Body", "children": [{"name": "Hand",
                  "components": [{"type": "Probe", "fields": {"label": "hand"}}]}]}]},
                 {"name": "Hidden", "tag": "Player", "active": false}]})");
     EXPECT_EQ(w->findWithTag("Player"), w.find("Hero"));

@@ -1,0 +1,41 @@
+#include "game/run/ClockText.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace vesper {
+
+void splitClock(float t, ClockParts& out, const NumberCulture& culture) {
+    out.minutes = static_cast<int>(std::trunc(t)) / 60;
+    const float rem = std::fmod(t, 60.0f);
+    formatFixedTo(out.seconds, sizeof out.seconds, rem, 2, culture);
+    out.secondsValue = parseFloat(out.seconds, culture).value_or(rem);
+    char* p = out.text;
+    const char* end = out.text + sizeof out.text;
+    if (out.minutes <= 9) *p++ = '0';
+    p += std::snprintf(p, static_cast<size_t>(end - p), "%d", out.minutes);
+    std::snprintf(p, static_cast<size_t>(end - p), "%s%s", out.secondsValue < 10 ? ":0" : ":",
+                  out.seconds);
+}
+
+int goldForDifficulty(int reward, int difficulty) {
+    switch (difficulty) {
+        case 1:
+            return reward;
+        case 2:
+            return static_cast<int>(
+                std::nearbyint(static_cast<double>(reward) * 1.5));  // ties to even
+        case 3:
+            return 2 * reward;
+        default:
+            return -1;
+    }
+}
+
+int64_t leaderboardScore(float seconds) {
+    const float ms = seconds * 1000.0f;
+    return static_cast<int64_t>(std::trunc(ms));
+}
+
+}  // namespace vesper
