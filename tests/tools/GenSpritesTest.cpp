@@ -103,13 +103,13 @@ TEST(GenSprites, SheetsCarryTheTagsTheGameUses) {
         ASSERT_NE(it, tags.end()) << w.sheet << " has no tag " << w.tag;
         EXPECT_EQ(it->second.to - it->second.from + 1, w.frames) << w.sheet << "#" << w.tag;
     }
-    // The climb runs at 14 frames a second, and every hero frame stands on the soles' row.
+    // The climb runs at 14 frames a second, and every hero frame stands on the soles' outline row.
     const vesper::SpriteSheet& hero = sheets["hero"];
     const vesper::SheetTag climb = hero.tags.at("ledgeclimb");
     for (int i = climb.from; i <= climb.to; ++i) EXPECT_NEAR(hero.frames[static_cast<size_t>(i)].duration, 0.071f, 1e-6);
     for (const auto& f : hero.frames) {
         const float feetFromBottom = f.sprite->pivot.y * f.sprite->rect.h;
-        EXPECT_NEAR(feetFromBottom, 2.0f, 1e-4) << f.sprite->name;
+        EXPECT_NEAR(feetFromBottom, 1.0f, 1e-4) << f.sprite->name;
         EXPECT_FLOAT_EQ(f.sprite->pivot.x, 0.5f) << f.sprite->name;
         EXPECT_EQ(f.sprite->pixelsPerUnit, 16.0f);
     }

@@ -409,14 +409,14 @@ std::vector<Canvas> dodge() {
             p.handB = {10, 26};
             p.armBendF = -1;
         } else {
-            p.hip = {14, 27};
-            p.neck = {10.5, 23};
-            p.head = {9.5, 20};
+            p.hip = {14.5, 27.5};
+            p.neck = {10.5, 25.5};
+            p.head = {8, 23.4};
             p.footF = {23, 29};
-            p.footB = {17, 29};
+            p.footB = {18, 29};
             p.toeB = 1;
-            p.handF = {16, 23.5};
-            p.handB = {7, 28};
+            p.handF = {16, 24.5};
+            p.handB = {5, 27.5};
             p.armBendF = -1;
         }
         p.wind = {-1, -0.3};
@@ -677,8 +677,9 @@ bool writeHero(const std::string& dir, std::string& error) {
         if (!reds.insert(r.color.r).second)
             throw std::logic_error(std::string("hero palette: two roles share the red value of ") + r.name);
 
-    // The pivot is the middle of the soles: row 29 is the lowest row of the boots.
-    Sheet s("hero", {0.5, 2.0 / 32.0});
+    // The pivot is under the middle of the soles: row 29 is the lowest row of the boots and row
+    // 30 their outline, which touches the ground.
+    Sheet s("hero", {0.5, 1.0 / 32.0});
     s.add("idle", idle(), 160);
     s.add("run", run(), 80);
     s.add("jump", jump(), 100);
@@ -689,7 +690,7 @@ bool writeHero(const std::string& dir, std::string& error) {
     s.add("slide", slide(), 120);
     s.add("wallslide", wallslide(), 120);
     s.add("ledgehang", ledgehang(), 220);
-    s.add("ledgeclimb", ledgeclimb(), 71, Pivot{0.5, 2.0 / 48.0});
+    s.add("ledgeclimb", ledgeclimb(), 71, Pivot{0.5, 1.0 / 48.0});
     s.add("dash", dash(), 50);
     s.add("hurt", hurt(), 100);
     s.add("platformdrop", platformdrop(), 100);
