@@ -1,0 +1,293 @@
+// Parallax backgrounds: stage 1's city at dusk (bg_sky, bg_far, bg_mid, bg_near) and the login
+// scene's night skyline under a moon (login_bg_*). Every layer is a set of 256 x 270 templates
+// that fill a 270-pixel-high view; any template fits beside any other because nothing crosses
+// the left or right edge except bands that are the same the whole way across.
+#include <algorithm>
+#include <cmath>
+#include <tuple>
+#include <vector>
+
+#include "tools/gen_sprites/Palette.h"
+#include "tools/gen_sprites/Sheet.h"
+#include "tools/gen_sprites/Sprites.h"
+
+namespace art {
+
+namespace {
+
+using namespace pal;
+
+constexpr int kW = 256, kH = 270;
+constexpr double kPi = 3.14159265358979323846;
+
+/// 4 x 4 ordered dither threshold, 0..1.
+double bayer(int x, int y) {
+    static const int m[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    return (m[y & 3][x & 3] + 0.5) / 16.0;
+}
+
+/// Vertical gradient through `stops` (colour at evenly spaced heights), dithered between stops.
+void gradient(Canvas& c, const std::vector<Rgba>& stops, int y0, int y1) {
+    const int n = static_cast<int>(stops.size()) - 1;
+    for (int y = y0; y < y1; ++y) {
+        const double t = static_cast<double>(y - y0) / (y1 - y0) * n;
+        const int i = std::min(static_cast<int>(t), n - 1);
+        const double f = t - i;
+        for (int x = 0; x < c.width(); ++x) c.set(x, y, f > bayer(x, y) ? stops[static_cast<size_t>(i) + 1] : stops[static_cast<size_t>(i)]);
+    }
+}
+
+struct SkylineStyle {
+    Rgba body, shade, rim;          ///< wall, its dark side, the lit edge facing the sunset
+    Rgba windowOn, windowWarm, windowOff;
+    int minTop, maxTop;             ///< range of roof heights (pixels from the top)
+    int minW, maxW;
+    int base;                       ///< solid from this row down (the same in every template)
+    double lit;                     ///< share of lit windows
+    bool details;                   ///< antennas, tanks, signs
+    Rgba neonA, neonB;
+    int maxGap = 6;                 ///< widest gap between neighbouring buildings
+};
+
+void building(Canvas& c, Rng& rng, const SkylineStyle& s, int x, int w, int top) {
+    c.rect(x, top, w, kH - top, s.body);
+    c.rect(x + w - std::max(2, w / 4), top, std::max(2, w / 4), kH - top, s.shade);
+    c.vline(x, top, kH - 1, s.rim);
+    c.hline(x, x + w - 1, top, s.rim);
+    // A stepped crown on some towers.
+    if (w >= 14 && rng.chance(0.4)) {
+        const int cw = w / 2, ch = rng.range(4, 10);
+        const int cx = x + (w - cw) / 2;
+        c.rect(cx, top - ch, cw, ch, s.body);
+        c.rect(cx + cw - std::max(1, cw / 4), top - ch, std::max(1, cw / 4), ch, s.shade);
+        c.hline(cx, cx + cw - 1, top - ch, s.rim);
+        c.vline(cx, top - ch, top, s.rim);
+        top -= ch;
+    }
+    if (s.details) {
+        const int kind = rng.range(0, 4);
+        if (kind == 0) {
+            // Antenna with a red warning light.
+            const int ax = x + rng.range(2, std::max(2, w - 3));
+            const int ah = rng.range(6, 14);
+            c.vline(ax, top - ah, top, s.shade);
+            c.set(ax, top - ah - 1, kRed2);
+        } else if (kind == 1 && w >= 10) {
+            // Water tank on legs.
+            const int tx = x + rng.range(1, w - 8);
+            c.rect(tx, top - 7, 6, 5, s.shade);
+            c.hline(tx, tx + 5, top - 7, s.rim);
+            c.vline(tx + 1, top - 2, top, s.shade);
+            c.vline(tx + 4, top - 2, top, s.shade);
+        } else if (kind == 2 && w >= 12) {
+            // A neon sign on the roof.
+            const int sx = x + 2, sw = w - 4;
+            const Rgba n = rng.chance(0.5) ? s.neonA : s.neonB;
+            c.rect(sx, top - 6, sw, 5, s.shade);
+            c.hline(sx + 1, sx + sw - 2, top - 4, n);
+            c.hline(sx + 1, sx + sw / 2, top - 3, n);
+            c.vline(sx + 1, top - 2, top, s.shade);
+            c.vline(sx + sw - 2, top - 2, top, s.shade);
+        }
+    }
+    // Windows: a grid of small panes, some lit.
+    const int pw = w >= 16 ? 2 : 1;
+    const int stepX = pw + 2, stepY = 4;
+    for (int wy = top + 4; wy < kH - 2; wy += stepY)
+        for (int wx = x + 2; wx + pw <= x + w - 2; wx += stepX) {
+            Rgba col = s.windowOff;
+            const double r = rng.unit();
+            if (r < s.lit * 0.6) col = s.windowOn;
+            else if (r < s.lit) col = s.windowWarm;
+            c.rect(wx, wy, pw, 2, col);
+        }
+}
+
+Canvas skyline(const SkylineStyle& s, uint64_t seed) {
+    Canvas c(kW, kH);
+    Rng rng(seed);
+    int x = rng.range(2, 8);
+    while (x < kW - 8) {
+        const int w = std::min(rng.range(s.minW, s.maxW), kW - 3 - x);
+        if (w < 5) break;
+        building(c, rng, s, x, w, rng.range(s.minTop, s.maxTop));
+        x += w + rng.range(-2, s.maxGap);
+        if (x < 0) x = 0;
+    }
+    c.rect(0, s.base, kW, kH - s.base, s.shade);
+    c.hline(0, kW - 1, s.base, s.body);
+    return c;
+}
+
+/// A long flat dusk cloud lit from below.
+void cloud(Canvas& c, int x, int y, int w, Rgba body, Rgba lit) {
+    c.ellipse(x + w / 2.0, y, w / 2.0, 3, body);
+    c.ellipse(x + w * 0.35, y - 2, w * 0.22, 3, body);
+    c.ellipse(x + w * 0.62, y - 1, w * 0.18, 2.5, body);
+    for (int i = x + 2; i < x + w - 2; ++i)
+        if (c.get(i, y + 2) == body) c.set(i, y + 2, lit);
+}
+
+Canvas duskSky(uint64_t seed) {
+    Canvas c(kW, kH);
+    gradient(c, {kIndigo0, kIndigo1, kIndigo2, kViolet0, kViolet1, kRose, kOrange1, kOrange2}, 0, 230);
+    c.rect(0, 230, kW, kH - 230, kOrange2);
+    gradient(c, {kOrange2, kGold}, 238, kH);
+    Rng rng(seed);
+    for (int k = 0; k < 14; ++k) {
+        const int sx = rng.range(2, kW - 3), sy = rng.range(2, 70);
+        c.set(sx, sy, k % 4 ? kViolet2 : kCream);
+    }
+    for (int k = 0; k < 4; ++k) {
+        const int w = rng.range(30, 70);
+        const int x = rng.range(6, kW - w - 6);
+        const int y = rng.range(110, 200);
+        const bool low = y > 160;
+        cloud(c, x, y, w, low ? kRose : kViolet1, low ? kOrange2 : kMauve);
+    }
+    return c;
+}
+
+Canvas sun() {
+    Canvas c(48, 48);
+    c.disc(24, 24, 23, kOrange1);
+    c.disc(24, 24, 20, kOrange2);
+    c.disc(24, 24, 16, kGold);
+    c.disc(21, 21, 9, kCream);
+    // Bands of haze across the lower half.
+    for (int y : {31, 36, 40, 43}) c.hline(0, 47, y, kClear);
+    return c;
+}
+
+Canvas nightSky(uint64_t seed) {
+    Canvas c(kW, kH);
+    gradient(c, {rgb(0x0a0a20), kIndigo0, kIndigo1, rgb(0x23306b), kTeal0}, 0, 240);
+    c.rect(0, 240, kW, kH - 240, kTeal0);
+    Rng rng(seed);
+    for (int k = 0; k < 60; ++k) {
+        const int sx = rng.range(1, kW - 2), sy = rng.range(1, 190);
+        const int kind = rng.range(0, 9);
+        c.set(sx, sy, kind == 0 ? kWhite : kind < 4 ? kSteel2 : kSteel1);
+        if (kind == 0 && sx > 2 && sx < kW - 3) {
+            c.set(sx - 1, sy, kSteel1);
+            c.set(sx + 1, sy, kSteel1);
+            c.set(sx, sy - 1, kSteel1);
+            c.set(sx, sy + 1, kSteel1);
+        }
+    }
+    for (int k = 0; k < 2; ++k) {
+        const int w = rng.range(40, 80);
+        const int x = rng.range(6, kW - w - 6);
+        cloud(c, x, rng.range(150, 215), w, kIndigo2, kSteel0);
+    }
+    return c;
+}
+
+Canvas moon() {
+    Canvas c(48, 48);
+    c.disc(24, 24, 23.5, rgb(0x2a3670));  // halo
+    c.disc(24, 24, 19, kSteel3);
+    c.disc(24, 24, 17.5, kCream);
+    for (auto [x, y, r] : {std::tuple{17.0, 18.0, 4.0}, {29.0, 28.0, 5.5}, {27.0, 14.0, 2.5}, {16.0, 31.0, 2.5}})
+        c.disc(x, y, r, kSteel3);
+    // The shadowed limb.
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const double dx = x + 0.5 - 24, dy = y + 0.5 - 24;
+            if (dx * dx + dy * dy <= 17.5 * 17.5 && dx - dy * 0.3 > 12) c.set(x, y, kSteel2);
+        }
+    return c;
+}
+
+std::vector<Canvas> templates(const SkylineStyle& s, uint64_t seed, int n) {
+    std::vector<Canvas> out;
+    for (int i = 0; i < n; ++i) out.push_back(skyline(s, seed + static_cast<uint64_t>(i) * 101));
+    return out;
+}
+
+Canvas nearStreet(const SkylineStyle& s, uint64_t seed, bool night) {
+    // The nearest layer: low rooftops with railings, a few trees and lamp posts.
+    Canvas c = skyline(s, seed);
+    Rng rng(seed * 7 + 3);
+    for (int k = 0; k < 3; ++k) {
+        const int x = rng.range(12, kW - 14);
+        const int y = s.base;
+        if (rng.chance(0.5)) {
+            c.disc(x, y - 14, 8, s.body);
+            c.disc(x - 3, y - 18, 5, s.shade);
+            c.rect(x - 1, y - 8, 2, 8, s.shade);
+        } else {
+            c.rect(x, y - 30, 1, 30, s.shade);
+            c.rect(x, y - 30, 5, 1, s.shade);
+            c.rect(x + 4, y - 29, 2, 2, night ? kCream : kGold);
+        }
+    }
+    // Railing along the base: posts every 8 px so it lines up across templates.
+    c.hline(0, kW - 1, s.base - 5, s.rim);
+    for (int x = 0; x < kW; x += 8) c.vline(x, s.base - 5, s.base, s.rim);
+    return c;
+}
+
+}  // namespace
+
+bool writeBackgrounds(const std::string& dir, std::string& error) {
+    const Pivot centre{0.5, 0.5};
+    {
+        Sheet s("bg_sky", centre, 1024);
+        std::vector<Canvas> sky;
+        for (int i = 0; i < 3; ++i) sky.push_back(duskSky(10 + static_cast<uint64_t>(i)));
+        s.add("sky", sky, 1000);
+        s.add("sun", {sun()}, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    const SkylineStyle far{kViolet0, kIndigo2, kViolet1, kMauve, kRose, kViolet0, 120, 200, 14, 34, 232, 0.1, false, kTeal2, kRose, 8};
+    const SkylineStyle mid{kIndigo2, kIndigo1, kViolet0, kGold, kOrange1, kIndigo1, 150, 215, 18, 40, 244, 0.2, true, kTeal2, kRose, 16};
+    const SkylineStyle near{kIndigo1, kIndigo0, kIndigo2, kOrange2, kOrange1, kIndigo0, 200, 236, 24, 56, 254, 0.2, true, kTeal3, kRose, 20};
+    struct Layer {
+        const char* sheet;
+        const char* tag;
+        SkylineStyle style;
+        uint64_t seed;
+    };
+    for (const Layer& l : {Layer{"bg_far", "far", far, 100}, Layer{"bg_mid", "mid", mid, 200}}) {
+        Sheet s(l.sheet, centre, 1024);
+        s.add(l.tag, templates(l.style, l.seed, 4), 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    {
+        Sheet s("bg_near", centre, 1024);
+        std::vector<Canvas> t;
+        for (int i = 0; i < 4; ++i) t.push_back(nearStreet(near, 300 + static_cast<uint64_t>(i) * 17, false));
+        s.add("near", t, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+
+    // The login scene: the same city at night under a full moon.
+    {
+        Sheet s("login_bg_sky", centre, 1024);
+        std::vector<Canvas> sky;
+        for (int i = 0; i < 3; ++i) sky.push_back(nightSky(40 + static_cast<uint64_t>(i)));
+        s.add("sky", sky, 1000);
+        s.add("moon", {moon()}, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    const Rgba navy0 = rgb(0x0f1430), navy1 = rgb(0x18204a), navy2 = rgb(0x243064);
+    const SkylineStyle nfar{navy2, navy1, rgb(0x34407a), kTeal1, kSteel1, navy1, 100, 180, 14, 30, 232, 0.18, false, kTeal2, kRose};
+    const SkylineStyle nmid{navy1, navy0, navy2, kTeal3, kGold, navy0, 140, 205, 18, 40, 244, 0.3, true, kTeal2, kRose, 14};
+    const SkylineStyle nnear{navy0, rgb(0x090b1e), navy1, kCream, kGold, rgb(0x090b1e), 200, 236, 24, 56, 254, 0.25, true, kTeal3, kRose, 20};
+    for (const Layer& l : {Layer{"login_bg_far", "far", nfar, 500}, Layer{"login_bg_mid", "mid", nmid, 600}}) {
+        Sheet s(l.sheet, centre, 1024);
+        s.add(l.tag, templates(l.style, l.seed, 3), 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    {
+        Sheet s("login_bg_near", centre, 1024);
+        std::vector<Canvas> t;
+        for (int i = 0; i < 3; ++i) t.push_back(nearStreet(nnear, 700 + static_cast<uint64_t>(i) * 17, true));
+        s.add("near", t, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    return true;
+}
+
+}  // namespace art
