@@ -55,6 +55,9 @@ LocalGameServices::LocalGameServices(std::string root, std::string player)
     : root_(root.empty() ? defaultServiceRoot() : std::move(root)),
       player_(player.empty() ? systemPlayerName() : std::move(player)) {
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
+    validPlayer_ = isValidServiceName(player_);
+    if (!validPlayer_)
+        log::error("game service: player name '" + player_ + "' is not 1-64 letters, digits, _ or -; nobody is signed in");
     pending_.reserve(64);
     due_.reserve(64);
     worker_ = std::thread([this] { runWorker(); });
@@ -137,8 +140,9 @@ void LocalGameServices::SignIn(SignInCallback callback) {
     auto job = std::make_shared<Job>();
     const bool fails = settings.signInFails || fault.kind == ServiceFault::Fail;
     job->deliver = [this, fails, cb = std::move(callback)](Job&) {
-        if (!fails) signedIn_ = true;
-        if (cb) cb(!fails, fails ? std::string() : player_);
+        const bool ok = !fails && validPlayer_;
+        if (ok) signInState_ = 1;
+        if (cb) cb(ok, ok ? player_ : std::string());
     };
     submit(std::move(job), fault);
 }
@@ -150,7 +154,7 @@ void LocalGameServices::SaveFile(const std::string& name, const std::string& tex
     }
     const ServiceFault fault = faultFor("SaveFile", name);
     auto job = std::make_shared<Job>();
-    if (!signedIn_) {
+    if (!signedIn()) {
         job->warning = "game service: save of '" + name + "' failed: no player is signed in";
     } else if (fault.kind != ServiceFault::Fail) {
         const bool crash = settings.crashBeforeRename;
@@ -174,7 +178,7 @@ void LocalGameServices::LoadFile(const std::string& name, LoadCallback callback)
         log::warning("game service: load refused: '" + name + "' is not a file name (1-64 letters, digits, _ or -)");
         return;
     }
-    if (!signedIn_) {
+    if (!signedIn()) {
         // The file cannot be opened without a player: no callback at all.
         log::warning("game service: load of '" + name + "' while no player is signed in");
         return;
@@ -220,7 +224,7 @@ void LocalGameServices::ReportScore(const std::string& leaderboardId, int64_t sc
     }
     const ServiceFault fault = faultFor("ReportScore", leaderboardId);
     auto job = std::make_shared<Job>();
-    if (!signedIn_) {
+    if (!signedIn()) {
         job->warning = "game service: score for '" + leaderboardId + "' not reported: no player is signed in";
     } else if (fault.kind != ServiceFault::Fail) {
         job->work = [this, leaderboardId, score](Job& j) {
@@ -247,7 +251,7 @@ void LocalGameServices::ShowLeaderboard(const std::string& leaderboardId) {
     job->deliver = [this, leaderboardId](Job& j) {
         const ServiceConfig* cfg = world().system<ServiceConfig>();
         const std::string title = cfg ? cfg->leaderboardTitle(leaderboardId) : leaderboardId;
-        screen_.open(world().system<ScreenLayers>(), title, j.entries, signedIn_ ? player_ : std::string(),
+        screen_.open(world().system<ScreenLayers>(), title, j.entries, signedIn() ? player_ : std::string(),
                      j.ok ? std::string() : "LEADERBOARD UNAVAILABLE");
     };
     submit(std::move(job), ServiceFault{});

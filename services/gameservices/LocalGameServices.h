@@ -55,7 +55,9 @@ public:
     const std::string& root() const { return root_; }
     const std::string& player() const { return player_; }
     std::string playerFolder() const { return root_ + "/" + player_; }
-    bool signedIn() const { return signedIn_; }
+    /// A player is signed in: from the start (unless the settings say otherwise), or once SignIn
+    /// succeeded. Never with a player name that is not valid.
+    bool signedIn() const { return validPlayer_ && (signInState_ < 0 ? settings.startSignedIn : signInState_ == 1); }
     LeaderboardScreen& leaderboardScreen() { return screen_; }
     /// Requests whose callbacks have not arrived yet (never-coming ones included until due).
     size_t pendingCount() const { return pending_.size(); }
@@ -97,7 +99,8 @@ private:
 
     std::string root_;
     std::string player_;
-    bool signedIn_ = true;
+    bool validPlayer_ = true;
+    int signInState_ = -1;  // -1: as settings.startSignedIn; 0 signed out; 1 signed in
     uint64_t nextSeq_ = 1;
     std::vector<std::shared_ptr<Job>> pending_;  // main thread, request order
     std::vector<std::shared_ptr<Job>> due_;      // reused each frame
