@@ -13,7 +13,8 @@ void button(ScreenPainter& p, Rect r, std::string_view label) {
     p.drawText(label, {r.x + (r.w - size.x) * 0.5f, r.y + (r.h - size.y) * 0.5f}, kText, 1);
 }
 
-void textCentred(ScreenPainter& p, std::string_view text, float centerX, float top, Color c, int scale) {
+void textCentred(ScreenPainter& p, std::string_view text, float centerX, float top, Color c,
+                 int scale) {
     const Vec2 size = p.measureText(text, scale);
     p.drawText(text, {centerX - size.x * 0.5f, top}, c, scale);
 }

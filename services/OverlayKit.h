@@ -22,6 +22,7 @@ void panel(ScreenPainter& p, Rect r, Color fill, Color edge);
 /// A control: an edged box with its label centred.
 void button(ScreenPainter& p, Rect r, std::string_view label);
 /// Text centred horizontally on `centerX`, top at `top`.
-void textCentred(ScreenPainter& p, std::string_view text, float centerX, float top, Color c, int scale);
+void textCentred(ScreenPainter& p, std::string_view text, float centerX, float top, Color c,
+                 int scale);
 
 }  // namespace vesper::overlay

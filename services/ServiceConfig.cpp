@@ -6,7 +6,8 @@
 namespace vesper {
 
 namespace {
-bool readText(const Json& obj, const char* key, std::string& out, const std::string& place, std::string& error) {
+bool readText(const Json& obj, const char* key, std::string& out, const std::string& place,
+              std::string& error) {
     auto it = obj.find(key);
     if (it == obj.end() || !it->is_string() || it->get<std::string>().empty()) {
         error = place + ": '" + key + "' must be a non-empty text";
@@ -54,7 +55,9 @@ bool ServiceConfig::parse(const std::string& text, const std::string& label, std
         }
         LeaderboardConfig c;
         c.key = it.key();
-        if (!readText(*it, "id", c.id, place, error) || !readText(*it, "title", c.title, place, error)) return false;
+        if (!readText(*it, "id", c.id, place, error) ||
+            !readText(*it, "title", c.title, place, error))
+            return false;
         boards.push_back(std::move(c));
     }
     for (auto it = doc.begin(); it != doc.end(); ++it)

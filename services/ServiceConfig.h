@@ -30,7 +30,8 @@ public:
     std::string rewardedUnitId;
     std::vector<LeaderboardConfig> leaderboards;
 
-    /// The service id of a leaderboard constant ("leaderboard_best_time_stage_2"); empty if unknown.
+    /// The service id of a leaderboard constant ("leaderboard_best_time_stage_2"); empty if
+    /// unknown.
     const std::string& leaderboardId(const std::string& key) const;
     /// The screen title of a leaderboard id; the id itself if it has none.
     const std::string& leaderboardTitle(const std::string& id) const;

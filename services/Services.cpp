@@ -9,7 +9,9 @@
 
 namespace vesper {
 
-void registerServiceTypes(TypeRegistry& types) { (void)types; }
+void registerServiceTypes(TypeRegistry& types) {
+    (void)types;
+}
 
 void installServices(World& world, const ServiceSetup& setup) {
     auto& config = world.addSystem<ServiceConfig>();

@@ -72,12 +72,18 @@ std::shared_ptr<RewardedAd> AdmobManager::requestRewardedAd() {
     AdsNetwork* network = world().system<AdsNetwork>();
     if (!network) return nullptr;
     auto ad = network->createRewardedAd(adUnitId_rewardedAd);
-    ad->OnAdLoaded.add([this](RewardedAd& s, const AdEventArgs& a) { HandleRewardedAdLoaded(s, a); });
-    ad->OnAdFailedToLoad.add([this](RewardedAd& s, const AdError& a) { HandleRewardedAdFailedToLoad(s, a); });
-    ad->OnAdOpening.add([this](RewardedAd& s, const AdEventArgs& a) { HandleRewardedAdOpening(s, a); });
-    ad->OnAdFailedToShow.add([this](RewardedAd& s, const AdError& a) { HandleRewardedAdFailedToShow(s, a); });
-    ad->OnUserEarnedReward.add([this](RewardedAd& s, const AdReward& a) { HandleUserEarnedReward(s, a); });
-    ad->OnAdClosed.add([this](RewardedAd& s, const AdEventArgs& a) { HandleRewardedAdClosed(s, a); });
+    ad->OnAdLoaded.add(
+        [this](RewardedAd& s, const AdEventArgs& a) { HandleRewardedAdLoaded(s, a); });
+    ad->OnAdFailedToLoad.add(
+        [this](RewardedAd& s, const AdError& a) { HandleRewardedAdFailedToLoad(s, a); });
+    ad->OnAdOpening.add(
+        [this](RewardedAd& s, const AdEventArgs& a) { HandleRewardedAdOpening(s, a); });
+    ad->OnAdFailedToShow.add(
+        [this](RewardedAd& s, const AdError& a) { HandleRewardedAdFailedToShow(s, a); });
+    ad->OnUserEarnedReward.add(
+        [this](RewardedAd& s, const AdReward& a) { HandleUserEarnedReward(s, a); });
+    ad->OnAdClosed.add(
+        [this](RewardedAd& s, const AdEventArgs& a) { HandleRewardedAdClosed(s, a); });
     ad->loadAd(AdRequest{});
     return ad;
 }

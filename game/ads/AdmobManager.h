@@ -14,7 +14,7 @@ class AdmobManager : public Component {
 public:
     static inline InstanceSlot<AdmobManager> instance;
 
-    std::shared_ptr<BannerView> bannerview;        ///< the newest banner; empty until one is requested
+    std::shared_ptr<BannerView> bannerview;  ///< the newest banner; empty until one is requested
     std::shared_ptr<RewardedAd> rewardedAdCrystal;  ///< pays 1 crystal
     std::shared_ptr<RewardedAd> rewardedAdGold;     ///< pays 15 gold
     std::string adUnitId_Banner;      ///< from config/services.json unless the scene sets it

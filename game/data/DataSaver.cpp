@@ -65,20 +65,28 @@ void DataSaver::start() {
     if (currentdash == 0) currentdash = 1;
 }
 
-void DataSaver::onDestroy() { instance.clearIf(this); }
+void DataSaver::onDestroy() {
+    instance.clearIf(this);
+}
 
 void DataSaver::Load() {
-    if (GoogleCloudSave::instance) GoogleCloudSave::instance->LoadData();
-    else log::warning("DataSaver: no GoogleCloudSave in the scene, nothing loaded");
+    if (GoogleCloudSave::instance)
+        GoogleCloudSave::instance->LoadData();
+    else
+        log::warning("DataSaver: no GoogleCloudSave in the scene, nothing loaded");
 }
 
 Routine DataSaver::LoadDataLate() {
     co_await wait(2.0f);
-    if (GoogleCloudSave::instance) GoogleCloudSave::instance->LoadData();
-    else log::warning("DataSaver: no GoogleCloudSave in the scene, nothing loaded");
+    if (GoogleCloudSave::instance)
+        GoogleCloudSave::instance->LoadData();
+    else
+        log::warning("DataSaver: no GoogleCloudSave in the scene, nothing loaded");
 }
 
-void DataSaver::LoadDataLateCall() { startRoutine("LoadDataLate"); }
+void DataSaver::LoadDataLateCall() {
+    startRoutine("LoadDataLate");
+}
 
 void DataSaver::ClearScore() {
     StageBestTime01 = StageBestTime02 = StageBestTime03 = 0;
@@ -90,7 +98,9 @@ void DataSaver::TestGold() {
     Crystal += 30;
 }
 
-void DataSaver::WhichStageDifficulty(int difficulty) { CurrentDifficulty = difficulty; }
+void DataSaver::WhichStageDifficulty(int difficulty) {
+    CurrentDifficulty = difficulty;
+}
 
 float* DataSaver::StageBestTime(int stage) {
     float* fields[] = {&StageBestTime01, &StageBestTime02, &StageBestTime03,

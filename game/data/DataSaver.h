@@ -17,11 +17,13 @@ class DataSaver : public Component {
 public:
     static inline InstanceSlot<DataSaver> instance;
 
-    std::vector<AssetRef<Stagedata>> StageData;  ///< stage n is element n - 1 (all of stages.json if unset)
-    std::vector<AssetRef<Skilldata>> SkillData;  ///< skill k is element k - 1 (all of skills.json if unset)
-    int CurrentStage = 0;        ///< kept for the editor; each stage scene knows its own number
-    int CurrentDifficulty = 0;   ///< of the next run: 1 beginner, 2 intermediate, 3 hard
-    float StageBestTime01 = 0;   ///< seconds at difficulty 3; 0 means no best time yet
+    std::vector<AssetRef<Stagedata>>
+        StageData;  ///< stage n is element n - 1 (all of stages.json if unset)
+    std::vector<AssetRef<Skilldata>>
+        SkillData;              ///< skill k is element k - 1 (all of skills.json if unset)
+    int CurrentStage = 0;       ///< kept for the editor; each stage scene knows its own number
+    int CurrentDifficulty = 0;  ///< of the next run: 1 beginner, 2 intermediate, 3 hard
+    float StageBestTime01 = 0;  ///< seconds at difficulty 3; 0 means no best time yet
     float StageBestTime02 = 0;
     float StageBestTime03 = 0;
     float StageBestTime04 = 0;

@@ -45,9 +45,27 @@ constexpr int kValueCount = static_cast<int>(sizeof kValues / sizeof kValues[0])
 
 // Indexes into kValues.
 enum : int {
-    BGMVolume, SFXVolume, Gold, Crystal, BT01, BT02, BT03, BT04, BT05, BT06,
-    Mastery01, Mastery02, Mastery03, Mastery04, Mastery05, Mastery06,
-    DashRed, DashGreen, DashYellow, DashRGB, CurrentDash
+    BGMVolume,
+    SFXVolume,
+    Gold,
+    Crystal,
+    BT01,
+    BT02,
+    BT03,
+    BT04,
+    BT05,
+    BT06,
+    Mastery01,
+    Mastery02,
+    Mastery03,
+    Mastery04,
+    Mastery05,
+    Mastery06,
+    DashRed,
+    DashGreen,
+    DashYellow,
+    DashRGB,
+    CurrentDash
 };
 
 // The text of a value now; nothing when what holds it is missing.
@@ -68,7 +86,8 @@ void apply(const CloudValue& v, const std::string& text) {
         const auto f = readCloudDecimal(text);
         if (!f) return;
         if (v.slider >= 0) {
-            if (GoogleCloudSave::volumeSliders) GoogleCloudSave::volumeSliders->setCloudVolume(v.slider, *f);
+            if (GoogleCloudSave::volumeSliders)
+                GoogleCloudSave::volumeSliders->setCloudVolume(v.slider, *f);
         } else if (DataSaver* store = DataSaver::instance) {
             store->*v.floatField = *f;
         }
@@ -91,9 +110,13 @@ void saveGroup(World& world, const int (&group)[N]) {
 
 // Text forms ---------------------------------------------------------------------------------
 
-std::string cloudIntText(int value) { return formatInt(value); }
+std::string cloudIntText(int value) {
+    return formatInt(value);
+}
 
-std::string cloudDecimalText(float value) { return formatGeneral(static_cast<double>(value), 7); }
+std::string cloudDecimalText(float value) {
+    return formatGeneral(static_cast<double>(value), 7);
+}
 
 std::optional<int> readCloudInt(std::string_view text) {
     if (auto v = parseInt(text)) return *v;
@@ -125,16 +148,21 @@ void GoogleCloudSave::reflect(TypeBuilder<GoogleCloudSave>& t) {
         .routine("DataLoad", &GoogleCloudSave::DataLoad);
 }
 
-void GoogleCloudSave::awake() { instance = this; }
+void GoogleCloudSave::awake() {
+    instance = this;
+}
 
-void GoogleCloudSave::onDestroy() { instance.clearIf(this); }
+void GoogleCloudSave::onDestroy() {
+    instance.clearIf(this);
+}
 
 void GoogleCloudSave::LoadData() {
     if (GameServices* services = gameServices(world())) {
         for (int i = 0; i < kValueCount; ++i) {
             // Bound to its one value; the callback may come after this component is gone.
             const CloudValue* value = &kValues[i];
-            services->LoadFile(value->name, [value](bool, const std::string& text) { apply(*value, text); });
+            services->LoadFile(value->name,
+                               [value](bool, const std::string& text) { apply(*value, text); });
         }
     }
     startRoutine("DataLoad");
@@ -146,13 +174,15 @@ Routine GoogleCloudSave::DataLoad() {
 }
 
 void GoogleCloudSave::Save() {
-    static constexpr int group[] = {BGMVolume, SFXVolume, Gold,   Crystal, BT01,      BT02,       BT03,      BT04,
-                                    BT05,      BT06,      DashRed, DashGreen, DashYellow, DashRGB, CurrentDash};
+    static constexpr int group[] = {BGMVolume, SFXVolume, Gold,       Crystal, BT01,
+                                    BT02,      BT03,      BT04,       BT05,    BT06,
+                                    DashRed,   DashGreen, DashYellow, DashRGB, CurrentDash};
     saveGroup(world(), group);
 }
 
 void GoogleCloudSave::MasterySave() {
-    static constexpr int group[] = {Mastery01, Mastery02, Mastery03, Mastery04, Mastery05, Mastery06, Gold, Crystal};
+    static constexpr int group[] = {Mastery01, Mastery02, Mastery03, Mastery04,
+                                    Mastery05, Mastery06, Gold,      Crystal};
     saveGroup(world(), group);
 }
 

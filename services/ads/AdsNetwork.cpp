@@ -26,7 +26,8 @@ void RewardedAd::show() {
         return;
     }
     if (network_->settings.showFails) {
-        network_->queue(AdsNetwork::Event::FailedToShow, self, "The ad failed to show (simulated).");
+        network_->queue(AdsNetwork::Event::FailedToShow, self,
+                        "The ad failed to show (simulated).");
         return;
     }
     if (network_->showing()) {
@@ -48,7 +49,8 @@ void BannerView::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     auto& v = network_->banners_;
-    v.erase(std::remove_if(v.begin(), v.end(), [this](const auto& b) { return b.get() == this; }), v.end());
+    v.erase(std::remove_if(v.begin(), v.end(), [this](const auto& b) { return b.get() == this; }),
+            v.end());
     network_->updateLayer();
 }
 
@@ -61,19 +63,22 @@ void AdsNetwork::initialize(std::function<void(const AdInitStatus&)> onComplete)
 
 std::shared_ptr<RewardedAd> AdsNetwork::createRewardedAd(const std::string& unitId) {
     auto ad = std::make_shared<RewardedAd>(*this, unitId);
-    rewarded_.erase(std::remove_if(rewarded_.begin(), rewarded_.end(), [](const auto& w) { return w.expired(); }),
+    rewarded_.erase(std::remove_if(rewarded_.begin(), rewarded_.end(),
+                                   [](const auto& w) { return w.expired(); }),
                     rewarded_.end());
     rewarded_.push_back(ad);
     return ad;
 }
 
-std::shared_ptr<BannerView> AdsNetwork::createBanner(const std::string& unitId, AdSize size, AdPosition position) {
+std::shared_ptr<BannerView> AdsNetwork::createBanner(const std::string& unitId, AdSize size,
+                                                     AdPosition position) {
     auto b = std::make_shared<BannerView>(*this, unitId, size, position);
     banners_.push_back(b);
     return b;
 }
 
-void AdsNetwork::queue(Event::Kind kind, const std::shared_ptr<RewardedAd>& ad, std::string message) {
+void AdsNetwork::queue(Event::Kind kind, const std::shared_ptr<RewardedAd>& ad,
+                       std::string message) {
     events_.push_back({kind, ad, std::move(message), frame()});
 }
 
@@ -111,7 +116,8 @@ bool AdsNetwork::handleTap(Vec2 point) {
         return true;
     }
     for (const auto& b : banners_)
-        if (b->isVisible() && bannerRect(canvas).contains(point)) return true;  // a simulated ad opens nothing
+        if (b->isVisible() && bannerRect(canvas).contains(point))
+            return true;  // a simulated ad opens nothing
     return false;
 }
 
@@ -120,10 +126,13 @@ void AdsNetwork::visibleBanners(std::vector<const BannerView*>& out) const {
         if (b->isVisible()) out.push_back(b.get());
 }
 
-Rect AdsNetwork::closeRect(Vec2 canvas) { return {canvas.x - 24, 6, 18, 18}; }
+Rect AdsNetwork::closeRect(Vec2 canvas) {
+    return {canvas.x - 24, 6, 18, 18};
+}
 
 Rect AdsNetwork::bannerRect(Vec2 canvas) {
-    const float h = std::round(canvas.y / 13.5f);  // 20 px on the 270 px canvas, as a phone's banner
+    const float h =
+        std::round(canvas.y / 13.5f);  // 20 px on the 270 px canvas, as a phone's banner
     return {0, canvas.y - h, canvas.x, h};
 }
 
@@ -145,7 +154,9 @@ void AdsNetwork::deliverCallbacks() {
     // Loads that finished.
     for (size_t i = 0; i < rewarded_.size(); ++i) {
         auto ad = rewarded_[i].lock();
-        if (!ad || ad->state_ != RewardedAd::State::Loading || ad->loadFrame_ >= f || ad->loadDue_ > now + 1e-9) continue;
+        if (!ad || ad->state_ != RewardedAd::State::Loading || ad->loadFrame_ >= f ||
+            ad->loadDue_ > now + 1e-9)
+            continue;
         if (!settings.fill) {
             ad->state_ = RewardedAd::State::FailedToLoad;
             events_.push_back({Event::FailedToLoad, ad, "No fill.", f - 1});
@@ -167,7 +178,8 @@ void AdsNetwork::deliverCallbacks() {
     if (bannersChanged) updateLayer();
 
     // The reward of the ad on screen.
-    if (auto ad = showing_.lock(); ad && !rewardEarned_ && now - showStart_ + 1e-9 >= settings.rewardCountdown) {
+    if (auto ad = showing_.lock();
+        ad && !rewardEarned_ && now - showStart_ + 1e-9 >= settings.rewardCountdown) {
         rewardEarned_ = true;
         events_.push_back({Event::EarnedReward, ad, {}, f - 1});
     }
@@ -175,19 +187,32 @@ void AdsNetwork::deliverCallbacks() {
     if (events_.empty()) return;
     raising_.clear();
     // Events raised this frame by handlers wait for the next one.
-    auto split = std::stable_partition(events_.begin(), events_.end(), [f](const Event& e) { return e.frame < f; });
+    auto split = std::stable_partition(events_.begin(), events_.end(),
+                                       [f](const Event& e) { return e.frame < f; });
     raising_.assign(std::make_move_iterator(events_.begin()), std::make_move_iterator(split));
     events_.erase(events_.begin(), split);
     for (const Event& e : raising_) {
         auto ad = e.ad.lock();
         if (!ad) continue;  // its owner let it go
         switch (e.kind) {
-            case Event::Loaded: ad->OnAdLoaded.raise(*ad, AdEventArgs{}); break;
-            case Event::FailedToLoad: ad->OnAdFailedToLoad.raise(*ad, AdError{e.message}); break;
-            case Event::Opening: ad->OnAdOpening.raise(*ad, AdEventArgs{}); break;
-            case Event::FailedToShow: ad->OnAdFailedToShow.raise(*ad, AdError{e.message}); break;
-            case Event::EarnedReward: ad->OnUserEarnedReward.raise(*ad, settings.reward); break;
-            case Event::Closed: ad->OnAdClosed.raise(*ad, AdEventArgs{}); break;
+            case Event::Loaded:
+                ad->OnAdLoaded.raise(*ad, AdEventArgs{});
+                break;
+            case Event::FailedToLoad:
+                ad->OnAdFailedToLoad.raise(*ad, AdError{e.message});
+                break;
+            case Event::Opening:
+                ad->OnAdOpening.raise(*ad, AdEventArgs{});
+                break;
+            case Event::FailedToShow:
+                ad->OnAdFailedToShow.raise(*ad, AdError{e.message});
+                break;
+            case Event::EarnedReward:
+                ad->OnUserEarnedReward.raise(*ad, settings.reward);
+                break;
+            case Event::Closed:
+                ad->OnAdClosed.raise(*ad, AdEventArgs{});
+                break;
         }
     }
     raising_.clear();
@@ -200,7 +225,8 @@ void AdsNetwork::updateLayer() {
     if (!layers) return;
     bool any = showing() != nullptr;
     for (const auto& b : banners_) any = any || b->isVisible() || b->loading_;
-    if (any && !layerAdded_) layers->add(overlay::kOrder, this, [this](ScreenPainter& p) { draw(p); });
+    if (any && !layerAdded_)
+        layers->add(overlay::kOrder, this, [this](ScreenPainter& p) { draw(p); });
     if (!any && layerAdded_) layers->remove(this);
     layerAdded_ = any;
 }
@@ -215,7 +241,8 @@ void AdsNetwork::draw(ScreenPainter& p) const {
         const Rect tag{r.x + 4, r.y + (r.h - 11) * 0.5f, 20, 11};
         p.fillRect(tag, Color::rgba8(232, 170, 40));
         overlay::textCentred(p, "AD", tag.x + tag.w * 0.5f, tag.y + 2, Color::rgba8(40, 30, 10), 1);
-        p.drawText("VESPER TEST BANNER", {r.x + 30, r.y + (r.h - 8) * 0.5f}, Color::rgba8(60, 56, 70), 1);
+        p.drawText("VESPER TEST BANNER", {r.x + 30, r.y + (r.h - 8) * 0.5f},
+                   Color::rgba8(60, 56, 70), 1);
     }
     const RewardedAd* ad = showing();
     if (!ad) return;
@@ -225,8 +252,10 @@ void AdsNetwork::draw(ScreenPainter& p) const {
     overlay::textCentred(p, ad->unitId(), cx, canvas.y * 0.5f - 14, overlay::kMuted, 1);
     char line[48];
     const float left = countdownLeft();
-    if (left > 0) std::snprintf(line, sizeof line, "REWARD IN %d", static_cast<int>(std::ceil(left - 1e-4f)));
-    else std::snprintf(line, sizeof line, "REWARD EARNED");
+    if (left > 0)
+        std::snprintf(line, sizeof line, "REWARD IN %d", static_cast<int>(std::ceil(left - 1e-4f)));
+    else
+        std::snprintf(line, sizeof line, "REWARD EARNED");
     overlay::textCentred(p, line, cx, canvas.y * 0.5f + 10, overlay::kText, 1);
     overlay::button(p, closeRect(canvas), "X");
 }

@@ -53,7 +53,8 @@ private:
 
 class RewardedAd : public std::enable_shared_from_this<RewardedAd> {
 public:
-    RewardedAd(AdsNetwork& network, std::string unitId) : network_(&network), unitId_(std::move(unitId)) {}
+    RewardedAd(AdsNetwork& network, std::string unitId)
+        : network_(&network), unitId_(std::move(unitId)) {}
 
     const std::string& unitId() const { return unitId_; }
     void loadAd(const AdRequest& request);
@@ -126,7 +127,8 @@ public:
     void initialize(std::function<void(const AdInitStatus&)> onComplete);
     bool initialized() const { return initialized_; }
     std::shared_ptr<RewardedAd> createRewardedAd(const std::string& unitId);
-    std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size, AdPosition position);
+    std::shared_ptr<BannerView> createBanner(const std::string& unitId, AdSize size,
+                                             AdPosition position);
 
     /// The full-screen ad being shown, or null.
     RewardedAd* showing() const { return showing_.lock().get(); }

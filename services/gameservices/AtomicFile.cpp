@@ -43,7 +43,9 @@ bool syncFolder(const std::string& dir, std::string& error) {
 }
 }  // namespace
 
-std::string temporaryName(const std::string& name) { return "." + name + ".tmp" + std::to_string(::getpid()); }
+std::string temporaryName(const std::string& name) {
+    return "." + name + ".tmp" + std::to_string(::getpid());
+}
 
 bool ensureFolder(const std::string& dir, std::string& error) {
     std::error_code ec;
@@ -55,8 +57,8 @@ bool ensureFolder(const std::string& dir, std::string& error) {
     return true;
 }
 
-bool writeAtomically(const std::string& dir, const std::string& name, std::string_view text, std::string& error,
-                     const std::function<bool()>& beforeRename) {
+bool writeAtomically(const std::string& dir, const std::string& name, std::string_view text,
+                     std::string& error, const std::function<bool()>& beforeRename) {
     const std::string tmp = dir + "/" + temporaryName(name);
     const std::string path = dir + "/" + name;
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
@@ -87,7 +89,8 @@ bool writeAtomically(const std::string& dir, const std::string& name, std::strin
     return syncFolder(dir, error);
 }
 
-ReadStatus readWhole(const std::string& path, std::string& out, std::string& error, size_t maxBytes) {
+ReadStatus readWhole(const std::string& path, std::string& out, std::string& error,
+                     size_t maxBytes) {
     out.clear();
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -127,7 +130,8 @@ void removeLeftovers(const std::string& dir) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string n = entry.path().filename().string();
-        if (n.size() > 1 && n[0] == '.' && n.find(".tmp") != std::string::npos) std::filesystem::remove(entry.path(), ec);
+        if (n.size() > 1 && n[0] == '.' && n.find(".tmp") != std::string::npos)
+            std::filesystem::remove(entry.path(), ec);
     }
 }
 

@@ -24,14 +24,16 @@ public:
     virtual void SignIn(SignInCallback callback) = 0;
     /// Stores `text` as the whole content of the saved-game file `name`, creating it if needed.
     /// The callback may be empty.
-    virtual void SaveFile(const std::string& name, const std::string& text, SaveCallback callback = {}) = 0;
+    virtual void SaveFile(const std::string& name, const std::string& text,
+                          SaveCallback callback = {}) = 0;
     /// Reads the saved-game file `name`; a file that does not exist is created empty and read as
     /// empty text. Calls back at most once: not at all when the file cannot be opened (no player
     /// signed in, a refused name, an unreadable folder).
     virtual void LoadFile(const std::string& name, LoadCallback callback) = 0;
     /// Reports `score` (milliseconds; smaller is better) to a leaderboard; the service keeps each
     /// player's best. The callback may be empty.
-    virtual void ReportScore(const std::string& leaderboardId, int64_t score, ReportCallback callback = {}) = 0;
+    virtual void ReportScore(const std::string& leaderboardId, int64_t score,
+                             ReportCallback callback = {}) = 0;
     /// Opens the service's own screen listing the leaderboard's top scores.
     virtual void ShowLeaderboard(const std::string& leaderboardId) = 0;
 };

@@ -13,12 +13,14 @@ std::string formatScoreTime(int64_t ms) {
     const uint64_t a = negative ? static_cast<uint64_t>(-(ms + 1)) + 1 : static_cast<uint64_t>(ms);
     char buf[48];
     std::snprintf(buf, sizeof buf, "%s%02llu:%02llu.%03llu", negative ? "-" : "",
-                  static_cast<unsigned long long>(a / 60000), static_cast<unsigned long long>(a / 1000 % 60),
+                  static_cast<unsigned long long>(a / 60000),
+                  static_cast<unsigned long long>(a / 1000 % 60),
                   static_cast<unsigned long long>(a % 1000));
     return buf;
 }
 
-void LeaderboardScreen::open(ScreenLayers* layers, const std::string& title, const std::vector<LeaderboardEntry>& entries,
+void LeaderboardScreen::open(ScreenLayers* layers, const std::string& title,
+                             const std::vector<LeaderboardEntry>& entries,
                              const std::string& player, const std::string& note) {
     title_ = title;
     note_ = note;
@@ -29,12 +31,14 @@ void LeaderboardScreen::open(ScreenLayers* layers, const std::string& title, con
             if (static_cast<int>(rows_.size()) == kRows) break;
             // Long names would run into the time column.
             std::string name = e.player.size() > 24 ? e.player.substr(0, 22) + ".." : e.player;
-            rows_.push_back({std::to_string(e.rank), std::move(name), formatScoreTime(e.score), e.player == player});
+            rows_.push_back({std::to_string(e.rank), std::move(name), formatScoreTime(e.score),
+                             e.player == player});
         }
     }
     if (open_ && layers_ != layers) close();
     layers_ = layers;
-    if (!open_ && layers_) layers_->add(overlay::kOrder, this, [this](ScreenPainter& p) { draw(p); });
+    if (!open_ && layers_)
+        layers_->add(overlay::kOrder, this, [this](ScreenPainter& p) { draw(p); });
     open_ = true;
 }
 
@@ -84,7 +88,8 @@ void LeaderboardScreen::draw(ScreenPainter& painter) const {
         float y = headerY + 16;
         for (const Row& r : rows_) {
             const Color c = r.mine ? overlay::kHighlight : overlay::kText;
-            if (r.mine) painter.fillRect({p.x + 12, y - 2, p.w - 24, 13}, Color::rgba8(70, 62, 40, 200));
+            if (r.mine)
+                painter.fillRect({p.x + 12, y - 2, p.w - 24, 13}, Color::rgba8(70, 62, 40, 200));
             painter.drawText(r.rank, {rankX, y}, c, 1);
             painter.drawText(r.player, {playerX, y}, c, 1);
             const Vec2 s = painter.measureText(r.time, 1);

@@ -28,8 +28,9 @@ public:
 
     /// Shows the entries (best first) through `layers` (may be null: nothing is drawn); `note`
     /// replaces the list when not empty.
-    void open(ScreenLayers* layers, const std::string& title, const std::vector<LeaderboardEntry>& entries,
-              const std::string& player, const std::string& note = {});
+    void open(ScreenLayers* layers, const std::string& title,
+              const std::vector<LeaderboardEntry>& entries, const std::string& player,
+              const std::string& note = {});
     void close();
     bool isOpen() const { return open_; }
 

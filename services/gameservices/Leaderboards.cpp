@@ -18,8 +18,9 @@ Leaderboards::~Leaderboards() {
 
 bool Leaderboards::open(std::string& error) {
     if (db_) return true;
-    if (sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(path_.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         error = path_ + ": " + (db_ ? sqlite3_errmsg(db_) : "cannot open");
         sqlite3_close(db_);
         db_ = nullptr;
@@ -43,12 +44,14 @@ bool Leaderboards::open(std::string& error) {
     return true;
 }
 
-bool Leaderboards::report(const std::string& board, const std::string& player, int64_t score, std::string& error) {
+bool Leaderboards::report(const std::string& board, const std::string& player, int64_t score,
+                          std::string& error) {
     if (!open(error)) return false;
     Statement st;
     const char* sql =
         "INSERT INTO scores (board, player, score) VALUES (?1, ?2, ?3) "
-        "ON CONFLICT (board, player) DO UPDATE SET score = excluded.score WHERE excluded.score < scores.score;";
+        "ON CONFLICT (board, player) DO UPDATE SET score = excluded.score WHERE excluded.score < "
+        "scores.score;";
     if (sqlite3_prepare_v2(db_, sql, -1, &st.s, nullptr) != SQLITE_OK) {
         error = path_ + ": " + sqlite3_errmsg(db_);
         return false;
@@ -63,7 +66,8 @@ bool Leaderboards::report(const std::string& board, const std::string& player, i
     return true;
 }
 
-bool Leaderboards::top(const std::string& board, int limit, std::vector<LeaderboardEntry>& out, std::string& error) {
+bool Leaderboards::top(const std::string& board, int limit, std::vector<LeaderboardEntry>& out,
+                       std::string& error) {
     out.clear();
     if (!open(error)) return false;
     Statement st;

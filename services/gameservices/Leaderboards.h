@@ -23,9 +23,11 @@ public:
     Leaderboards& operator=(const Leaderboards&) = delete;
 
     /// Keeps `score` if it beats the player's recorded one (or there is none).
-    bool report(const std::string& board, const std::string& player, int64_t score, std::string& error);
+    bool report(const std::string& board, const std::string& player, int64_t score,
+                std::string& error);
     /// The `limit` best scores, best first; equal scores share a rank and list by player name.
-    bool top(const std::string& board, int limit, std::vector<LeaderboardEntry>& out, std::string& error);
+    bool top(const std::string& board, int limit, std::vector<LeaderboardEntry>& out,
+             std::string& error);
 
 private:
     bool open(std::string& error);

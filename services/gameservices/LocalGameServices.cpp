@@ -18,11 +18,14 @@ namespace vesper {
 bool isValidServiceName(const std::string& name) {
     if (name.empty() || name.size() > 64) return false;
     return std::all_of(name.begin(), name.end(), [](char c) {
-        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '-';
     });
 }
 
-GameServices* gameServices(World& world) { return world.system<LocalGameServices>(); }
+GameServices* gameServices(World& world) {
+    return world.system<LocalGameServices>();
+}
 
 std::string defaultServiceRoot() {
     const char* xdg = std::getenv("XDG_DATA_HOME");
@@ -57,7 +60,8 @@ LocalGameServices::LocalGameServices(std::string root, std::string player)
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
     validPlayer_ = isValidServiceName(player_);
     if (!validPlayer_)
-        log::error("game service: player name '" + player_ + "' is not 1-64 letters, digits, _ or -; nobody is signed in");
+        log::error("game service: player name '" + player_ +
+                   "' is not 1-64 letters, digits, _ or -; nobody is signed in");
     pending_.reserve(64);
     due_.reserve(64);
     worker_ = std::thread([this] { runWorker(); });
@@ -147,9 +151,11 @@ void LocalGameServices::SignIn(SignInCallback callback) {
     submit(std::move(job), fault);
 }
 
-void LocalGameServices::SaveFile(const std::string& name, const std::string& text, SaveCallback callback) {
+void LocalGameServices::SaveFile(const std::string& name, const std::string& text,
+                                 SaveCallback callback) {
     if (!isValidServiceName(name)) {
-        log::warning("game service: save refused: '" + name + "' is not a file name (1-64 letters, digits, _ or -)");
+        log::warning("game service: save refused: '" + name +
+                     "' is not a file name (1-64 letters, digits, _ or -)");
         return;
     }
     const ServiceFault fault = faultFor("SaveFile", name);
@@ -175,7 +181,8 @@ void LocalGameServices::SaveFile(const std::string& name, const std::string& tex
 
 void LocalGameServices::LoadFile(const std::string& name, LoadCallback callback) {
     if (!isValidServiceName(name)) {
-        log::warning("game service: load refused: '" + name + "' is not a file name (1-64 letters, digits, _ or -)");
+        log::warning("game service: load refused: '" + name +
+                     "' is not a file name (1-64 letters, digits, _ or -)");
         return;
     }
     if (!signedIn()) {
@@ -194,7 +201,9 @@ void LocalGameServices::LoadFile(const std::string& name, LoadCallback callback)
             const std::string path = playerFolder() + "/" + name;
             std::string error;
             switch (files::readWhole(path, j.text, error)) {
-                case files::ReadStatus::Ok: j.ok = true; break;
+                case files::ReadStatus::Ok:
+                    j.ok = true;
+                    break;
                 case files::ReadStatus::Missing:
                     // A value never saved: the file is created empty and reads as empty.
                     j.ok = files::writeAtomically(playerFolder(), name, "", error);
@@ -205,19 +214,24 @@ void LocalGameServices::LoadFile(const std::string& name, LoadCallback callback)
                     j.opened = false;
                     j.warning = "game service: " + error;
                     break;
-                case files::ReadStatus::Failed: j.warning = "game service: " + error; break;
+                case files::ReadStatus::Failed:
+                    j.warning = "game service: " + error;
+                    break;
             }
         };
     }
     job->deliver = [cb = std::move(callback)](Job& j) {
         if (!j.opened || !cb) return;
-        if (j.ok) cb(true, j.text);
-        else cb(false, std::string());
+        if (j.ok)
+            cb(true, j.text);
+        else
+            cb(false, std::string());
     };
     submit(std::move(job), fault);
 }
 
-void LocalGameServices::ReportScore(const std::string& leaderboardId, int64_t score, ReportCallback callback) {
+void LocalGameServices::ReportScore(const std::string& leaderboardId, int64_t score,
+                                    ReportCallback callback) {
     if (leaderboardId.empty()) {
         log::warning("game service: score report without a leaderboard id ignored");
         return;
@@ -225,13 +239,16 @@ void LocalGameServices::ReportScore(const std::string& leaderboardId, int64_t sc
     const ServiceFault fault = faultFor("ReportScore", leaderboardId);
     auto job = std::make_shared<Job>();
     if (!signedIn()) {
-        job->warning = "game service: score for '" + leaderboardId + "' not reported: no player is signed in";
+        job->warning =
+            "game service: score for '" + leaderboardId + "' not reported: no player is signed in";
     } else if (fault.kind != ServiceFault::Fail) {
         job->work = [this, leaderboardId, score](Job& j) {
             std::string error;
             if (!boards_) boards_ = std::make_unique<Leaderboards>(root_ + "/leaderboards.db");
-            j.ok = files::ensureFolder(root_, error) && boards_->report(leaderboardId, player_, score, error);
-            if (!j.ok) j.warning = "game service: score for '" + leaderboardId + "' not kept: " + error;
+            j.ok = files::ensureFolder(root_, error) &&
+                   boards_->report(leaderboardId, player_, score, error);
+            if (!j.ok)
+                j.warning = "game service: score for '" + leaderboardId + "' not kept: " + error;
         };
     }
     job->deliver = [cb = std::move(callback)](Job& j) {
@@ -245,13 +262,16 @@ void LocalGameServices::ShowLeaderboard(const std::string& leaderboardId) {
     job->work = [this, leaderboardId](Job& j) {
         std::string error;
         if (!boards_) boards_ = std::make_unique<Leaderboards>(root_ + "/leaderboards.db");
-        j.ok = files::ensureFolder(root_, error) && boards_->top(leaderboardId, LeaderboardScreen::kRows, j.entries, error);
-        if (!j.ok) j.warning = "game service: leaderboard '" + leaderboardId + "' unavailable: " + error;
+        j.ok = files::ensureFolder(root_, error) &&
+               boards_->top(leaderboardId, LeaderboardScreen::kRows, j.entries, error);
+        if (!j.ok)
+            j.warning = "game service: leaderboard '" + leaderboardId + "' unavailable: " + error;
     };
     job->deliver = [this, leaderboardId](Job& j) {
         const ServiceConfig* cfg = world().system<ServiceConfig>();
         const std::string title = cfg ? cfg->leaderboardTitle(leaderboardId) : leaderboardId;
-        screen_.open(world().system<ScreenLayers>(), title, j.entries, signedIn() ? player_ : std::string(),
+        screen_.open(world().system<ScreenLayers>(), title, j.entries,
+                     signedIn() ? player_ : std::string(),
                      j.ok ? std::string() : "LEADERBOARD UNAVAILABLE");
     };
     submit(std::move(job), ServiceFault{});

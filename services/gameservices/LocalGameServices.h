@@ -57,7 +57,9 @@ public:
     std::string playerFolder() const { return root_ + "/" + player_; }
     /// A player is signed in: from the start (unless the settings say otherwise), or once SignIn
     /// succeeded. Never with a player name that is not valid.
-    bool signedIn() const { return validPlayer_ && (signInState_ < 0 ? settings.startSignedIn : signInState_ == 1); }
+    bool signedIn() const {
+        return validPlayer_ && (signInState_ < 0 ? settings.startSignedIn : signInState_ == 1);
+    }
     LeaderboardScreen& leaderboardScreen() { return screen_; }
     /// Requests whose callbacks have not arrived yet (never-coming ones included until due).
     size_t pendingCount() const { return pending_.size(); }
@@ -66,9 +68,11 @@ public:
 
     // GameServices.
     void SignIn(SignInCallback callback) override;
-    void SaveFile(const std::string& name, const std::string& text, SaveCallback callback = {}) override;
+    void SaveFile(const std::string& name, const std::string& text,
+                  SaveCallback callback = {}) override;
     void LoadFile(const std::string& name, LoadCallback callback) override;
-    void ReportScore(const std::string& leaderboardId, int64_t score, ReportCallback callback = {}) override;
+    void ReportScore(const std::string& leaderboardId, int64_t score,
+                     ReportCallback callback = {}) override;
     void ShowLeaderboard(const std::string& leaderboardId) override;
 
     // System.
@@ -112,7 +116,7 @@ private:
     std::condition_variable finished_;
     std::deque<std::shared_ptr<Job>> queue_;
     bool stopping_ = false;
-    bool folderReady_ = false;  // worker only
+    bool folderReady_ = false;              // worker only
     std::unique_ptr<Leaderboards> boards_;  // worker only
     std::thread worker_;
 };

@@ -21,9 +21,11 @@ struct AdsFixture : ::testing::Test {
             events.push_back(&s == raw ? e : "wrong sender");
         };
         a->OnAdLoaded.add([=](RewardedAd& s, const AdEventArgs&) { mark(s, "loaded"); });
-        a->OnAdFailedToLoad.add([=](RewardedAd& s, const AdError& e) { mark(s, "failedToLoad:" + e.message); });
+        a->OnAdFailedToLoad.add(
+            [=](RewardedAd& s, const AdError& e) { mark(s, "failedToLoad:" + e.message); });
         a->OnAdOpening.add([=](RewardedAd& s, const AdEventArgs&) { mark(s, "opening"); });
-        a->OnAdFailedToShow.add([=](RewardedAd& s, const AdError& e) { mark(s, "failedToShow:" + e.message); });
+        a->OnAdFailedToShow.add(
+            [=](RewardedAd& s, const AdError& e) { mark(s, "failedToShow:" + e.message); });
         a->OnUserEarnedReward.add([=](RewardedAd& s, const AdReward& r) {
             mark(s, "reward:" + r.type + ":" + std::to_string(static_cast<int>(r.amount)));
         });
@@ -78,10 +80,22 @@ TEST_F(AdsFixture, FillAndFailuresAreSettings) {
         bool fill, loadFails, showFails;
         std::vector<std::string> expected;
     } cases[] = {
-        {"no fill", false, false, false, {"failedToLoad:No fill.", "failedToShow:The ad is not ready to be shown."}},
-        {"load failure", true, true, false,
-         {"failedToLoad:Network error (simulated).", "failedToShow:The ad is not ready to be shown."}},
-        {"show failure", true, false, true, {"loaded", "failedToShow:The ad failed to show (simulated)."}},
+        {"no fill",
+         false,
+         false,
+         false,
+         {"failedToLoad:No fill.", "failedToShow:The ad is not ready to be shown."}},
+        {"load failure",
+         true,
+         true,
+         false,
+         {"failedToLoad:Network error (simulated).",
+          "failedToShow:The ad is not ready to be shown."}},
+        {"show failure",
+         true,
+         false,
+         true,
+         {"loaded", "failedToShow:The ad failed to show (simulated)."}},
     };
     for (const auto& c : cases) {
         events.clear();

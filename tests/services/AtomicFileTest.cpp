@@ -33,7 +33,8 @@ TEST(AtomicFile, WritesReplaceTheWholeContentAndLeaveNoTemporaryFile) {
     std::string error;
     struct Case {
         const char* text;
-    } cases[] = {{"250"}, {""}, {"65.2374"}, {"a much longer text than before, to be cut back next"}, {"1"}};
+    } cases[] = {
+        {"250"}, {""}, {"65.2374"}, {"a much longer text than before, to be cut back next"}, {"1"}};
     for (const auto& c : cases) {
         ASSERT_TRUE(files::writeAtomically(dir.path(), "Gold", c.text, error)) << error;
         EXPECT_EQ(slurp(dir.file("Gold")), c.text);

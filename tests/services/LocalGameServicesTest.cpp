@@ -77,8 +77,8 @@ TEST_F(ServiceFixture, LoadOfAMissingFileCreatesItEmptyAndSucceeds) {
 }
 
 TEST_F(ServiceFixture, FileNamesOutsideTheRuleAreRefusedWithAWarningAndNoCallback) {
-    const std::string refused[] = {"", "a/b", "..", "Gold.txt", std::string(65, 'x'), "caf\xc3\xa9", "with space",
-                                   ".hidden"};
+    const std::string refused[] = {
+        "", "a/b", "..", "Gold.txt", std::string(65, 'x'), "caf\xc3\xa9", "with space", ".hidden"};
     int calls = 0;
     for (const auto& name : refused) {
         w->log().clear();
@@ -90,7 +90,8 @@ TEST_F(ServiceFixture, FileNamesOutsideTheRuleAreRefusedWithAWarningAndNoCallbac
     EXPECT_EQ(calls, 0);
     EXPECT_FALSE(std::filesystem::exists(folder())) << "nothing written anywhere";
 
-    for (const std::string& name : {std::string("A"), std::string(64, 'z'), std::string("Mastery_01-b")}) {
+    for (const std::string& name :
+         {std::string("A"), std::string(64, 'z'), std::string("Mastery_01-b")}) {
         bool ok = false;
         gs->SaveFile(name, "1", [&](bool s) { ok = s; });
         w->stepSeconds(0.2f);
@@ -136,7 +137,9 @@ TEST_F(ServiceFixture, InjectedFaultsFailDelayOrDropCallbacks) {
 
 TEST_F(ServiceFixture, CallbacksCanBeReordered) {
     std::vector<std::string> order;
-    auto record = [&](const char* n) { return [&order, n](bool, const std::string&) { order.push_back(n); }; };
+    auto record = [&](const char* n) {
+        return [&order, n](bool, const std::string&) { order.push_back(n); };
+    };
     gs->settings.reverseCallbacks = true;
     gs->LoadFile("A", record("A"));
     gs->LoadFile("B", record("B"));
@@ -262,8 +265,8 @@ TEST(ScoreTime, MillisecondsReadAsMinutesSecondsAndMilliseconds) {
     struct Case {
         int64_t ms;
         const char* text;
-    } cases[] = {{0, "00:00.000"}, {65237, "01:05.237"}, {59999, "00:59.999"}, {600000, "10:00.000"},
-                 {6000000, "100:00.000"}, {7, "00:00.007"}};
+    } cases[] = {{0, "00:00.000"},      {65237, "01:05.237"},    {59999, "00:59.999"},
+                 {600000, "10:00.000"}, {6000000, "100:00.000"}, {7, "00:00.007"}};
     for (const auto& c : cases) EXPECT_EQ(formatScoreTime(c.ms), c.text) << c.ms;
 }
 
@@ -278,7 +281,9 @@ struct RecordingPainter : ScreenPainter {
     Vec2 canvas{480, 270};
     Vec2 canvasSize() const override { return canvas; }
     void drawTriangles(const Sprite*, const ScreenVertex* v, int count) override {
-        for (int i = 0; i + 5 < count; i += 6) fills.push_back({v[i].pos.x, v[i].pos.y, v[i + 2].pos.x - v[i].pos.x, v[i + 2].pos.y - v[i].pos.y});
+        for (int i = 0; i + 5 < count; i += 6)
+            fills.push_back(
+                {v[i].pos.x, v[i].pos.y, v[i + 2].pos.x - v[i].pos.x, v[i + 2].pos.y - v[i].pos.y});
     }
     void drawText(std::string_view t, Vec2 topLeft, Color, int scale) override {
         const Vec2 s = measureText(t, scale);
@@ -305,7 +310,8 @@ TEST_F(ServiceFixture, TheLeaderboardScreenFitsEveryRowInsideTheCanvas) {
         const Rect all{0, 0, canvas.x, canvas.y};
         bool sawTime = false;
         for (const auto& t : p.texts) {
-            EXPECT_TRUE(all.contains({t.box.x, t.box.y}) && all.contains({t.box.x + t.box.w, t.box.y + t.box.h}))
+            EXPECT_TRUE(all.contains({t.box.x, t.box.y}) &&
+                        all.contains({t.box.x + t.box.w, t.box.y + t.box.h}))
                 << t.text << " at " << canvas.x;
             sawTime = sawTime || t.text == "01:01.000";
         }
@@ -313,7 +319,8 @@ TEST_F(ServiceFixture, TheLeaderboardScreenFitsEveryRowInsideTheCanvas) {
         // Rows do not overlap one another or the close control.
         for (size_t a = 0; a < p.texts.size(); ++a)
             for (size_t b = a + 1; b < p.texts.size(); ++b)
-                EXPECT_FALSE(p.texts[a].box.overlaps(p.texts[b].box)) << p.texts[a].text << " / " << p.texts[b].text;
+                EXPECT_FALSE(p.texts[a].box.overlaps(p.texts[b].box))
+                    << p.texts[a].text << " / " << p.texts[b].text;
     }
 }
 

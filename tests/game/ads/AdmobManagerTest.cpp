@@ -66,8 +66,10 @@ TEST_F(AdsGame, RewardsPayFixedAmountsWhateverTheNetworkReports) {
     w->stepSeconds(1.5f);
     for (const auto& c : cases) {
         saves.clear();
-        if (c.crystalAd) ads->WatchCrystalReward();
-        else ads->WatchGoldReward();
+        if (c.crystalAd)
+            ads->WatchCrystalReward();
+        else
+            ads->WatchGoldReward();
         watchToTheEnd();
         EXPECT_EQ(store().Gold, c.gold) << c.label;
         EXPECT_EQ(store().Crystal, c.crystal) << c.label;
@@ -109,7 +111,9 @@ TEST_F(AdsGame, AFailureToShowIsLoggedWithTheNetworksMessage) {
     w->stepSeconds(1.5f);
     ads->WatchGoldReward();
     w->step(1);
-    EXPECT_EQ(w->log().count("HandleRewardedAdFailedToShow event received with message: The ad failed to show (simulated)."), 1);
+    EXPECT_EQ(w->log().count("HandleRewardedAdFailedToShow event received with message: The ad "
+                             "failed to show (simulated)."),
+              1);
     EXPECT_EQ(store().Gold, 100);
 }
 

@@ -20,13 +20,15 @@ TEST_F(CloudFixture, AFreshStoreHoldsZerosAndPicksTheDefaultDashOnceStarted) {
 }
 
 TEST_F(CloudFixture, ASecondStoreRemovesItselfAndTheFirstSurvivesSceneLoads) {
-    start(R"({"objects": [{"name": "Store", "components": [{"type": "DataSaver", "fields": {"Gold": 40}}]},
+    start(
+        R"({"objects": [{"name": "Store", "components": [{"type": "DataSaver", "fields": {"Gold": 40}}]},
                           {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]}]})");
     DataSaver* first = DataSaver::instance;
     w->step(1);
     ASSERT_TRUE(w->loadScene("Login"));
     EXPECT_EQ(DataSaver::instance, first);
-    w->build(R"({"objects": [{"name": "Store2", "components": [{"type": "DataSaver", "fields": {"Gold": 99}}]}]})");
+    w->build(
+        R"({"objects": [{"name": "Store2", "components": [{"type": "DataSaver", "fields": {"Gold": 99}}]}]})");
     EXPECT_EQ(DataSaver::instance, first);
     w->step(1);
     EXPECT_EQ(w->find("Store2"), nullptr);
@@ -56,9 +58,10 @@ TEST_F(CloudFixture, TheSmallSettersChangeOnlyTheirFields) {
 TEST_F(CloudFixture, TheCommandLineDifficultyReachesTheFirstStoreBeforeAnythingStarts) {
     Options o;
     o.difficulty = 3;
-    start(R"({"objects": [{"name": "Store", "components": [{"type": "DataSaver", "fields": {"CurrentDifficulty": 1}}]},
+    start(
+        R"({"objects": [{"name": "Store", "components": [{"type": "DataSaver", "fields": {"CurrentDifficulty": 1}}]},
                           {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]}]})",
-          o);
+        o);
     EXPECT_EQ(store().CurrentDifficulty, 3);
     w->step(1);
     store().WhichStageDifficulty(1);
@@ -86,7 +89,8 @@ TEST_F(CloudFixture, TheDesignRecordsComeFromTheAssets) {
     struct Skill {
         int levels, gold;
         float reduction, power;
-    } expected[] = {{5, 100, 0.1f, 0}, {5, 150, 0, 3}, {5, 200, 0, 0.3f}, {3, 250, 0, 1}, {5, 300, 0, 0.5f}, {3, 500, 0, 1}};
+    } expected[] = {{5, 100, 0.1f, 0}, {5, 150, 0, 3},    {5, 200, 0, 0.3f},
+                    {3, 250, 0, 1},    {5, 300, 0, 0.5f}, {3, 500, 0, 1}};
     ASSERT_EQ(s.SkillData.size(), 6u);
     for (size_t k = 0; k < 6; ++k) {
         const Skilldata& sk = *s.SkillData[k].get();
@@ -108,14 +112,16 @@ TEST(DesignRecords, ABrokenRecordNamesTheFileAndThePlace) {
     std::filesystem::create_directories(assets.file("config"));
     std::ofstream(assets.file("config/stages.json"))
         << R"({"Stage1": {"StageName": "A", "TimeLimit01": 120}, "Stage2": {"StageName": "B", "TimeLimit01": "slow"}})";
-    std::ofstream(assets.file("config/skills.json")) << R"({"DashCooldown": {"MasterLevel": 5, "Colour": 1}})";
+    std::ofstream(assets.file("config/skills.json"))
+        << R"({"DashCooldown": {"MasterLevel": 5, "Colour": 1}})";
     Options o;
     o.assetsDir = assets.path();
     test::TempDir data;
     o.dataDir = data.path();
     test::TestWorld w(o);
     w.build(R"({"objects": [{"name": "Store", "components": [{"type": "DataSaver"}]}]})");
-    EXPECT_TRUE(w.log().contains("config/stages.json: 'Stage2': field 'TimeLimit01': expected a whole number"));
+    EXPECT_TRUE(w.log().contains(
+        "config/stages.json: 'Stage2': field 'TimeLimit01': expected a whole number"));
     EXPECT_TRUE(w.log().contains("config/skills.json: 'DashCooldown': unknown field 'Colour'"));
     EXPECT_TRUE(DataSaver::instance->StageData.empty()) << "nothing half-loaded";
     std::string error;

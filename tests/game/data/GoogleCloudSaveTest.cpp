@@ -8,9 +8,9 @@ namespace {
 using test::CloudFixture;
 
 const std::vector<std::string> kAllFiles = {
-    "BGMVolume", "SFXVolume", "Gold", "Crystal", "BT01", "BT02", "BT03", "BT04", "BT05", "BT06", "Mastery01",
-    "Mastery02", "Mastery03", "Mastery04", "Mastery05", "Mastery06", "DashRed", "DashGreen", "DashYellow", "DashRGB",
-    "CurrentDash"};
+    "BGMVolume", "SFXVolume", "Gold",    "Crystal",   "BT01",       "BT02",      "BT03",
+    "BT04",      "BT05",      "BT06",    "Mastery01", "Mastery02",  "Mastery03", "Mastery04",
+    "Mastery05", "Mastery06", "DashRed", "DashGreen", "DashYellow", "DashRGB",   "CurrentDash"};
 
 TEST_F(CloudFixture, AFirstRunKeepsEveryInitialValueAndIsLoadedEightSecondsLater) {
     start(R"({"objects": [
@@ -24,8 +24,8 @@ TEST_F(CloudFixture, AFirstRunKeepsEveryInitialValueAndIsLoadedEightSecondsLater
         EXPECT_EQ(*s.StageBestTime(i), 0.0f);
         EXPECT_EQ(*s.Mastery(i), 0);
     }
-    EXPECT_EQ(s.Gold + s.Crystal + s.DashColorRPurchased + s.DashColorGPurchased + s.DashColorYPurchased +
-                  s.DashColorRGBPurchased,
+    EXPECT_EQ(s.Gold + s.Crystal + s.DashColorRPurchased + s.DashColorGPurchased +
+                  s.DashColorYPurchased + s.DashColorRGBPurchased,
               0);
     EXPECT_EQ(s.currentdash, 1);
     auto* sliders = w->get<test::TestSliders>("Options");
@@ -44,12 +44,13 @@ TEST_F(CloudFixture, IntegerTextsLoadOnlyInTheIntegerForm) {
     struct Case {
         const char* text;
         int gold;
-    } cases[] = {{" 250 ", 250}, {"250", 250}, {"-15", -15}, {"+7", 7}, {"250.0", 5}, {"2,500", 5},
-                 {"abc", 5},     {"", 5},      {"99999999999", 5}, {"1E3", 5}};
+    } cases[] = {{" 250 ", 250}, {"250", 250}, {"-15", -15}, {"+7", 7},          {"250.0", 5},
+                 {"2,500", 5},   {"abc", 5},   {"", 5},      {"99999999999", 5}, {"1E3", 5}};
     for (const auto& c : cases) {
         std::filesystem::remove_all(folder());
         put("Gold", c.text);
-        start(R"({"objects": [{"name": "Store", "components": [{"type": "DataSaver", "fields": {"Gold": 5}}]},
+        start(
+            R"({"objects": [{"name": "Store", "components": [{"type": "DataSaver", "fields": {"Gold": 5}}]},
                               {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]}]})");
         w->stepSeconds(0.5f);
         EXPECT_EQ(store().Gold, c.gold) << "'" << c.text << "'";
@@ -60,8 +61,9 @@ TEST_F(CloudFixture, DecimalTextsLoadWithAPointOrTheCommaOfOlderSaves) {
     struct Case {
         const char* text;
         float best;
-    } cases[] = {{"65.2374", 65.2374f}, {"65,2374", 65.2374f}, {" 1E-05 ", 1e-5f}, {"-0.5", -0.5f},
-                 {"1.234568E+07", 12345680.0f}, {"abc", 7.0f}, {"65.2.3", 7.0f}, {"", 7.0f}};
+    } cases[] = {
+        {"65.2374", 65.2374f},         {"65,2374", 65.2374f}, {" 1E-05 ", 1e-5f}, {"-0.5", -0.5f},
+        {"1.234568E+07", 12345680.0f}, {"abc", 7.0f},         {"65.2.3", 7.0f},   {"", 7.0f}};
     for (const auto& c : cases) {
         std::filesystem::remove_all(folder());
         put("BT03", c.text);
@@ -77,8 +79,14 @@ TEST(CloudText, DecimalsAreWrittenWithSevenDigitsAndAPoint) {
     struct Case {
         float value;
         const char* text;
-    } cases[] = {{0.0f, "0"},         {0.5f, "0.5"},         {65.2374f, "65.2374"},      {123.456789f, "123.4568"},
-                 {0.0001f, "0.0001"}, {0.00001f, "1E-05"},   {12345678.0f, "1.234568E+07"}, {-3.25f, "-3.25"}};
+    } cases[] = {{0.0f, "0"},
+                 {0.5f, "0.5"},
+                 {65.2374f, "65.2374"},
+                 {123.456789f, "123.4568"},
+                 {0.0001f, "0.0001"},
+                 {0.00001f, "1E-05"},
+                 {12345678.0f, "1.234568E+07"},
+                 {-3.25f, "-3.25"}};
     for (const auto& c : cases) EXPECT_EQ(cloudDecimalText(c.value), c.text) << c.value;
     EXPECT_EQ(cloudIntText(-15), "-15");
     EXPECT_EQ(cloudIntText(250), "250");
@@ -100,9 +108,11 @@ TEST_F(CloudFixture, EachSaveGroupWritesItsFilesInOrder) {
         std::vector<std::string> files;
     } cases[] = {
         {"Save",
-         {"BGMVolume", "SFXVolume", "Gold", "Crystal", "BT01", "BT02", "BT03", "BT04", "BT05", "BT06", "DashRed",
-          "DashGreen", "DashYellow", "DashRGB", "CurrentDash"}},
-        {"MasterySave", {"Mastery01", "Mastery02", "Mastery03", "Mastery04", "Mastery05", "Mastery06", "Gold", "Crystal"}},
+         {"BGMVolume", "SFXVolume", "Gold", "Crystal", "BT01", "BT02", "BT03", "BT04", "BT05",
+          "BT06", "DashRed", "DashGreen", "DashYellow", "DashRGB", "CurrentDash"}},
+        {"MasterySave",
+         {"Mastery01", "Mastery02", "Mastery03", "Mastery04", "Mastery05", "Mastery06", "Gold",
+          "Crystal"}},
         {"ShopSave", {"Gold", "Crystal", "DashRed", "DashGreen", "DashYellow", "DashRGB"}},
         {"AdMobSave", {"Gold", "Crystal"}},
         {"CurrentDashSave", {"CurrentDash"}},

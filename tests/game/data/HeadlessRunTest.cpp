@@ -53,10 +53,12 @@ TEST(HeadlessRun, ValuesLoadFromAndStayInTheDataFolder) {
         {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]}]})";
     fs::create_directories(data.file("tester"));
     std::ofstream(data.file("tester/Gold")) << "250";
-    std::ofstream(data.file("tester/BT01")) << "65,2374";  // an old save from a decimal-comma device
+    std::ofstream(data.file("tester/BT01"))
+        << "65,2374";  // an old save from a decimal-comma device
 
-    const RunResult r = run("--headless --assets " + assets.path() + " --scene Saves --data-dir " + data.path() +
-                      " --player tester --difficulty 2 --frames 500 --dump-at 499");
+    const RunResult r =
+        run("--headless --assets " + assets.path() + " --scene Saves --data-dir " + data.path() +
+            " --player tester --difficulty 2 --frames 500 --dump-at 499");
     ASSERT_EQ(r.code, 0) << r.out;
     const size_t line = r.out.find("{\"frame\"");
     ASSERT_NE(line, std::string::npos) << r.out;
@@ -84,7 +86,8 @@ TEST(HeadlessRun, ValuesLoadFromAndStayInTheDataFolder) {
 TEST(HeadlessRun, APlayerNameThatIsNotAFolderNameIsRefused) {
     test::TempDir data;
     for (const char* bad : {"../escape", "a/b", "name.with.dots"}) {
-        const RunResult r = run("--headless --frames 1 --data-dir " + data.path() + " --player " + bad);
+        const RunResult r =
+            run("--headless --frames 1 --data-dir " + data.path() + " --player " + bad);
         EXPECT_EQ(r.code, 2) << bad << ": " << r.out;
         EXPECT_NE(r.out.find("error: --player"), std::string::npos) << r.out;
     }
