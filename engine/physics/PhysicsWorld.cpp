@@ -266,17 +266,22 @@ void PhysicsWorld::applyMaterial(Rigidbody2D& rb) {
 
 void PhysicsWorld::fixMass(Rigidbody2D& rb) {
     // Every dynamic body weighs 1 whatever the size of its shapes, so resizing a collider does
-    // not change how it is pushed.
+    // not change how it is pushed; a body without shapes still weighs 1 and falls (Box2D would
+    // leave it massless and weightless).
     b2Body* b = rb.body_;
     if (!b || b->GetType() != b2_dynamicBody) return;
     b->ResetMassData();
     b2MassData md;
     b->GetMassData(&md);
-    if (md.mass > 0 && md.mass != 1.0f) {
+    if (md.mass == 1.0f) return;
+    if (md.mass > 0) {
         md.I /= md.mass;
-        md.mass = 1.0f;
-        b->SetMassData(&md);
+    } else {
+        md.center.SetZero();
+        md.I = 0;
     }
+    md.mass = 1.0f;
+    b->SetMassData(&md);
 }
 
 // Colliders ----------------------------------------------------------------------------------------
@@ -640,7 +645,27 @@ RaycastHit2D PhysicsWorld::boxcast(Vec2 center, Vec2 size, float angleDeg, Vec2 
     if (!sweep.best) return {};
     Vec2 n = toVec(sweep.normal).normalized();
     if (n.dot(dir) > 0) n = -n;  // facing the cast
-    return makeHit(sweep.best, toVec(sweep.point), n, sweep.lambda * len, len);
+    // Box2D stops the cast a contact skin short; close the remaining gap along the cast.
+    const b2Fixture* f = sweep.best->fixture_;
+    const b2Transform at(xf.p + sweep.lambda * sweep.translation, xf.q);
+    b2DistanceInput in;
+    in.proxyA.Set(f->GetShape(), 0);
+    in.proxyB.Set(&box, 0);
+    in.transformA = f->GetBody()->GetTransform();
+    in.transformB = at;
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput gap;
+    b2Distance(&gap, &cache, &in);
+    float travelled = sweep.lambda * len;
+    Vec2 point = toVec(sweep.point);
+    const float facing = -n.dot(dir);
+    if (facing > 0.05f) {
+        travelled = std::min(len, travelled + gap.distance / facing);
+        point = toVec(gap.pointA);
+    }
+    return makeHit(sweep.best, point, n, travelled, len);
 }
 
 Collider2D* PhysicsWorld::overlapBox(Vec2 center, Vec2 size, float angleDeg, LayerMask mask) const {
