@@ -214,7 +214,6 @@ b2Body* PhysicsWorld::ensureBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::addBody(Rigidbody2D& rb) {
-    rb.leaving_ = false;
     ensureBody(rb);
     // Colliders below that belonged to a body further up, or were static, are now this body's.
     for (size_t i = 0; i < colliders_.size(); ++i) {
@@ -239,6 +238,7 @@ void PhysicsWorld::removeBody(Rigidbody2D& rb) {
     }
     impl_->world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
+    rb.leaving_ = false;  // disabled or destroyed from here on: looked past anyway
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
 }
 
@@ -287,7 +287,7 @@ void PhysicsWorld::fixMass(Rigidbody2D& rb) {
 // Colliders ----------------------------------------------------------------------------------------
 
 Rigidbody2D* PhysicsWorld::findBodyFor(const Collider2D& c) const {
-    for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+    for (const GameObject* o = &c.gameObject(); o && !o->isDestroyed(); o = o->parent())
         if (Rigidbody2D* rb = o->getComponent<Rigidbody2D>(); rb && rb->isActiveAndEnabled() && !rb->leaving_) return rb;
     return nullptr;
 }

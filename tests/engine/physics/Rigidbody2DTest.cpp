@@ -119,6 +119,34 @@ TEST(PhysicsBodies, ChildColliderIsPartOfTheNearestBodyLoneColliderIsStatic) {
     EXPECT_NEAR(b.size.x, 1.0f, 1e-5f);
 }
 
+TEST(PhysicsBodies, AddingAndRemovingABodyMovesItsColliders) {
+    TestWorld w;
+    w.build(scene({groundObject(),
+                   R"({"name": "Crate", "transform": {"position": [0, 3, 0]},
+                       "components": [{"type": "BoxCollider2D", "fields": {"size": [1, 1]}}],
+                       "children": [{"name": "Lid", "transform": {"position": [0, 0.75, 0]},
+                                     "components": [{"type": "BoxCollider2D", "fields": {"size": [1, 0.5]}}]}]})"}));
+    w.stepSeconds(0.5f);
+    EXPECT_EQ(heightOf(w, "Crate"), 3.0f);
+
+    auto* rb = w.find("Crate")->addComponent<Rigidbody2D>();
+    rb->setFixedRotation(true);
+    EXPECT_EQ(w.get<BoxCollider2D>("Crate/Lid")->attachedRigidbody(), rb);
+    w.stepSeconds(3);
+    EXPECT_NEAR(heightOf(w, "Crate"), 0.5f, 0.03f);
+    EXPECT_NEAR(w.find("Crate/Lid")->transform().position().y, 1.25f, 0.03f) << "the lid rides along";
+
+    w->destroy(*rb);
+    w.step();
+    EXPECT_EQ(w.get<BoxCollider2D>("Crate/Lid")->attachedRigidbody(), nullptr);
+    w.find("Crate")->transform().setPosition({0, 6, 0});
+    w.stepSeconds(1);
+    EXPECT_EQ(heightOf(w, "Crate"), 6.0f) << "static again: stays where code puts it";
+    EXPECT_TRUE(w->system<PhysicsWorld>()->raycast({0, 10}, {0, -1}, 10, LayerMask::of(0)));
+    EXPECT_NEAR(w->system<PhysicsWorld>()->raycast({0, 10}, {0, -1}, 10, LayerMask::of(0)).distance, 10 - 7, 0.01f)
+        << "the lid moved with its object";
+}
+
 TEST(PhysicsBodies, ResizingAColliderKeepsTheBodyWhereItIs) {
     TestWorld w;
     w.build(scene({groundObject(),
