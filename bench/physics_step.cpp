@@ -45,7 +45,9 @@ Stage buildStage() {
         const int kind = i % 3;
         g.setLayer(kind == 1 ? 7 : 6);
         g.transform().setPosition({x, kind == 0 ? -0.5f : kind == 1 ? 3.0f : 2.0f, 0});
-        BoxCollider2D* c = addBox(g, kind == 0 ? Vec2{2, 1} : kind == 1 ? Vec2{0.5f, 2} : Vec2{1.5f, 0.25f});
+        BoxCollider2D* c = addBox(g, kind == 0   ? Vec2{2, 1}
+                                     : kind == 1 ? Vec2{0.5f, 2}
+                                                 : Vec2{1.5f, 0.25f});
         if (kind == 2) c->setOneWay(true);
     }
     // 20 zone triggers (tutorial zones, turret ranges, the portal).
@@ -109,7 +111,8 @@ void BM_PhysicsStep(benchmark::State& state) {
         s.physics->fixedStep(0.02f);
         ++steps;
     }
-    state.counters["allocs/step"] = static_cast<double>(bench::allocationCount() - before) / static_cast<double>(steps);
+    state.counters["allocs/step"] =
+        static_cast<double>(bench::allocationCount() - before) / static_cast<double>(steps);
     state.counters["bodies"] = static_cast<double>(s.physics->bodyCount());
     state.counters["colliders"] = static_cast<double>(s.physics->colliderCount());
 }

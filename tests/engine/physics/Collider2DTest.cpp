@@ -13,7 +13,9 @@ namespace {
 
 using Events = std::vector<std::string>;
 
-float heightOf(TestWorld& w, const std::string& path) { return w.find(path)->transform().position().y; }
+float heightOf(TestWorld& w, const std::string& path) {
+    return w.find(path)->transform().position().y;
+}
 
 TEST(PhysicsTriggers, ChildTriggerOnAMovingBodyCountsGroundAndWallOnly) {
     TestWorld w;
@@ -26,7 +28,8 @@ TEST(PhysicsTriggers, ChildTriggerOnAMovingBodyCountsGroundAndWallOnly) {
                        "children": [{"name": "Sensor", "layer": 17,
                                      "components": [{"type": "BoxCollider2D", "fields": {"size": [0.5, 0.5], "isTrigger": true}},
                                                     {"type": "TriggerLog"}]}]})",
-                   boxObject("Block", {-3, 0}, {1, 1}, 6), boxObject("Deco", {0, 0}, {1, 1}, 0, ", \"isTrigger\": true"),
+                   boxObject("Block", {-3, 0}, {1, 1}, 6),
+                   boxObject("Deco", {0, 0}, {1, 1}, 0, ", \"isTrigger\": true"),
                    boxObject("Brick", {3, 0}, {1, 1}, 7)}));
     auto* sensor = w.get<BoxCollider2D>("Mover/Sensor");
     auto* log = w.get<TriggerLog>("Mover/Sensor");
@@ -47,16 +50,20 @@ TEST(PhysicsTriggers, ChildTriggerOnAMovingBodyCountsGroundAndWallOnly) {
     stepUntilX(6);
     EXPECT_EQ(log->solidCount, 0);
 
-    const Events expected{"enter Block", "exit Block", "enter Deco", "exit Deco", "enter Brick", "exit Brick"};
+    const Events expected{"enter Block", "exit Block",  "enter Deco",
+                          "exit Deco",   "enter Brick", "exit Brick"};
     EXPECT_EQ(log->events, expected);
-    EXPECT_EQ(w.get<TriggerLog>("Mover")->events, expected) << "the body's object hears its child's trigger";
+    EXPECT_EQ(w.get<TriggerLog>("Mover")->events, expected)
+        << "the body's object hears its child's trigger";
 }
 
 TEST(PhysicsTriggers, DisablingAColliderSendsLeaveAndLetsTheBodyFallThrough) {
     TestWorld w;
     w->types().add<TriggerLog>("TriggerLog");
-    w.build(scene({groundObject(), bodyObject("Box", {0, 0.5f}, {1, 1}, "", ", {\"type\": \"TriggerLog\"}"),
-                   boxObject("Zone", {0, 0}, {20, 20}, 16, ", \"isTrigger\": true", ", {\"type\": \"TriggerLog\"}")}));
+    w.build(scene({groundObject(),
+                   bodyObject("Box", {0, 0.5f}, {1, 1}, "", ", {\"type\": \"TriggerLog\"}"),
+                   boxObject("Zone", {0, 0}, {20, 20}, 16, ", \"isTrigger\": true",
+                             ", {\"type\": \"TriggerLog\"}")}));
     auto* zone = w.get<TriggerLog>("Zone");
     auto* box = w.get<BoxCollider2D>("Box");
     w.stepSeconds(0.5f);
@@ -82,7 +89,8 @@ TEST(PhysicsTriggers, StaticAndKinematicTriggersWithoutBodiesStayQuiet) {
     TestWorld w;
     w->types().add<TriggerLog>("TriggerLog");
     // Two static colliders never meet, trigger or not.
-    w.build(scene({boxObject("Zone", {0, 0}, {4, 4}, 16, ", \"isTrigger\": true", ", {\"type\": \"TriggerLog\"}"),
+    w.build(scene({boxObject("Zone", {0, 0}, {4, 4}, 16, ", \"isTrigger\": true",
+                             ", {\"type\": \"TriggerLog\"}"),
                    boxObject("Block", {0, 0}, {1, 1}, 6)}));
     w.stepSeconds(0.2f);
     EXPECT_TRUE(w.get<TriggerLog>("Zone")->events.empty());
@@ -98,8 +106,10 @@ TEST(PhysicsOneWay, BodyJumpsUpThroughAndStandsOnItSolidOnesBlock) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.oneWay ? "one-way" : "solid");
         TestWorld w;
-        w.build(scene({groundObject(), boxObject("Platform", {0, 2}, {4, 0.25f}, 6, c.oneWay ? ", \"oneWay\": true" : ""),
-                       bodyObject("Box", {0, 0.5f}, {1, 1}, ", \"gravityScale\": 2")}));
+        w.build(scene(
+            {groundObject(),
+             boxObject("Platform", {0, 2}, {4, 0.25f}, 6, c.oneWay ? ", \"oneWay\": true" : ""),
+             bodyObject("Box", {0, 0.5f}, {1, 1}, ", \"gravityScale\": 2")}));
         w.stepSeconds(0.3f);
         w.get<Rigidbody2D>("Box")->setVelocity({0, 11});
         w.stepSeconds(0.2f);
@@ -114,8 +124,9 @@ TEST(PhysicsOneWay, BodyJumpsUpThroughAndStandsOnItSolidOnesBlock) {
 
 TEST(PhysicsOneWay, BodyBesideItPassesThrough) {
     TestWorld w;
-    w.build(scene({boxObject("Platform", {0, 0}, {1, 2}, 6, ", \"oneWay\": true"),
-                   bodyObject("Box", {-3, 0}, {1, 1}, ", \"gravityScale\": 0, \"velocity\": [4, 0]")}));
+    w.build(
+        scene({boxObject("Platform", {0, 0}, {1, 2}, 6, ", \"oneWay\": true"),
+               bodyObject("Box", {-3, 0}, {1, 1}, ", \"gravityScale\": 0, \"velocity\": [4, 0]")}));
     w.stepSeconds(1.5f);
     EXPECT_GT(w.find("Box")->transform().position().x, 2.5f);
     EXPECT_NEAR(w.get<Rigidbody2D>("Box")->velocity().x, 4, 1e-3f);

@@ -10,7 +10,9 @@ namespace {
 TEST(PhysicsMaterial, ReadsFrictionAndBouncinessAndRejectsBadFiles) {
     PhysicsMaterial2D m;
     std::string err;
-    ASSERT_TRUE(parsePhysicsMaterial(R"({"friction": 0.25, "bounciness": 0.5})", "assets/physics/Ice.json", m, err)) << err;
+    ASSERT_TRUE(parsePhysicsMaterial(R"({"friction": 0.25, "bounciness": 0.5})",
+                                     "assets/physics/Ice.json", m, err))
+        << err;
     EXPECT_FLOAT_EQ(m.friction, 0.25f);
     EXPECT_FLOAT_EQ(m.bounciness, 0.5f);
 
@@ -42,7 +44,8 @@ TEST(PhysicsMaterial, SceneWithAMissingMaterialFailsNamingIt) {
     TestWorld w;
     std::string err;
     EXPECT_FALSE(w.tryBuild(R"({"objects": [{"name": "Hero", "components": [
-        {"type": "Rigidbody2D", "fields": {"material": "physmat:Missing"}}]}]})", err));
+        {"type": "Rigidbody2D", "fields": {"material": "physmat:Missing"}}]}]})",
+                            err));
     EXPECT_NE(err.find("physics/Missing.json"), std::string::npos) << err;
     EXPECT_NE(err.find("Rigidbody2D"), std::string::npos) << err;
     EXPECT_EQ(w.find("Hero"), nullptr);

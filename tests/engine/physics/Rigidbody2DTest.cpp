@@ -10,19 +10,23 @@
 namespace vesper::test {
 namespace {
 
-float heightOf(TestWorld& w, const std::string& path) { return w.find(path)->transform().position().y; }
+float heightOf(TestWorld& w, const std::string& path) {
+    return w.find(path)->transform().position().y;
+}
 
 TEST(PhysicsBodies, FallsAndRestsOnTheGroundGravityScaleMultiplies) {
     float drop[2] = {};
     const float scales[2] = {1, 2};
     for (int i = 0; i < 2; ++i) {
         TestWorld w;
-        w.build(scene({groundObject(), bodyObject("Box", {0, 20}, {1, 1}, ", \"gravityScale\": " + num(scales[i]))}));
+        w.build(scene({groundObject(), bodyObject("Box", {0, 20}, {1, 1},
+                                                  ", \"gravityScale\": " + num(scales[i]))}));
         w.stepSeconds(0.5f);
         drop[i] = 20 - heightOf(w, "Box");
         EXPECT_LT(w.get<Rigidbody2D>("Box")->velocity().y, -4.0f) << "still falling freely";
         w.stepSeconds(4);
-        EXPECT_NEAR(heightOf(w, "Box"), 0.5f, 0.03f) << "rests on the ground's top, gravity scale " << scales[i];
+        EXPECT_NEAR(heightOf(w, "Box"), 0.5f, 0.03f)
+            << "rests on the ground's top, gravity scale " << scales[i];
         EXPECT_NEAR(w.get<Rigidbody2D>("Box")->velocity().y, 0, 0.01f);
         // The dump shows the live velocity and the scale.
         EXPECT_NEAR(w.field("Box", "Rigidbody2D", "velocity")[1].get<float>(), 0, 0.01f);
@@ -88,7 +92,8 @@ TEST(PhysicsBodies, FrictionMaterialStopsASlideFrictionlessKeepsGoing) {
 
 TEST(PhysicsBodies, TransformMoveTeleportsAndKeepsVelocity) {
     TestWorld w;
-    w.build(scene({bodyObject("Box", {0, 0}, {1, 1}, ", \"gravityScale\": 0, \"velocity\": [2, 0]")}));
+    w.build(
+        scene({bodyObject("Box", {0, 0}, {1, 1}, ", \"gravityScale\": 0, \"velocity\": [2, 0]")}));
     w.stepSeconds(0.5f);
     w.find("Box")->transform().setPosition({10, 5, 0});
     w.step(3);  // two physics steps
@@ -134,7 +139,8 @@ TEST(PhysicsBodies, AddingAndRemovingABodyMovesItsColliders) {
     EXPECT_EQ(w.get<BoxCollider2D>("Crate/Lid")->attachedRigidbody(), rb);
     w.stepSeconds(3);
     EXPECT_NEAR(heightOf(w, "Crate"), 0.5f, 0.03f);
-    EXPECT_NEAR(w.find("Crate/Lid")->transform().position().y, 1.25f, 0.03f) << "the lid rides along";
+    EXPECT_NEAR(w.find("Crate/Lid")->transform().position().y, 1.25f, 0.03f)
+        << "the lid rides along";
 
     w->destroy(*rb);
     w.step();
@@ -143,7 +149,8 @@ TEST(PhysicsBodies, AddingAndRemovingABodyMovesItsColliders) {
     w.stepSeconds(1);
     EXPECT_EQ(heightOf(w, "Crate"), 6.0f) << "static again: stays where code puts it";
     EXPECT_TRUE(w->system<PhysicsWorld>()->raycast({0, 10}, {0, -1}, 10, LayerMask::of(0)));
-    EXPECT_NEAR(w->system<PhysicsWorld>()->raycast({0, 10}, {0, -1}, 10, LayerMask::of(0)).distance, 10 - 7, 0.01f)
+    EXPECT_NEAR(w->system<PhysicsWorld>()->raycast({0, 10}, {0, -1}, 10, LayerMask::of(0)).distance,
+                10 - 7, 0.01f)
         << "the lid moved with its object";
 }
 
@@ -186,7 +193,8 @@ TEST(PhysicsBodies, LayerMatrixDecidesWhatCollides) {
     EXPECT_EQ(w->layers().find("Ground"), 6);
     EXPECT_EQ(w->layers().find("Wall"), 7);
     w->layers().setCollide(8, 6, false);
-    w.build(scene({groundObject(), boxObject("Floor", {0, -5.5f}, {40, 1}, 7), bodyObject("Box", {0, 2}, {1, 1})}));
+    w.build(scene({groundObject(), boxObject("Floor", {0, -5.5f}, {40, 1}, 7),
+                   bodyObject("Box", {0, 2}, {1, 1})}));
     w.stepSeconds(3);
     EXPECT_NEAR(heightOf(w, "Box"), -4.5f, 0.03f) << "passes the ground, rests on the wall layer";
 }
@@ -195,7 +203,8 @@ TEST(PhysicsBodies, DestroyAndDeactivateReleaseTheBody) {
     TestWorld w;
     w->types().add<TriggerLog>("TriggerLog");
     w.build(scene({groundObject(), bodyObject("Box", {0, 0.5f}, {1, 1}),
-                   boxObject("Zone", {0, 0}, {4, 4}, 16, ", \"isTrigger\": true", ", {\"type\": \"TriggerLog\"}")}));
+                   boxObject("Zone", {0, 0}, {4, 4}, 16, ", \"isTrigger\": true",
+                             ", {\"type\": \"TriggerLog\"}")}));
     auto* physics = w->system<PhysicsWorld>();
     const size_t bodies = physics->bodyCount();
     w.step(3);
