@@ -1,10 +1,21 @@
 #include "engine/Engine.h"
 
 #include "engine/data/Assets.h"
+#include "engine/input/Input.h"
 #include "engine/render/ScreenPainter.h"
 #include "engine/render/SheetLoader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/LinkOpener.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UISystem.h"
 
 namespace vesper {
 
@@ -12,14 +23,29 @@ void registerEngineTypes(TypeRegistry& types) {
     // Each module adds its components here, in dependency order.
     // render
     types.add<SpriteRenderer>("SpriteRenderer");
+    // ui
+    types.add<Canvas>("Canvas");
+    types.add<RectTransform>("RectTransform");
+    types.add<Image>("Image");
+    types.add<Text>("Text");
+    types.add<Selectable>("Selectable");
+    types.add<Button, Selectable>("Button");
+    types.add<Toggle, Selectable>("Toggle");
+    types.add<Slider, Selectable>("Slider");
+    types.add<Joystick, Selectable>("Joystick");
 }
 
 void installEngine(World& world, const EngineSetup& setup) {
-    (void)setup;
     // Each module adds its system and asset loaders here; systems step in the order added.
+    // input
+    if (!setup.headless) world.input().enableGamepads();
     // render
     addSpriteLoaders(world.assets());
-    world.addSystem<ScreenLayers>();
+    auto& screen = world.addSystem<ScreenLayers>();
+    // ui
+    auto& ui = world.addSystem<UISystem>();
+    screen.add(UISystem::kScreenOrder, &ui, [&ui](ScreenPainter& p) { ui.draw(p); });
+    world.addSystem<LinkOpener>();
 }
 
 }  // namespace vesper
