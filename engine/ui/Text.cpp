@@ -50,11 +50,12 @@ void Text::forEachLine(const ScreenPainter& painter, float width, Fn&& line) con
 void Text::draw(ScreenPainter& painter, const Rect& r) const {
     if (color.a <= 0 || text.empty()) return;
     const int s = std::max(1, scale);
-    const float lineHeight = painter.measureText("A\nA", s).y / 2;  // line spacing included
+    const float glyphHeight = painter.measureText("A", s).y;
+    const float lineHeight = painter.measureText("A\nA", s).y - glyphHeight;  // line spacing included
     int lines = 0;
     forEachLine(painter, r.w, [&](std::string_view) { ++lines; });
     const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;
-    const float total = lines * lineHeight;
+    const float total = (lines - 1) * lineHeight + glyphHeight;
     float y = row == 0 ? r.y : row == 1 ? r.y + (r.h - total) / 2 : r.y + r.h - total;
     forEachLine(painter, r.w, [&](std::string_view l) {
         const float w = painter.measureText(l, s).x;
