@@ -26,9 +26,9 @@ void Joystick::touchAt(Vec2 pos, const Rect& a) {
     const float len = d.length();
     if (len < deadZone) d = {};
     else if (len > 1) d = d / len;
-    touch_ = d;
-    horizontalValue = d.x;
-    verticalValue = d.y;
+    touch_ = d + Vec2{0, 0};  // no -0 in the readings
+    horizontalValue = touch_.x;
+    verticalValue = touch_.y;
 }
 
 void Joystick::pointerDown(Vec2 pos, const Rect& area) { touchAt(pos, area); }
@@ -49,8 +49,8 @@ void Joystick::refresh(const Input& input, bool scripted, Vec2 stick) {
     else if (useGamepad) d = input.gamepadStick();
     const float len = d.length();
     if (len > 1) d = d / len;
-    horizontalValue = d.x;
-    verticalValue = d.y;
+    horizontalValue = d.x + 0.0f;  // no -0 in the readings
+    verticalValue = d.y + 0.0f;
 }
 
 void Joystick::refreshLooks() {
