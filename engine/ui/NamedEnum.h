@@ -29,7 +29,8 @@ struct NamedEnumTraits {
                 }
                 ++i;
             }
-        } else if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < static_cast<int64_t>(list.size())) {
+        } else if (v.is_number_integer() && v.get<int64_t>() >= 0 &&
+                   v.get<int64_t>() < static_cast<int64_t>(list.size())) {
             out = static_cast<E>(v.get<int64_t>());
             return true;
         }

@@ -59,7 +59,8 @@ TEST(Input, MouseAndFingersArriveAsPointersInLogicalPixels) {
     in.handleEvent(motion);
     in.handleEvent(mouseButton(SDL_MOUSEBUTTONUP, 80, 60));
     in.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 50, 30, SDL_BUTTON_RIGHT));
-    in.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 50, 30, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID));  // a finger's echo
+    in.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 50, 30, SDL_BUTTON_LEFT,
+                               SDL_TOUCH_MOUSEID));  // a finger's echo
     SDL_Event finger{};
     finger.type = SDL_FINGERDOWN;
     finger.tfinger.fingerId = 4;
@@ -128,7 +129,9 @@ TEST(Input, GamepadButtonsHaveFramesLikeKeysAndAPulledGamepadLetsGo) {
 TEST(Input, ScriptTouchLinesArriveAsPointersAndBadLinesNameTheirPlace) {
     Input in;
     std::string error;
-    ASSERT_TRUE(in.loadScript("# drag\n@1 touch 10 20 down\n@1 touch 30 20 move\n@2 touch 30 20 up\n@2 tap UI/Play", "taps.txt", error));
+    ASSERT_TRUE(in.loadScript(
+        "# drag\n@1 touch 10 20 down\n@1 touch 30 20 move\n@2 touch 30 20 up\n@2 tap UI/Play",
+        "taps.txt", error));
     in.beginFrame(0);
     EXPECT_TRUE(in.pointerEvents().empty());
     in.beginFrame(1);

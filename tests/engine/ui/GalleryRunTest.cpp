@@ -13,8 +13,10 @@ namespace vesper::test {
 namespace {
 
 TEST(UIGallery, ScriptedTapsAndDragsShowInTheDumpedFields) {
-    const std::string cmd = std::string(VESPER_BINARY) + " --headless --scene UIGallery --input " + fixturePath("ui_taps.txt") +
-                            " --frames 43 --dump-at 12 --dump-at 22 --dump-at 32 --dump-at 38 --dump-at 42 2>&1";
+    const std::string cmd =
+        std::string(VESPER_BINARY) + " --headless --scene UIGallery --input " +
+        fixturePath("ui_taps.txt") +
+        " --frames 43 --dump-at 12 --dump-at 22 --dump-at 32 --dump-at 38 --dump-at 42 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
     std::string out;
@@ -48,11 +50,11 @@ TEST(UIGallery, ScriptedTapsAndDragsShowInTheDumpedFields) {
         float stick;
     };
     const Expect expected[] = {
-        {12, 0.25f, 0.25f, false, 0},  // tapped 25%; the locked button ignored its tap
-        {22, 0.5f, 0.5f, true, 0},     // the toggle unlocked it, and its tap set 0.5
-        {32, 1.0f, 1.0f, true, 0},     // the slider dragged past its end
-        {38, 1.0f, 1.0f, true, 0.75f}, // the joystick held three quarters right
-        {42, 1.0f, 1.0f, true, 0},     // and let go
+        {12, 0.25f, 0.25f, false, 0},   // tapped 25%; the locked button ignored its tap
+        {22, 0.5f, 0.5f, true, 0},      // the toggle unlocked it, and its tap set 0.5
+        {32, 1.0f, 1.0f, true, 0},      // the slider dragged past its end
+        {38, 1.0f, 1.0f, true, 0.75f},  // the joystick held three quarters right
+        {42, 1.0f, 1.0f, true, 0},      // and let go
     };
     for (const Expect& e : expected) {
         SCOPED_TRACE("frame " + std::to_string(e.frame));

@@ -12,7 +12,8 @@ namespace vesper::test {
 namespace {
 
 // A 100 x 100 joystick centred at (60, 210) on screen, with a knob.
-const char* kScene = R"({"objects": [{"name": "Controls", "tag": "GameController", "components": [{"type": "Canvas"}], "children": [
+const char* kScene =
+    R"({"objects": [{"name": "Controls", "tag": "GameController", "components": [{"type": "Canvas"}], "children": [
     {"name": "Stick", "components": [
         {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [10, 10], "sizeDelta": [100, 100]}},
         {"type": "Image"}, {"type": "Joystick", "fields": {"handle": "@Controls/Stick/Knob:RectTransform"}}],
@@ -40,14 +41,11 @@ TEST(UIJoystick, ADragDeflectsItAndItReadsExactlyZeroOnceReleased) {
         float horizontal, vertical;
     };
     const Case cases[] = {
-        {{25, 0}, 0.5f, 0},
-        {{0, -50}, 0, 1},                // up is positive
-        {{-50, 0}, -1, 0},
-        {{0, 200}, 0, -1},               // past the edge: full deflection
-        {{30, 40}, 0.6f, -0.8f},
-        {{300, -400}, 0.6f, 0.8f},       // clamped along its direction
-        {{4, 0}, 0, 0},                  // inside the dead zone (0.1 of 50 pixels)
-        {{5, 0}, 0.1f, 0},               // its edge counts
+        {{25, 0}, 0.5f, 0},      {{0, -50}, 0, 1},           // up is positive
+        {{-50, 0}, -1, 0},       {{0, 200}, 0, -1},          // past the edge: full deflection
+        {{30, 40}, 0.6f, -0.8f}, {{300, -400}, 0.6f, 0.8f},  // clamped along its direction
+        {{4, 0}, 0, 0},     // inside the dead zone (0.1 of 50 pixels)
+        {{5, 0}, 0.1f, 0},  // its edge counts
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.drag.x) + ", " + std::to_string(c.drag.y));
@@ -58,7 +56,8 @@ TEST(UIJoystick, ADragDeflectsItAndItReadsExactlyZeroOnceReleased) {
         s.pointer(kCentre + c.drag, PointerEvent::Phase::Move);
         EXPECT_NEAR(s.stick->horizontal(), c.horizontal, 1e-5f);
         EXPECT_NEAR(s.stick->vertical(), c.vertical, 1e-5f);
-        EXPECT_NEAR(s.w.field("Controls/Stick", "Joystick", "horizontal").get<float>(), c.horizontal, 1e-5f);
+        EXPECT_NEAR(s.w.field("Controls/Stick", "Joystick", "horizontal").get<float>(),
+                    c.horizontal, 1e-5f);
         s.pointer(kCentre + c.drag, PointerEvent::Phase::Up);
         EXPECT_EQ(s.stick->horizontal(), 0.0f);
         EXPECT_EQ(s.stick->vertical(), 0.0f);
@@ -102,12 +101,12 @@ TEST(UIJoystick, TheGamepadStickAndDpadDriveTheSameDeflection) {
     StickWorld s;
     Input& in = s.w->input();
     struct Case {
-        int x, y;        // raw SDL axis values (y grows downwards)
+        int x, y;  // raw SDL axis values (y grows downwards)
         float h, v;
     };
     const Case cases[] = {
         {0, 0, 0, 0},
-        {5000, -5000, 0, 0},          // resting drift inside the dead zone
+        {5000, -5000, 0, 0},  // resting drift inside the dead zone
         {32767, 0, 1, 0},
         {0, -32767, 0, 1},
         {-16384, 0, -(0.5f - 0.25f) / 0.75f, 0},  // rescaled past the dead zone
@@ -135,6 +134,10 @@ TEST(UIJoystick, TheGamepadStickAndDpadDriveTheSameDeflection) {
     s.pointer(kCentre, PointerEvent::Phase::Down);
     s.pointer(kCentre + Vec2{-25, 0}, PointerEvent::Phase::Move);
     EXPECT_FLOAT_EQ(s.stick->horizontal(), -0.5f);
+    // Hidden behind a menu, it reads centred whatever drives it.
+    s.w.find("Controls/Stick")->setActive(false);
+    s.w.step();
+    EXPECT_EQ(s.stick->horizontal(), 0.0f);
 }
 
 }  // namespace

@@ -10,7 +10,8 @@
 namespace vesper::test {
 namespace {
 
-const char* kPanel = R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}], "children": [
+const char* kPanel =
+    R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}], "children": [
     {"name": "Safe", "components": [
         {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-8, -6], "anchoredPosition": [1, 2]}},
         {"type": "SafeArea"}]}]}]})";
@@ -24,8 +25,16 @@ TEST(SafeArea, FitsThePanelsAnchorsToTheScreensSafeArea) {
     };
     const Case cases[] = {
         {"a screen without cut-outs", {480, 270}, std::nullopt, {0, 0}, {1, 1}},
-        {"a portrait phone losing 100 pixels at the bottom and 200 at the top", {1000, 2000}, Insets{0, 100, 0, 200}, {0, 0.05f}, {1, 0.9f}},
-        {"a landscape phone with a notch on the left", {480, 270}, Insets{24, 0, 0, 0}, {0.05f, 0}, {1, 1}},
+        {"a portrait phone losing 100 pixels at the bottom and 200 at the top",
+         {1000, 2000},
+         Insets{0, 100, 0, 200},
+         {0, 0.05f},
+         {1, 0.9f}},
+        {"a landscape phone with a notch on the left",
+         {480, 270},
+         Insets{24, 0, 0, 0},
+         {0.05f, 0},
+         {1, 1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -41,7 +50,8 @@ TEST(SafeArea, FitsThePanelsAnchorsToTheScreensSafeArea) {
         // Only the anchors change: the offsets stay as the scene set them.
         EXPECT_EQ(rt->sizeDelta, Vec2(-8, -6));
         EXPECT_EQ(rt->anchoredPosition, Vec2(1, 2));
-        EXPECT_EQ(w.field("UI/Safe", "SafeArea", "minAnchor"), (Json::array({rt->anchorMin.x, rt->anchorMin.y})));
+        EXPECT_EQ(w.field("UI/Safe", "SafeArea", "minAnchor"),
+                  (Json::array({rt->anchorMin.x, rt->anchorMin.y})));
         EXPECT_EQ(w.field("UI/Safe", "SafeArea", "rectTransform"), "@UI/Safe:RectTransform");
     }
 }
