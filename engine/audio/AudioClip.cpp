@@ -5,6 +5,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -25,6 +26,26 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int channels
 
 namespace {
 
+/// Changes the rate of interleaved samples to kAudioRate (4-point Hermite interpolation).
+void resample(std::vector<float>& s, int channels, int rate) {
+    const auto inFrames = static_cast<int64_t>(s.size()) / channels;
+    const auto outFrames = static_cast<int64_t>(static_cast<double>(inFrames) * kAudioRate / rate);
+    std::vector<float> out(static_cast<size_t>(outFrames * channels));
+    auto at = [&](int64_t i, int c) { return s[static_cast<size_t>(std::clamp<int64_t>(i, 0, inFrames - 1) * channels + c)]; };
+    const double step = static_cast<double>(rate) / kAudioRate;
+    for (int64_t f = 0; f < outFrames; ++f) {
+        const double pos = static_cast<double>(f) * step;
+        const auto i = static_cast<int64_t>(pos);
+        const auto t = static_cast<float>(pos - static_cast<double>(i));
+        for (int c = 0; c < channels; ++c) {
+            const float a = at(i - 1, c), b = at(i, c), d = at(i + 1, c), e = at(i + 2, c);
+            const float c1 = 0.5f * (d - a), c2 = a - 2.5f * b + 2.0f * d - 0.5f * e, c3 = 0.5f * (e - a) + 1.5f * (b - d);
+            out[static_cast<size_t>(f * channels + c)] = ((c3 * t + c2) * t + c1) * t + b;
+        }
+    }
+    s = std::move(out);
+}
+
 /// Converts raw samples of any SDL format, channel count and rate to float at kAudioRate.
 bool convert(SDL_AudioFormat format, int channels, int rate, const void* data, int bytes, const std::string& label,
              AudioClip& out, std::string& error) {
@@ -34,8 +55,10 @@ bool convert(SDL_AudioFormat format, int channels, int rate, const void* data, i
         return false;
     }
     const int outChannels = channels == 1 ? 1 : 2;
+    // SDL converts the format and the channels; the rate we change ourselves (SDL 2's stream
+    // resampler drops the end of short sounds).
     SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
-                                                 static_cast<Uint8>(outChannels), kAudioRate);
+                                                 static_cast<Uint8>(outChannels), rate);
     if (!stream) {
         error = label + ": cannot convert the samples (" + SDL_GetError() + ")";
         return false;
@@ -45,15 +68,20 @@ bool convert(SDL_AudioFormat format, int channels, int rate, const void* data, i
         SDL_FreeAudioStream(stream);
         return false;
     }
-    const int available = SDL_AudioStreamAvailable(stream);
-    out.samples.assign(static_cast<size_t>(available) / sizeof(float), 0.0f);
-    const int got = SDL_AudioStreamGet(stream, out.samples.data(), available);
-    SDL_FreeAudioStream(stream);
-    if (got < 0) {
-        error = label + ": cannot convert the samples (" + SDL_GetError() + ")";
-        return false;
+    out.samples.clear();
+    std::vector<float> chunk(16384);
+    for (;;) {
+        const int got = SDL_AudioStreamGet(stream, chunk.data(), static_cast<int>(chunk.size() * sizeof(float)));
+        if (got < 0) {
+            error = label + ": cannot convert the samples (" + SDL_GetError() + ")";
+            SDL_FreeAudioStream(stream);
+            return false;
+        }
+        if (got == 0) break;
+        out.samples.insert(out.samples.end(), chunk.begin(), chunk.begin() + got / static_cast<int>(sizeof(float)));
     }
-    out.samples.resize(static_cast<size_t>(got) / sizeof(float));
+    SDL_FreeAudioStream(stream);
+    if (rate != kAudioRate) resample(out.samples, outChannels, rate);
     out.channels = outChannels;
     out.loopStart = 0;
     out.loopEnd = out.frames();

@@ -280,7 +280,8 @@ void AudioMixer::render(float* out, int frames) {
             const bool engaged = target < kLowpassOpen || s.cutoff < 20000.0f;
             const float wetTarget = engaged ? 1.0f : 0.0f;
             const float wet0 = s.wet;
-            s.wet = wetTarget > s.wet ? std::min(1.0f, s.wet + 0.25f) : std::max(0.0f, s.wet - 0.25f);
+            if (wetTarget > s.wet) s.wet = std::min(1.0f, s.wet + 0.25f);
+            else if (wetTarget < s.wet) s.wet = std::max(0.0f, s.wet - 0.25f);
             if (wet0 > 0 || s.wet > 0) {
                 const float gc = std::tan(kPiF * std::min(s.cutoff, 0.49f * static_cast<float>(kAudioRate)) /
                                           static_cast<float>(kAudioRate));
