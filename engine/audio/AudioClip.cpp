@@ -159,6 +159,11 @@ bool decodeOgg(const std::vector<unsigned char>& bytes, const std::string& label
     return ok;
 }
 
+std::shared_ptr<AudioClip> loadClip(Assets& assets, std::string_view ref, std::string& error) {
+    const bool music = ref.rfind("music:", 0) == 0;
+    return std::static_pointer_cast<AudioClip>(assets.loadAny(music ? "music" : "sound", ref, error));
+}
+
 void addAudioLoaders(Assets& assets) {
     assets.addLoader("sound", [](Assets& a, const std::string& name, std::string& err) {
         return loadFrom(a, "sounds", "sound", name, err);
@@ -185,7 +190,7 @@ bool FieldTraits<AssetRef<AudioClip>>::load(AssetRef<AudioClip>& out, const Json
         return false;
     }
     out.ref = ref;
-    out.asset = std::static_pointer_cast<AudioClip>(ctx.world->assets().loadAny(music ? "music" : "sound", ref, err));
+    out.asset = loadClip(ctx.world->assets(), ref, err);
     return static_cast<bool>(out.asset);
 }
 

@@ -27,6 +27,9 @@ struct AudioClip {
     static std::shared_ptr<AudioClip> fromSamples(std::string name, int channels, std::vector<float> samples);
 };
 
+/// Loads "sound:NAME" or "music:NAME" (a bare name is a sound).
+std::shared_ptr<AudioClip> loadClip(Assets& assets, std::string_view ref, std::string& error);
+
 /// Registers the "sound" and "music" loaders.
 void addAudioLoaders(Assets& assets);
 

@@ -213,7 +213,6 @@ void renderLayer(const SynthLayer& l, float pitchHz, float gate, float velocity,
     const bool useLp = l.lp0 > 0, useHp = l.hp0 > 0;
     double phase = 0;
     float held = 0;
-    float tri = 0;
     const float amp = l.gain * velocity;
     const float levels = l.crush > 0 ? static_cast<float>(1 << (l.crush - 1)) : 0;
     for (int64_t i = 0; i < count; ++i) {
@@ -245,13 +244,9 @@ void renderLayer(const SynthLayer& l, float pitchHz, float gate, float velocity,
             case Wave::Saw:
                 s = static_cast<float>(2 * phase - 1) - polyBlep(phase, dt);
                 break;
-            case Wave::Triangle: {
-                // Stepped like the old sound chips' 4-bit triangle, smoothed slightly by the blep-free shape.
-                const float x = static_cast<float>(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase);
-                tri = std::round(x * 7.5f) / 7.5f;
-                s = tri;
+            case Wave::Triangle:
+                s = static_cast<float>(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase);
                 break;
-            }
             case Wave::Sine:
                 s = static_cast<float>(std::sin(kTwoPi * phase));
                 break;

@@ -13,6 +13,7 @@ namespace vesper::test {
 namespace {
 
 TEST(AudioDevice, SdlOutputMixesOnItsOwnThread) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);  // no sound card needed
     World world;
     auto& audio = world.addSystem<AudioSystem>(true);
     ASSERT_TRUE(audio.usesDevice()) << "no SDL audio output (SDL_AUDIODRIVER=dummy expected)";
