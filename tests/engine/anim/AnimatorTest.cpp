@@ -15,8 +15,11 @@ namespace {
 class EventProbe : public Component {
 public:
     static void reflect(TypeBuilder<EventProbe>& t) {
-        t.op("Step", &EventProbe::Step).op("Lift", &EventProbe::Lift).op("Landed", &EventProbe::Landed)
-            .op("Glowed", &EventProbe::Glowed).op("Hit", &EventProbe::Hit);
+        t.op("Step", &EventProbe::Step)
+            .op("Lift", &EventProbe::Lift)
+            .op("Landed", &EventProbe::Landed)
+            .op("Glowed", &EventProbe::Glowed)
+            .op("Hit", &EventProbe::Hit);
     }
     void Step() { ++steps; }
     void Lift() { ++lifts; }
@@ -78,7 +81,12 @@ TEST(Animator, TransitionsByEachConditionKind) {
         {"bool false", [](Animator& a) { a.setBool("C", false); }, "BFalse"},
         {"trigger", [](Animator& a) { a.setTrigger("T"); }, "Trig"},
         {"every condition must hold", [](Animator& a) { a.setInteger("I", 9); }, "IGt"},
-        {"all of them do", [](Animator& a) { a.setInteger("I", 9); a.setFloat("F", 10); }, "Both"},
+        {"all of them do",
+         [](Animator& a) {
+             a.setInteger("I", 9);
+             a.setFloat("F", 10);
+         },
+         "Both"},
     };
     Rig rig("conditions");
     for (const Case& c : cases) {
@@ -151,7 +159,8 @@ TEST(Animator, ClipFramesReachTheSpriteRenderer) {
 TEST(Animator, LayerWeightChoosesTheShownLayerAndItsEvents) {
     Rig rig;
     rig.w.stepSeconds(0.5f);
-    EXPECT_TRUE(rig.sprite() == "walker 0" || rig.sprite() == "walker 1") << rig.sprite();  // overlay at weight 0
+    EXPECT_TRUE(rig.sprite() == "walker 0" || rig.sprite() == "walker 1")
+        << rig.sprite();  // overlay at weight 0
     EXPECT_EQ(rig.probe->glows, 0);
     EXPECT_EQ(rig.anim->layerWeight(1), 0);
     rig.anim->setLayerWeight(1, 1);
@@ -180,7 +189,7 @@ TEST(Animator, EventsFireOncePerPassAlsoAcrossLongFrames) {
     rig.w.step(1, 0.85f);  // 0.3 .. 1.15 passes 0.4, 0.6, 0.8 and 1.0
     EXPECT_EQ(rig.probe->steps, 6);
     for (int i = 0; i < 100; ++i) rig.w.step(1, 0.011f);  // 1.15 .. 2.25: 2.4 not reached
-    EXPECT_EQ(rig.probe->steps, 12);  // 1.2, 1.4 ... 2.2
+    EXPECT_EQ(rig.probe->steps, 12);                      // 1.2, 1.4 ... 2.2
 }
 
 TEST(Animator, TransitionLeavingTheClipEarlySilencesItsEvents) {
@@ -189,7 +198,7 @@ TEST(Animator, TransitionLeavingTheClipEarlySilencesItsEvents) {
     rig.w.step(1, 0.05f);  // Land's event is at 0.1 s
     rig.anim->setBool("Grounded", false);
     rig.anim->setTrigger("Jump");
-    rig.w.step(1, 0.2f);   // the transition comes first: Land never reaches its frame
+    rig.w.step(1, 0.2f);  // the transition comes first: Land never reaches its frame
     EXPECT_EQ(rig.anim->currentState(), "Jump");
     rig.w.stepSeconds(1);
     EXPECT_EQ(rig.probe->landings, 0);
@@ -273,8 +282,10 @@ TEST(AnimatorController, BadFilesSayWhere) {
          "'Run': events[0]: 'frame': expected a frame of the clip, 0 to 1"},
         {R"({"layers": [{"name": "Base", "states": [{"name": "Run", "sheet": "nosheet", "tag": "idle"}]}]})",
          "states[0] 'Run': "},
-        {R"({"parameters": [{"name": "X", "type": "vector"}], "layers": []})", "parameters[0] 'X': 'type'"},
-        {R"({"layers": [{"name": "Base", "default": "B", "states": [{"name": "A"}]}]})", "'default': no state 'B'"},
+        {R"({"parameters": [{"name": "X", "type": "vector"}], "layers": []})",
+         "parameters[0] 'X': 'type'"},
+        {R"({"layers": [{"name": "Base", "default": "B", "states": [{"name": "A"}]}]})",
+         "'default': no state 'B'"},
     };
     TestWorld w{Rig::options()};
     for (const Case& c : cases) {

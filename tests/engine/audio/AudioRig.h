@@ -17,7 +17,8 @@ namespace vesper::test {
 inline std::shared_ptr<AudioClip> sineClip(float hz, float amplitude, float seconds) {
     std::vector<float> s(static_cast<size_t>(seconds * kAudioRate));
     for (size_t i = 0; i < s.size(); ++i)
-        s[i] = amplitude * static_cast<float>(std::sin(2.0 * 3.141592653589793 * hz * static_cast<double>(i) / kAudioRate));
+        s[i] = amplitude * static_cast<float>(std::sin(2.0 * 3.141592653589793 * hz *
+                                                       static_cast<double>(i) / kAudioRate));
     return AudioClip::fromSamples("sine", 1, std::move(s));
 }
 
@@ -30,8 +31,8 @@ struct AudioRig {
         audio = w->system<AudioSystem>();
         audio->setTap([this](const float* f, int n) { out.insert(out.end(), f, f + 2 * n); });
     }
-    AudioSource* source(const std::string& name, std::shared_ptr<AudioClip> clip, const std::string& group,
-                        bool loop = false) {
+    AudioSource* source(const std::string& name, std::shared_ptr<AudioClip> clip,
+                        const std::string& group, bool loop = false) {
         GameObject& o = w->createObject(name);
         auto* s = o.addComponent<AudioSource>();
         s->setClip(std::move(clip));
@@ -48,7 +49,8 @@ struct AudioRig {
     float rms(float skip = 0.05f) const {
         double sum = 0;
         size_t n = 0;
-        for (size_t i = static_cast<size_t>(skip * kAudioRate) * 2; i < out.size(); i += 2, ++n) sum += out[i] * out[i];
+        for (size_t i = static_cast<size_t>(skip * kAudioRate) * 2; i < out.size(); i += 2, ++n)
+            sum += out[i] * out[i];
         return n ? static_cast<float>(std::sqrt(sum / static_cast<double>(n))) : 0.0f;
     }
     float peak() const {
@@ -68,10 +70,14 @@ struct AudioRig {
                 lastCross = at;
                 ++crossings;
             }
-        return crossings > 1 ? static_cast<float>((crossings - 1) * kAudioRate / (lastCross - firstCross)) : 0.0f;
+        return crossings > 1
+                   ? static_cast<float>((crossings - 1) * kAudioRate / (lastCross - firstCross))
+                   : 0.0f;
     }
 };
 
-inline float toDb(float ratio) { return 20.0f * std::log10(ratio); }
+inline float toDb(float ratio) {
+    return 20.0f * std::log10(ratio);
+}
 
 }  // namespace vesper::test

@@ -22,7 +22,8 @@ std::vector<unsigned char> readFile(const std::string& path) {
 std::vector<unsigned char> squareWav(int rate, int frames) {
     std::vector<unsigned char> b(44 + static_cast<size_t>(frames) * 2);
     auto put = [&](size_t at, uint32_t v, int n) {
-        for (int i = 0; i < n; ++i) b[at + static_cast<size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
+        for (int i = 0; i < n; ++i)
+            b[at + static_cast<size_t>(i)] = static_cast<unsigned char>(v >> (8 * i));
     };
     std::memcpy(b.data(), "RIFF", 4);
     put(4, static_cast<uint32_t>(b.size() - 8), 4);
@@ -36,7 +37,11 @@ std::vector<unsigned char> squareWav(int rate, int frames) {
     put(34, 16, 2);
     std::memcpy(b.data() + 36, "data", 4);
     put(40, static_cast<uint32_t>(frames * 2), 4);
-    for (int i = 0; i < frames; ++i) put(44 + static_cast<size_t>(i) * 2, static_cast<uint16_t>(static_cast<int16_t>(16384 * std::sin(2 * 3.14159265 * 500 * i / rate))), 2);
+    for (int i = 0; i < frames; ++i)
+        put(44 + static_cast<size_t>(i) * 2,
+            static_cast<uint16_t>(
+                static_cast<int16_t>(16384 * std::sin(2 * 3.14159265 * 500 * i / rate))),
+            2);
     return b;
 }
 
@@ -76,7 +81,8 @@ TEST(Clip, RecordedWavReadsBack) {
 TEST(Clip, OggDecodes) {
     AudioClip c;
     std::string err;
-    ASSERT_TRUE(decodeOgg(readFile(fixturePath("audio/tone.ogg")), "music/tone.ogg", c, err)) << err;
+    ASSERT_TRUE(decodeOgg(readFile(fixturePath("audio/tone.ogg")), "music/tone.ogg", c, err))
+        << err;
     EXPECT_EQ(c.channels, 1);
     EXPECT_NEAR(c.seconds(), 0.25f, 0.01f);
 }
@@ -101,7 +107,8 @@ TEST(Clip, LoaderRefusesMissingAndEscapingNames) {
     // A clip field takes sounds and music, nothing else.
     std::string buildErr;
     EXPECT_FALSE(w.tryBuild(R"({"objects": [{"name": "A", "components": [{"type": "AudioSource",
-        "fields": {"clip": "sprite:hero"}}]}]})", buildErr));
+        "fields": {"clip": "sprite:hero"}}]}]})",
+                            buildErr));
     EXPECT_NE(buildErr.find("expected a clip"), std::string::npos) << buildErr;
 }
 
@@ -111,19 +118,22 @@ TEST(Synth, DescriptionRendersItsLayers) {
     // A 0.2 s gate and a 0.1 s release; the second layer starts later.
     ASSERT_TRUE(renderSoundDescription(R"({"gain": 0.5, "layers": [
         {"wave": "square", "freq": 440, "length": 0.2, "env": [0, 0, 1, 0.1]},
-        {"wave": "noise", "at": 0.35, "length": 0.05, "env": [0, 0, 1, 0]}]})", "sounds/t.json", c, err)) << err;
+        {"wave": "noise", "at": 0.35, "length": 0.05, "env": [0, 0, 1, 0]}]})",
+                                       "sounds/t.json", c, err))
+        << err;
     EXPECT_EQ(c.channels, 1);
     EXPECT_NEAR(c.seconds(), 0.4f, 0.002f);
     auto level = [&](float from, float to) {
         float p = 0;
-        for (auto i = static_cast<size_t>(from * kAudioRate); i < static_cast<size_t>(to * kAudioRate); ++i)
+        for (auto i = static_cast<size_t>(from * kAudioRate);
+             i < static_cast<size_t>(to * kAudioRate); ++i)
             p = std::max(p, std::fabs(c.samples[i]));
         return p;
     };
-    EXPECT_NEAR(level(0.01f, 0.19f), 0.5f, 0.05f);   // square at the gain
+    EXPECT_NEAR(level(0.01f, 0.19f), 0.5f, 0.05f);           // square at the gain
     EXPECT_NEAR(level(0.24f, 0.241f), 0.5f * 0.36f, 0.02f);  // released along (1 - t/0.1 s)^2
-    EXPECT_EQ(level(0.301f, 0.35f), 0.0f);                 // silent between the layers
-    EXPECT_GT(level(0.35f, 0.4f), 0.2f);                   // the noise burst
+    EXPECT_EQ(level(0.301f, 0.35f), 0.0f);                   // silent between the layers
+    EXPECT_GT(level(0.35f, 0.4f), 0.2f);                     // the noise burst
 }
 
 TEST(Synth, BadDescriptionsSayWhere) {
@@ -136,7 +146,8 @@ TEST(Synth, BadDescriptionsSayWhere) {
         {R"({"layers": [{"wave": "organ", "freq": 440}]})", "layers[0]: 'wave': expected square"},
         {R"({"layers": [{"wave": "sine"}]})", "layers[0]: 'freq' is needed"},
         {R"({"layers": [{"freq": 440, "env": [0, 0, 2, 0]}]})", "sustain level goes from 0 to 1"},
-        {R"({"layers": [{"freq": 440}, {"freq": 440, "loud": 1}]})", "layers[1]: unknown key 'loud'"},
+        {R"({"layers": [{"freq": 440}, {"freq": 440, "loud": 1}]})",
+         "layers[1]: unknown key 'loud'"},
         {R"({"layers": [{"freq": 440, "lowpass": [100, 90000]}]})", "layers[0]: 'lowpass'"},
         {R"({"layers": [{"freq": 440}]} x)", "sounds/x.json"},
     };
@@ -167,8 +178,10 @@ TEST(Score, LoopRegionRunsFromTheLoopRowToTheEnd) {
     EXPECT_EQ(c.frames(), c.loopEnd);
     // The last note (A5) rings past the end; its tail is laid over the loop's first, silent steps.
     float tail = 0, body = 0;
-    for (int64_t i = c.loopStart; i < c.loopStart + step / 2; ++i) tail = std::max(tail, std::fabs(c.samples[static_cast<size_t>(2 * i)]));
-    for (int64_t i = c.loopStart + 2 * step; i < c.loopStart + 3 * step; ++i) body = std::max(body, std::fabs(c.samples[static_cast<size_t>(2 * i)]));
+    for (int64_t i = c.loopStart; i < c.loopStart + step / 2; ++i)
+        tail = std::max(tail, std::fabs(c.samples[static_cast<size_t>(2 * i)]));
+    for (int64_t i = c.loopStart + 2 * step; i < c.loopStart + 3 * step; ++i)
+        body = std::max(body, std::fabs(c.samples[static_cast<size_t>(2 * i)]));
     EXPECT_GT(tail, 0.05f);
     EXPECT_EQ(body, 0.0f);
 }
@@ -180,12 +193,14 @@ TEST(Score, TranspositionMovesThePitch) {
     auto hz = [&](int64_t from, int64_t to) {
         int crossings = 0;
         for (int64_t i = from + 1; i < to; ++i)
-            if (c.samples[static_cast<size_t>(2 * (i - 1))] < 0 && c.samples[static_cast<size_t>(2 * i)] >= 0) ++crossings;
+            if (c.samples[static_cast<size_t>(2 * (i - 1))] < 0 &&
+                c.samples[static_cast<size_t>(2 * i)] >= 0)
+                ++crossings;
         return static_cast<float>(crossings) * kAudioRate / static_cast<float>(to - from);
     };
     const int64_t step = kAudioRate / 8;
-    EXPECT_NEAR(hz(11 * step, 12 * step), 440, 10);   // "body" A4
-    EXPECT_NEAR(hz(19 * step, 20 * step), 880, 10);   // "body+12"
+    EXPECT_NEAR(hz(11 * step, 12 * step), 440, 10);  // "body" A4
+    EXPECT_NEAR(hz(19 * step, 20 * step), 880, 10);  // "body+12"
 }
 
 TEST(Score, BadScoresSayWhere) {

@@ -21,7 +21,8 @@ TEST(AudioDevice, SdlOutputMixesOnItsOwnThread) {
     audio.mixer().play(voice, sineClip(440, 0.5f, 0.05f), 1, 1, false, MixGroup::Effects);
     audio.setFloat("Effects", "Lowpass", 1000);  // no lock: just an atomic store
     // Wait (generously) for the audio thread to mix past the clip's end.
-    for (int i = 0; i < 500 && audio.mixer().isPlaying(voice); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && audio.mixer().isPlaying(voice); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_FALSE(audio.mixer().isPlaying(voice));
     EXPECT_GT(audio.mixer().framesRendered(), 0u);
     audio.mixer().releaseVoice(voice);
@@ -30,8 +31,9 @@ TEST(AudioDevice, SdlOutputMixesOnItsOwnThread) {
 TEST(AudioOut, HeadlessRunWritesTheMixInStepWithTheFrames) {
     TempDir dir;
     const std::string wav = dir.file("run.wav");
-    const std::string cmd = std::string(VESPER_BINARY) + " --headless --assets " + fixturePath("audio/assets") +
-                            " --scene Jukebox --frames 90 --audio-out " + wav + " 2>" + dir.file("log.txt");
+    const std::string cmd =
+        std::string(VESPER_BINARY) + " --headless --assets " + fixturePath("audio/assets") +
+        " --scene Jukebox --frames 90 --audio-out " + wav + " 2>" + dir.file("log.txt");
     ASSERT_EQ(std::system(cmd.c_str()), 0) << std::ifstream(dir.file("log.txt")).rdbuf();
     std::vector<float> s;
     int channels = 0, rate = 0;
@@ -48,13 +50,17 @@ TEST(AudioOut, HeadlessRunWritesTheMixInStepWithTheFrames) {
 
 TEST(AudioOut, UnwritableFileIsAClearError) {
     TempDir dir;
-    const std::string cmd = std::string(VESPER_BINARY) + " --headless --assets " + fixturePath("audio/assets") +
-                            " --scene Jukebox --frames 2 --audio-out " + dir.file("no/such/dir/run.wav") + " 2>" +
-                            dir.file("log.txt");
+    const std::string cmd = std::string(VESPER_BINARY) + " --headless --assets " +
+                            fixturePath("audio/assets") +
+                            " --scene Jukebox --frames 2 --audio-out " +
+                            dir.file("no/such/dir/run.wav") + " 2>" + dir.file("log.txt");
     EXPECT_NE(std::system(cmd.c_str()), 0);
     std::ifstream log(dir.file("log.txt"));
     std::string text((std::istreambuf_iterator<char>(log)), {});
-    EXPECT_NE(text.find("error: " + dir.file("no/such/dir/run.wav") + ": cannot write the audio file"), std::string::npos) << text;
+    EXPECT_NE(
+        text.find("error: " + dir.file("no/such/dir/run.wav") + ": cannot write the audio file"),
+        std::string::npos)
+        << text;
 }
 
 }  // namespace

@@ -14,10 +14,12 @@ float peakOf(const AudioClip& c) {
 }
 
 TEST(GameSounds, EverySoundTheGamePlaysIsThere) {
-    const char* names[] = {"Dash",      "WallSlide",   "RunStop",     "Footstep",     "Footstep2",    "Jump",
-                           "Landing",   "Parry",       "DrawSword",   "AirSlamLanding", "Hurt",       "Death",
-                           "SwordAttack", "SheathSword", "Dodge",     "LedgeGrab",    "TurretReady",  "TurretShot",
-                           "BulletImpact", "UIClick",  "CountdownStep", "CountdownGo", "WinStinger", "LoseStinger"};
+    const char* names[] = {"Dash",          "WallSlide",      "RunStop",      "Footstep",
+                           "Footstep2",     "Jump",           "Landing",      "Parry",
+                           "DrawSword",     "AirSlamLanding", "Hurt",         "Death",
+                           "SwordAttack",   "SheathSword",    "Dodge",        "LedgeGrab",
+                           "TurretReady",   "TurretShot",     "BulletImpact", "UIClick",
+                           "CountdownStep", "CountdownGo",    "WinStinger",   "LoseStinger"};
     TestWorld w;
     for (const char* n : names) {
         SCOPED_TRACE(n);
@@ -42,10 +44,14 @@ TEST(GameSounds, MusicTracksAreLongAndLoop) {
         EXPECT_EQ(clip->loopEnd, clip->frames());
         EXPECT_LT(peakOf(*clip), 0.95f);
         // Heard all along: no stretch of 4 s in the loop is near silence.
-        for (int64_t at = clip->loopStart; at + 4 * kAudioRate <= clip->loopEnd; at += 4 * kAudioRate) {
+        for (int64_t at = clip->loopStart; at + 4 * kAudioRate <= clip->loopEnd;
+             at += 4 * kAudioRate) {
             double sum = 0;
-            for (int64_t i = at; i < at + 4 * kAudioRate; ++i) sum += clip->samples[static_cast<size_t>(2 * i)] * clip->samples[static_cast<size_t>(2 * i)];
-            EXPECT_GT(std::sqrt(sum / (4.0 * kAudioRate)), 0.03) << "quiet at " << static_cast<double>(at) / kAudioRate << " s";
+            for (int64_t i = at; i < at + 4 * kAudioRate; ++i)
+                sum += clip->samples[static_cast<size_t>(2 * i)] *
+                       clip->samples[static_cast<size_t>(2 * i)];
+            EXPECT_GT(std::sqrt(sum / (4.0 * kAudioRate)), 0.03)
+                << "quiet at " << static_cast<double>(at) / kAudioRate << " s";
         }
     }
 }

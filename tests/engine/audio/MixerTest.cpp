@@ -8,8 +8,8 @@ namespace vesper::test {
 namespace {
 
 struct LowpassCase {
-    const char* group;   // where the tone plays
-    const char* mixer;   // whose cut-off is lowered
+    const char* group;  // where the tone plays
+    const char* mixer;  // whose cut-off is lowered
     float toneHz;
     float minDropDb, maxDropDb;
 };
@@ -41,7 +41,12 @@ INSTANTIATE_TEST_SUITE_P(Groups, LowpassTest,
                                          LowpassCase{"Effects", "Effects", 5000, 20, 200},
                                          LowpassCase{"Effects", "Effects", 200, 0, 1},
                                          LowpassCase{"Effects", "Music", 5000, -0.01f, 0.01f},
-                                         LowpassCase{"Music", "Effects", 5000, -0.01f, 0.01f}));
+                                         LowpassCase{"Music", "Effects", 5000, -0.01f, 0.01f}),
+                         [](const testing::TestParamInfo<LowpassCase>& i) {
+                             return std::string(i.param.group) + "Tone" +
+                                    std::to_string(static_cast<int>(i.param.toneHz)) + "Hz" +
+                                    i.param.mixer + "Cutoff";
+                         });
 
 TEST(Mixer, MusicPitchChangesThePlaybackRateOfTheGroup) {
     AudioRig rig;
@@ -111,7 +116,9 @@ TEST(Mixer, UnknownParametersAreRefused) {
 
 TEST(Mixer, LimiterKeepsALoudMixFromClipping) {
     AudioRig rig;
-    for (int i = 0; i < 6; ++i) rig.source("Loud" + std::to_string(i), sineClip(220 + 10.0f * i, 0.9f, 1), "Effects", true)->volume = 2;
+    for (int i = 0; i < 6; ++i)
+        rig.source("Loud" + std::to_string(i), sineClip(220 + 10.0f * i, 0.9f, 1), "Effects", true)
+            ->volume = 2;
     for (int i = 0; i < 6; ++i) rig.w.get<AudioSource>("Loud" + std::to_string(i))->play();
     rig.run(0.5f);
     EXPECT_LE(rig.peak(), 0.8913f);
@@ -121,13 +128,15 @@ TEST(Mixer, LimiterKeepsALoudMixFromClipping) {
 TEST(Mixer, LoopingSourceHasNoGapAtTheSeam) {
     AudioRig rig;
     // 100 whole cycles of 480 Hz: the clip's end meets its start.
-    AudioSource* s = rig.source("Loop", sineClip(480, 0.5f, 10000.0f / kAudioRate), "Effects", true);
+    AudioSource* s =
+        rig.source("Loop", sineClip(480, 0.5f, 10000.0f / kAudioRate), "Effects", true);
     s->play();
     rig.run(0.5f);
     ASSERT_GE(rig.out.size(), 2u * 20000);
     float worst = 0;
     for (size_t i = 0; i < 20000; ++i) {
-        const float want = 0.5f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 480.0 * static_cast<double>(i) / kAudioRate));
+        const float want = 0.5f * static_cast<float>(std::sin(2.0 * 3.141592653589793 * 480.0 *
+                                                              static_cast<double>(i) / kAudioRate));
         worst = std::max(worst, std::fabs(rig.out[2 * i] - want));
     }
     EXPECT_LT(worst, 1e-4f);
@@ -143,7 +152,8 @@ TEST(Mixer, StopEndsASourceAtOnce) {
     EXPECT_FALSE(s->isPlaying());
     rig.run(0.1f);
     // A fade of a fraction of a millisecond keeps the stop from clicking; then silence.
-    for (size_t i = 2 * 96; i < rig.out.size(); ++i) ASSERT_EQ(rig.out[i], 0.0f) << "frame " << i / 2;
+    for (size_t i = 2 * 96; i < rig.out.size(); ++i)
+        ASSERT_EQ(rig.out[i], 0.0f) << "frame " << i / 2;
 }
 
 TEST(Mixer, ClipThatEndsStopsPlaying) {
