@@ -1,5 +1,9 @@
 #include "engine/Engine.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/data/Assets.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
@@ -41,6 +45,10 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<Toggle, Selectable>("Toggle");
     types.add<Slider, Selectable>("Slider");
     types.add<Joystick, Selectable>("Joystick");
+    // anim
+    types.add<Animator>("Animator");
+    // audio
+    types.add<AudioSource>("AudioSource");
 }
 
 void installEngine(World& world, const EngineSetup& setup) {
@@ -57,6 +65,12 @@ void installEngine(World& world, const EngineSetup& setup) {
     auto& ui = world.addSystem<UISystem>();
     screen.add(UISystem::kScreenOrder, &ui, [&ui](ScreenPainter& p) { ui.draw(p); });
     world.addSystem<LinkOpener>();
+    // anim
+    addAnimatorLoader(world.assets());
+    world.addSystem<AnimationSystem>();
+    // audio
+    addAudioLoaders(world.assets());
+    world.addSystem<AudioSystem>(!setup.headless);
 }
 
 }  // namespace vesper
