@@ -16,6 +16,7 @@
 #include "engine/scene/World.h"
 #include "game/Game.h"
 #include "services/Services.h"
+#include "services/gameservices/GameServices.h"
 
 namespace vesper {
 
@@ -41,6 +42,11 @@ std::unique_ptr<World> makeWorld(const Options& o) {
 }
 
 int runApp(const Options& o) {
+    // The player name becomes a folder of the game service: refuse what could leave it.
+    if (!o.player.empty() && !isValidServiceName(o.player)) {
+        log::error("--player '" + o.player + "': a player name is 1 to 64 letters, digits, _ or -");
+        return 2;
+    }
     auto world = makeWorld(o);
 
     if (!o.inputFile.empty()) {

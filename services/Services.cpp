@@ -1,14 +1,24 @@
 #include "services/Services.h"
 
+#include "engine/core/Log.h"
+#include "engine/data/Assets.h"
 #include "engine/scene/World.h"
+#include "services/ServiceConfig.h"
+#include "services/ads/AdsNetwork.h"
+#include "services/gameservices/LocalGameServices.h"
 
 namespace vesper {
 
-void registerServiceTypes(TypeRegistry& types) { (void)types; }
+void registerServiceTypes(TypeRegistry& types) {
+    (void)types;
+}
 
 void installServices(World& world, const ServiceSetup& setup) {
-    (void)world;
-    (void)setup;
+    auto& config = world.addSystem<ServiceConfig>();
+    std::string error;
+    if (!config.load(world.assets(), error)) log::error(error);
+    world.addSystem<LocalGameServices>(setup.dataDir, setup.player);
+    world.addSystem<AdsNetwork>();
 }
 
 }  // namespace vesper

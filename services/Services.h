@@ -1,5 +1,7 @@
 #pragma once
-// Outside services behind interfaces of ours: the game service and the ads network.
+// Outside services behind interfaces of ours: the game service (services/gameservices, the local
+// backend) and the ads network (services/ads, simulated), with their identifiers from
+// assets/config/services.json (ServiceConfig).
 #include <string>
 
 namespace vesper {
@@ -8,8 +10,8 @@ class World;
 class TypeRegistry;
 
 struct ServiceSetup {
-    std::string dataDir;  ///< empty: $XDG_DATA_HOME/vesper/cloud
-    std::string player;   ///< empty: the system user
+    std::string dataDir;  ///< --data-dir; empty: $XDG_DATA_HOME/vesper/cloud
+    std::string player;   ///< --player; empty: the system user
 };
 
 void registerServiceTypes(TypeRegistry& types);

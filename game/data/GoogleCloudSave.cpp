@@ -1,0 +1,204 @@
+#include "game/data/GoogleCloudSave.h"
+
+#include "engine/core/NumberText.h"
+#include "engine/scene/GameObject.h"
+#include "game/data/DataSaver.h"
+#include "services/gameservices/GameServices.h"
+
+namespace vesper {
+
+namespace {
+
+// One cloud file: a store field (int or float) or a volume slider.
+struct CloudValue {
+    const char* name;
+    int DataSaver::*intField;
+    float DataSaver::*floatField;
+    int slider;  // -1 unless a volume
+};
+
+// In the order a load requests them.
+constexpr CloudValue kValues[] = {
+    {"BGMVolume", nullptr, nullptr, 0},
+    {"SFXVolume", nullptr, nullptr, 1},
+    {"Gold", &DataSaver::Gold, nullptr, -1},
+    {"Crystal", &DataSaver::Crystal, nullptr, -1},
+    {"BT01", nullptr, &DataSaver::StageBestTime01, -1},
+    {"BT02", nullptr, &DataSaver::StageBestTime02, -1},
+    {"BT03", nullptr, &DataSaver::StageBestTime03, -1},
+    {"BT04", nullptr, &DataSaver::StageBestTime04, -1},
+    {"BT05", nullptr, &DataSaver::StageBestTime05, -1},
+    {"BT06", nullptr, &DataSaver::StageBestTime06, -1},
+    {"Mastery01", &DataSaver::Mastery01, nullptr, -1},
+    {"Mastery02", &DataSaver::Mastery02, nullptr, -1},
+    {"Mastery03", &DataSaver::Mastery03, nullptr, -1},
+    {"Mastery04", &DataSaver::Mastery04, nullptr, -1},
+    {"Mastery05", &DataSaver::Mastery05, nullptr, -1},
+    {"Mastery06", &DataSaver::Mastery06, nullptr, -1},
+    {"DashRed", &DataSaver::DashColorRPurchased, nullptr, -1},
+    {"DashGreen", &DataSaver::DashColorGPurchased, nullptr, -1},
+    {"DashYellow", &DataSaver::DashColorYPurchased, nullptr, -1},
+    {"DashRGB", &DataSaver::DashColorRGBPurchased, nullptr, -1},
+    {"CurrentDash", &DataSaver::currentdash, nullptr, -1},
+};
+constexpr int kValueCount = static_cast<int>(sizeof kValues / sizeof kValues[0]);
+
+// Indexes into kValues.
+enum : int {
+    BGMVolume,
+    SFXVolume,
+    Gold,
+    Crystal,
+    BT01,
+    BT02,
+    BT03,
+    BT04,
+    BT05,
+    BT06,
+    Mastery01,
+    Mastery02,
+    Mastery03,
+    Mastery04,
+    Mastery05,
+    Mastery06,
+    DashRed,
+    DashGreen,
+    DashYellow,
+    DashRGB,
+    CurrentDash
+};
+
+// The text of a value now; nothing when what holds it is missing.
+std::optional<std::string> textOf(const CloudValue& v) {
+    if (v.slider >= 0) {
+        if (!GoogleCloudSave::volumeSliders) return std::nullopt;
+        return cloudDecimalText(GoogleCloudSave::volumeSliders->cloudVolume(v.slider));
+    }
+    DataSaver* store = DataSaver::instance;
+    if (!store) return std::nullopt;
+    if (v.intField) return cloudIntText(store->*v.intField);
+    return cloudDecimalText(store->*v.floatField);
+}
+
+// A value's text arrived: a readable number replaces the value, anything else leaves it.
+void apply(const CloudValue& v, const std::string& text) {
+    if (v.slider >= 0 || v.floatField) {
+        const auto f = readCloudDecimal(text);
+        if (!f) return;
+        if (v.slider >= 0) {
+            if (GoogleCloudSave::volumeSliders)
+                GoogleCloudSave::volumeSliders->setCloudVolume(v.slider, *f);
+        } else if (DataSaver* store = DataSaver::instance) {
+            store->*v.floatField = *f;
+        }
+        return;
+    }
+    const auto i = readCloudInt(text);
+    if (i)
+        if (DataSaver* store = DataSaver::instance) store->*v.intField = *i;
+}
+
+template <size_t N>
+void saveGroup(World& world, const int (&group)[N]) {
+    GameServices* services = gameServices(world);
+    if (!services) return;
+    for (int index : group)
+        if (auto text = textOf(kValues[index])) services->SaveFile(kValues[index].name, *text);
+}
+
+}  // namespace
+
+// Text forms ---------------------------------------------------------------------------------
+
+std::string cloudIntText(int value) {
+    return formatInt(value);
+}
+
+std::string cloudDecimalText(float value) {
+    return formatGeneral(static_cast<double>(value), 7);
+}
+
+std::optional<int> readCloudInt(std::string_view text) {
+    if (auto v = parseInt(text)) return *v;
+    return std::nullopt;
+}
+
+std::optional<float> readCloudDecimal(std::string_view text) {
+    const bool comma = text.find(',') != std::string_view::npos;
+    const bool point = text.find('.') != std::string_view::npos;
+    if (comma && !point) {
+        NumberCulture decimalComma;
+        decimalComma.decimalSeparator = ",";
+        decimalComma.groupSeparator = ".";
+        return parseFloat(text, decimalComma);
+    }
+    return parseFloat(text);
+}
+
+// Component ----------------------------------------------------------------------------------
+
+void GoogleCloudSave::reflect(TypeBuilder<GoogleCloudSave>& t) {
+    t.field("log", &GoogleCloudSave::log)
+        .op("LoadData", &GoogleCloudSave::LoadData)
+        .op("Save", &GoogleCloudSave::Save)
+        .op("MasterySave", &GoogleCloudSave::MasterySave)
+        .op("ShopSave", &GoogleCloudSave::ShopSave)
+        .op("AdMobSave", &GoogleCloudSave::AdMobSave)
+        .op("CurrentDashSave", &GoogleCloudSave::CurrentDashSave)
+        .routine("DataLoad", &GoogleCloudSave::DataLoad);
+}
+
+void GoogleCloudSave::awake() {
+    instance = this;
+}
+
+void GoogleCloudSave::onDestroy() {
+    instance.clearIf(this);
+}
+
+void GoogleCloudSave::LoadData() {
+    if (GameServices* services = gameServices(world())) {
+        for (int i = 0; i < kValueCount; ++i) {
+            // Bound to its one value; the callback may come after this component is gone.
+            const CloudValue* value = &kValues[i];
+            services->LoadFile(value->name,
+                               [value](bool, const std::string& text) { apply(*value, text); });
+        }
+    }
+    startRoutine("DataLoad");
+}
+
+Routine GoogleCloudSave::DataLoad() {
+    co_await wait(8.0f);
+    if (DataSaver::instance) DataSaver::instance->Loaded = true;
+}
+
+void GoogleCloudSave::Save() {
+    static constexpr int group[] = {BGMVolume, SFXVolume, Gold,       Crystal, BT01,
+                                    BT02,      BT03,      BT04,       BT05,    BT06,
+                                    DashRed,   DashGreen, DashYellow, DashRGB, CurrentDash};
+    saveGroup(world(), group);
+}
+
+void GoogleCloudSave::MasterySave() {
+    static constexpr int group[] = {Mastery01, Mastery02, Mastery03, Mastery04,
+                                    Mastery05, Mastery06, Gold,      Crystal};
+    saveGroup(world(), group);
+}
+
+void GoogleCloudSave::ShopSave() {
+    static constexpr int group[] = {Gold, Crystal, DashRed, DashGreen, DashYellow, DashRGB};
+    saveGroup(world(), group);
+}
+
+void GoogleCloudSave::AdMobSave() {
+    static constexpr int group[] = {Gold, Crystal};
+    saveGroup(world(), group);
+}
+
+void GoogleCloudSave::CurrentDashSave() {
+    static constexpr int group[] = {CurrentDash};
+    saveGroup(world(), group);
+}
+
+}  // namespace vesper

@@ -1,0 +1,65 @@
+#pragma once
+// The cloud mirror of the player data store: one saved-game file per value (21 in all), written
+// in fixed groups, one group per kind of change, and read back by LoadData. Every value arrives
+// on its own callback; the store is marked loaded 8 s after a load starts, whatever arrived.
+//
+// Saved games are shared between devices, so the texts never follow the device's culture:
+// decimals are written with a decimal point always. A decimal text with a comma and no point was
+// written by an older build on a decimal-comma device and is read with the comma as the decimal
+// separator (the game never writes group separators).
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/scene/Component.h"
+
+namespace vesper {
+
+/// The options menu's two volume sliders as the cloud records see them; the options menu
+/// registers itself in GoogleCloudSave::volumeSliders. Until one does, the volume files are
+/// neither written nor read.
+class CloudVolumeSliders {
+public:
+    /// 0: music ("BGMVolume"), 1: effects ("SFXVolume").
+    virtual float cloudVolume(int slider) const = 0;
+    /// Sets the slider as a player's drag would, so that its change handler runs.
+    virtual void setCloudVolume(int slider, float value) = 0;
+
+protected:
+    ~CloudVolumeSliders() = default;
+};
+
+class GoogleCloudSave : public Component {
+public:
+    static inline InstanceSlot<GoogleCloudSave> instance;
+    static inline InstanceSlot<CloudVolumeSliders> volumeSliders;
+
+    std::string log;  ///< kept for the editor
+
+    /// Requests all 21 files and starts DataLoad.
+    void LoadData();
+    /// The full group after a win: volumes, currencies, best times, dash colours (no mastery).
+    void Save();
+    void MasterySave();
+    void ShopSave();
+    void AdMobSave();
+    void CurrentDashSave();
+    /// Waits 8 s, then marks the store loaded.
+    Routine DataLoad();
+
+    void awake() override;
+    void onDestroy() override;
+    static void reflect(TypeBuilder<GoogleCloudSave>& t);
+};
+
+// The two text forms of the cloud files.
+/// Integer form: 250, -15.
+std::string cloudIntText(int value);
+/// Decimal form: 7 significant digits, a decimal point always: 65.2374, 123.4568, 1E-05.
+std::string cloudDecimalText(float value);
+/// Reads the integer form: white space around and one leading sign only.
+std::optional<int> readCloudInt(std::string_view text);
+/// Reads the decimal form with a point, or the decimal-comma form of older saves.
+std::optional<float> readCloudDecimal(std::string_view text);
+
+}  // namespace vesper

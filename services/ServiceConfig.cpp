@@ -1,0 +1,87 @@
+#include "services/ServiceConfig.h"
+
+#include "engine/data/Assets.h"
+#include "engine/data/SceneFile.h"
+
+namespace vesper {
+
+namespace {
+bool readText(const Json& obj, const char* key, std::string& out, const std::string& place,
+              std::string& error) {
+    auto it = obj.find(key);
+    if (it == obj.end() || !it->is_string() || it->get<std::string>().empty()) {
+        error = place + ": '" + key + "' must be a non-empty text";
+        return false;
+    }
+    out = it->get<std::string>();
+    return true;
+}
+}  // namespace
+
+bool ServiceConfig::load(Assets& assets, std::string& error) {
+    std::string text;
+    if (!assets.readText(kFile, text, error)) return false;
+    return parse(text, kFile, error);
+}
+
+bool ServiceConfig::parse(const std::string& text, const std::string& label, std::string& error) {
+    Json doc;
+    if (!parseJson(text, label, doc, error)) return false;
+    if (!doc.is_object()) {
+        error = label + ": expected an object at the top";
+        return false;
+    }
+    // Read into locals so that a bad file changes nothing.
+    std::string banner, rewarded;
+    std::vector<LeaderboardConfig> boards;
+    auto ads = doc.find("ads");
+    if (ads == doc.end() || !ads->is_object()) {
+        error = label + ": 'ads' must be an object";
+        return false;
+    }
+    if (!readText(*ads, "banner", banner, label + ": ads", error) ||
+        !readText(*ads, "rewarded", rewarded, label + ": ads", error))
+        return false;
+    auto lb = doc.find("leaderboards");
+    if (lb == doc.end() || !lb->is_object()) {
+        error = label + ": 'leaderboards' must be an object";
+        return false;
+    }
+    for (auto it = lb->begin(); it != lb->end(); ++it) {
+        const std::string place = label + ": leaderboards '" + it.key() + "'";
+        if (!it->is_object()) {
+            error = place + ": expected an object";
+            return false;
+        }
+        LeaderboardConfig c;
+        c.key = it.key();
+        if (!readText(*it, "id", c.id, place, error) ||
+            !readText(*it, "title", c.title, place, error))
+            return false;
+        boards.push_back(std::move(c));
+    }
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "ads" && it.key() != "leaderboards") {
+            error = label + ": unknown key '" + it.key() + "'";
+            return false;
+        }
+    bannerUnitId = std::move(banner);
+    rewardedUnitId = std::move(rewarded);
+    leaderboards = std::move(boards);
+    return true;
+}
+
+const std::string& ServiceConfig::leaderboardId(const std::string& key) const {
+    static const std::string none;
+    for (const auto& b : leaderboards)
+        if (b.key == key) return b.id;
+    return none;
+}
+
+const std::string& ServiceConfig::leaderboardTitle(const std::string& id) const {
+    for (const auto& b : leaderboards)
+        if (b.id == id) return b.title;
+    return id;
+}
+
+}  // namespace vesper

@@ -1,0 +1,138 @@
+#include "services/gameservices/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
+namespace vesper::files {
+
+namespace {
+std::string why(const std::string& what, const std::string& path) {
+    return what + " " + path + ": " + std::strerror(errno);
+}
+
+bool writeAll(int fd, std::string_view text) {
+    const char* p = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        const ssize_t n = ::write(fd, p, left);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        left -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+bool syncFolder(const std::string& dir, std::string& error) {
+    const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        error = why("cannot open the folder", dir);
+        return false;
+    }
+    const bool ok = ::fsync(fd) == 0;
+    if (!ok) error = why("cannot sync the folder", dir);
+    ::close(fd);
+    return ok;
+}
+}  // namespace
+
+std::string temporaryName(const std::string& name) {
+    return "." + name + ".tmp" + std::to_string(::getpid());
+}
+
+bool ensureFolder(const std::string& dir, std::string& error) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (ec || !std::filesystem::is_directory(dir, ec)) {
+        error = "cannot create the folder " + dir + (ec ? ": " + ec.message() : std::string());
+        return false;
+    }
+    return true;
+}
+
+bool writeAtomically(const std::string& dir, const std::string& name, std::string_view text,
+                     std::string& error, const std::function<bool()>& beforeRename) {
+    const std::string tmp = dir + "/" + temporaryName(name);
+    const std::string path = dir + "/" + name;
+    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        error = why("cannot create", tmp);
+        return false;
+    }
+    if (!writeAll(fd, text) || ::fsync(fd) != 0) {
+        error = why("cannot write", tmp);
+        ::close(fd);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (::close(fd) != 0) {
+        error = why("cannot close", tmp);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    if (beforeRename && !beforeRename()) {
+        error = "write of " + path + " stopped before the rename";
+        return false;
+    }
+    if (::rename(tmp.c_str(), path.c_str()) != 0) {
+        error = why("cannot rename " + tmp + " to", path);
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return syncFolder(dir, error);
+}
+
+ReadStatus readWhole(const std::string& path, std::string& out, std::string& error,
+                     size_t maxBytes) {
+    out.clear();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return ReadStatus::Missing;
+        error = why("cannot open", path);
+        return ReadStatus::CannotOpen;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path + " is not a regular file";
+        ::close(fd);
+        return ReadStatus::CannotOpen;
+    }
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            error = why("cannot read", path);
+            ::close(fd);
+            return ReadStatus::Failed;
+        }
+        if (n == 0) break;
+        if (out.size() + static_cast<size_t>(n) > maxBytes) {
+            error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
+            ::close(fd);
+            out.clear();
+            return ReadStatus::Failed;
+        }
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return ReadStatus::Ok;
+}
+
+void removeLeftovers(const std::string& dir) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string n = entry.path().filename().string();
+        if (n.size() > 1 && n[0] == '.' && n.find(".tmp") != std::string::npos)
+            std::filesystem::remove(entry.path(), ec);
+    }
+}
+
+}  // namespace vesper::files

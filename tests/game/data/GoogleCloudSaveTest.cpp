@@ -1,0 +1,240 @@
+#include "game/data/GoogleCloudSave.h"
+
+#include "tests/game/data/CloudFixture.h"
+
+namespace vesper {
+namespace {
+
+using test::CloudFixture;
+
+const std::vector<std::string> kAllFiles = {
+    "BGMVolume", "SFXVolume", "Gold",    "Crystal",   "BT01",       "BT02",      "BT03",
+    "BT04",      "BT05",      "BT06",    "Mastery01", "Mastery02",  "Mastery03", "Mastery04",
+    "Mastery05", "Mastery06", "DashRed", "DashGreen", "DashYellow", "DashRGB",   "CurrentDash"};
+
+TEST_F(CloudFixture, AFirstRunKeepsEveryInitialValueAndIsLoadedEightSecondsLater) {
+    start(R"({"objects": [
+        {"name": "Store", "components": [{"type": "DataSaver"}]},
+        {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]},
+        {"name": "Options", "components": [{"type": "TestSliders"}]}]})");
+    w->stepSeconds(7.9f);
+    DataSaver& s = store();
+    EXPECT_FALSE(s.Loaded);
+    for (int i = 1; i <= 6; ++i) {
+        EXPECT_EQ(*s.StageBestTime(i), 0.0f);
+        EXPECT_EQ(*s.Mastery(i), 0);
+    }
+    EXPECT_EQ(s.Gold + s.Crystal + s.DashColorRPurchased + s.DashColorGPurchased +
+                  s.DashColorYPurchased + s.DashColorRGBPurchased,
+              0);
+    EXPECT_EQ(s.currentdash, 1);
+    auto* sliders = w->get<test::TestSliders>("Options");
+    EXPECT_EQ(sliders->music, -12.0f);
+    EXPECT_EQ(sliders->effects, -6.0f);
+    EXPECT_EQ(sliders->drags, 0);
+    w->stepSeconds(0.15f);
+    EXPECT_TRUE(s.Loaded);
+
+    // The load asked for all 21 files, which now exist empty.
+    for (const auto& name : kAllFiles) EXPECT_EQ(get(name), "") << name;
+    EXPECT_TRUE(saves.empty()) << "a load writes through no save";
+}
+
+TEST_F(CloudFixture, IntegerTextsLoadOnlyInTheIntegerForm) {
+    struct Case {
+        const char* text;
+        int gold;
+    } cases[] = {{" 250 ", 250}, {"250", 250}, {"-15", -15}, {"+7", 7},          {"250.0", 5},
+                 {"2,500", 5},   {"abc", 5},   {"", 5},      {"99999999999", 5}, {"1E3", 5}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder());
+        put("Gold", c.text);
+        start(
+            R"({"objects": [{"name": "Store", "components": [{"type": "DataSaver", "fields": {"Gold": 5}}]},
+                              {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]}]})");
+        w->stepSeconds(0.5f);
+        EXPECT_EQ(store().Gold, c.gold) << "'" << c.text << "'";
+    }
+}
+
+TEST_F(CloudFixture, DecimalTextsLoadWithAPointOrTheCommaOfOlderSaves) {
+    struct Case {
+        const char* text;
+        float best;
+    } cases[] = {
+        {"65.2374", 65.2374f},         {"65,2374", 65.2374f}, {" 1E-05 ", 1e-5f}, {"-0.5", -0.5f},
+        {"1.234568E+07", 12345680.0f}, {"abc", 7.0f},         {"65.2.3", 7.0f},   {"", 7.0f}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(folder());
+        put("BT03", c.text);
+        start(R"({"objects": [
+            {"name": "Store", "components": [{"type": "DataSaver", "fields": {"StageBestTime03": 7}}]},
+            {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]}]})");
+        w->stepSeconds(0.5f);
+        EXPECT_EQ(store().StageBestTime03, c.best) << "'" << c.text << "'";
+    }
+}
+
+TEST(CloudText, DecimalsAreWrittenWithSevenDigitsAndAPoint) {
+    struct Case {
+        float value;
+        const char* text;
+    } cases[] = {{0.0f, "0"},
+                 {0.5f, "0.5"},
+                 {65.2374f, "65.2374"},
+                 {123.456789f, "123.4568"},
+                 {0.0001f, "0.0001"},
+                 {0.00001f, "1E-05"},
+                 {12345678.0f, "1.234568E+07"},
+                 {-3.25f, "-3.25"}};
+    for (const auto& c : cases) EXPECT_EQ(cloudDecimalText(c.value), c.text) << c.value;
+    EXPECT_EQ(cloudIntText(-15), "-15");
+    EXPECT_EQ(cloudIntText(250), "250");
+}
+
+TEST_F(CloudFixture, ADecimalCommaDeviceStillWritesAPoint) {
+    start();
+    (*w)->culture().decimalSeparator = ",";
+    (*w)->culture().groupSeparator = ".";
+    w->step(1);
+    store().StageBestTime02 = 123.456789f;
+    GoogleCloudSave::instance->Save();
+    EXPECT_EQ(get("BT02"), "123.4568");
+}
+
+TEST_F(CloudFixture, EachSaveGroupWritesItsFilesInOrder) {
+    struct Case {
+        const char* op;
+        std::vector<std::string> files;
+    } cases[] = {
+        {"Save",
+         {"BGMVolume", "SFXVolume", "Gold", "Crystal", "BT01", "BT02", "BT03", "BT04", "BT05",
+          "BT06", "DashRed", "DashGreen", "DashYellow", "DashRGB", "CurrentDash"}},
+        {"MasterySave",
+         {"Mastery01", "Mastery02", "Mastery03", "Mastery04", "Mastery05", "Mastery06", "Gold",
+          "Crystal"}},
+        {"ShopSave", {"Gold", "Crystal", "DashRed", "DashGreen", "DashYellow", "DashRGB"}},
+        {"AdMobSave", {"Gold", "Crystal"}},
+        {"CurrentDashSave", {"CurrentDash"}},
+    };
+    start(R"({"objects": [
+        {"name": "Store", "components": [{"type": "DataSaver"}]},
+        {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]},
+        {"name": "Options", "components": [{"type": "TestSliders"}]}]})");
+    w->stepSeconds(0.5f);
+    for (const auto& c : cases) {
+        saves.clear();
+        ASSERT_TRUE(GoogleCloudSave::instance->call(c.op)) << c.op;
+        EXPECT_EQ(saves, c.files) << c.op;
+    }
+}
+
+TEST_F(CloudFixture, SaveWritesTheValuesOfTheMomentAndLeavesTheMasteryFilesAlone) {
+    put("Mastery01", "3");
+    start(R"({"objects": [
+        {"name": "Store", "components": [{"type": "DataSaver"}]},
+        {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]},
+        {"name": "Options", "components": [{"type": "TestSliders"}]}]})");
+    w->stepSeconds(0.5f);
+    DataSaver& s = store();
+    EXPECT_EQ(s.Mastery01, 3);
+    s.Mastery01 = 5;
+    s.Gold = 420;
+    s.StageBestTime06 = 65.2374f;
+    s.currentdash = 4;
+    GoogleCloudSave::instance->Save();
+    EXPECT_EQ(get("Mastery01"), "3");
+    EXPECT_EQ(get("Gold"), "420");
+    EXPECT_EQ(get("BT06"), "65.2374");
+    EXPECT_EQ(get("CurrentDash"), "4");
+    EXPECT_EQ(get("BGMVolume"), "-12");
+    EXPECT_EQ(get("SFXVolume"), "-6");
+}
+
+TEST_F(CloudFixture, WithoutTheOptionsMenuTheVolumeFilesAreLeftAlone) {
+    put("BGMVolume", "-20");
+    start();
+    w->stepSeconds(0.5f);
+    GoogleCloudSave::instance->Save();
+    EXPECT_EQ(saves.size(), 13u);
+    EXPECT_EQ(get("BGMVolume"), "-20");
+}
+
+TEST_F(CloudFixture, ShopSaveAfterARedPurchaseLeavesTheSelectedColourAlone) {
+    put("CurrentDash", "4");
+    put("Crystal", "10");
+    start();
+    w->stepSeconds(0.5f);
+    DataSaver& s = store();
+    s.Crystal -= 3;  // the purchase
+    s.DashColorRPurchased = 1;
+    s.currentdash = 2;
+    GoogleCloudSave::instance->ShopSave();
+    EXPECT_EQ(get("DashRed"), "1");
+    EXPECT_EQ(get("Crystal"), "7");
+    EXPECT_EQ(get("CurrentDash"), "4");
+}
+
+TEST_F(CloudFixture, ValuesArriveAsTheirFilesComeInAnyOrder) {
+    put("CurrentDash", "3");
+    put("Gold", "250");
+    put("BGMVolume", "-20.5");
+    put("SFXVolume", "loud");
+    start(R"({"objects": [
+        {"name": "Store", "components": [{"type": "DataSaver"}]},
+        {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]},
+        {"name": "Options", "components": [{"type": "TestSliders"}]}]})");
+    gs->settings.reverseCallbacks = true;
+    w->step(1);
+    EXPECT_EQ(store().currentdash, 1) << "made 1 at start-up";
+    w->stepSeconds(0.5f);
+    EXPECT_EQ(store().currentdash, 3);
+    EXPECT_EQ(store().Gold, 250);
+    auto* sliders = w->get<test::TestSliders>("Options");
+    EXPECT_EQ(sliders->music, -20.5f);
+    EXPECT_EQ(sliders->effects, -6.0f);
+    EXPECT_EQ(sliders->drags, 1) << "set as a drag would set it, once";
+}
+
+TEST_F(CloudFixture, ALoadWhoseRecordsAreGoneStillWritesItsValuesButNeverMarksLoaded) {
+    put("Gold", "9");
+    start();
+    w->step(1);
+    (*w)->destroy(*(*w)->findObject("Cloud"));
+    w->stepSeconds(9.0f);
+    EXPECT_EQ(store().Gold, 9);
+    EXPECT_FALSE(store().Loaded);
+}
+
+TEST_F(CloudFixture, TheReloadAfterALobbyReturnStartsItsOwnTimerAndLoadedStaysTrue) {
+    start();
+    w->stepSeconds(8.1f);
+    ASSERT_TRUE(store().Loaded);
+    put("Gold", "77");
+    store().LoadDataLateCall();
+    w->stepSeconds(1.9f);
+    EXPECT_EQ(store().Gold, 0) << "the reload waits 2 s";
+    w->stepSeconds(0.3f);
+    EXPECT_EQ(store().Gold, 77);
+    for (int i = 0; i < 10; ++i) {
+        w->stepSeconds(1.0f);
+        EXPECT_TRUE(store().Loaded);
+    }
+}
+
+TEST_F(CloudFixture, AnInterruptedWriteKeepsTheOldValue) {
+    put("Gold", "250");
+    start();
+    w->stepSeconds(0.5f);
+    gs->settings.crashBeforeRename = true;
+    store().Gold = 1000;
+    GoogleCloudSave::instance->AdMobSave();
+    EXPECT_EQ(get("Gold"), "250");
+    EXPECT_EQ(store().Gold, 1000) << "the value in memory is kept for the next save";
+    gs->settings.crashBeforeRename = false;
+    GoogleCloudSave::instance->AdMobSave();
+    EXPECT_EQ(get("Gold"), "1000");
+}
+
+}  // namespace
+}  // namespace vesper

@@ -1,0 +1,98 @@
+// The game run from the command line, headless, keeps its values in the --data-dir folder.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine/reflect/Reflect.h"
+#include "tests/support/Harness.h"
+
+namespace vesper {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RunResult {
+    int code = -1;
+    std::string out;
+};
+
+RunResult run(const std::string& args) {
+    RunResult r;
+    const std::string cmd = std::string(VESPER_BINARY) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+std::string slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(HeadlessRun, ValuesLoadFromAndStayInTheDataFolder) {
+    test::TempDir assets, data;
+    const fs::path source = fs::path(VESPER_SOURCE_DIR) / "assets";
+    fs::create_directories(assets.file("config"));
+    fs::create_directories(assets.file("scenes"));
+    for (const char* f : {"layers.json", "services.json", "stages.json", "skills.json"})
+        fs::copy_file(source / "config" / f, assets.file(std::string("config/") + f));
+    std::ofstream(assets.file("scenes/Saves.json")) << R"({"objects": [
+        {"name": "Store", "components": [{"type": "DataSaver"}]},
+        {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]}]})";
+    fs::create_directories(data.file("tester"));
+    std::ofstream(data.file("tester/Gold")) << "250";
+    std::ofstream(data.file("tester/BT01"))
+        << "65,2374";  // an old save from a decimal-comma device
+
+    const RunResult r =
+        run("--headless --assets " + assets.path() + " --scene Saves --data-dir " + data.path() +
+            " --player tester --difficulty 2 --frames 500 --dump-at 499");
+    ASSERT_EQ(r.code, 0) << r.out;
+    const size_t line = r.out.find("{\"frame\"");
+    ASSERT_NE(line, std::string::npos) << r.out;
+    const Json dump = Json::parse(r.out.substr(line, r.out.find('\n', line) - line));
+    Json store;
+    for (const auto& o : dump["objects"])
+        if (o["path"] == "Store") store = o["components"]["DataSaver"];
+    ASSERT_TRUE(store.is_object()) << dump.dump();
+    EXPECT_EQ(store["Gold"], 250);
+    EXPECT_NEAR(store["StageBestTime01"].get<double>(), 65.2374, 1e-4);
+    EXPECT_EQ(store["CurrentDifficulty"], 2);
+    EXPECT_EQ(store["Loaded"], true);
+    EXPECT_EQ(store["currentdash"], 1);
+
+    int files = 0;
+    for (const auto& e : fs::directory_iterator(data.file("tester"))) {
+        ++files;
+        EXPECT_TRUE(e.is_regular_file()) << e.path();
+    }
+    EXPECT_EQ(files, 21) << "one file per value";
+    EXPECT_EQ(slurp(data.file("tester/Gold")), "250");
+    EXPECT_EQ(slurp(data.file("tester/Mastery01")), "");
+}
+
+TEST(HeadlessRun, APlayerNameThatIsNotAFolderNameIsRefused) {
+    test::TempDir data;
+    for (const char* bad : {"../escape", "a/b", "name.with.dots"}) {
+        const RunResult r =
+            run("--headless --frames 1 --data-dir " + data.path() + " --player " + bad);
+        EXPECT_EQ(r.code, 2) << bad << ": " << r.out;
+        EXPECT_NE(r.out.find("error: --player"), std::string::npos) << r.out;
+    }
+    EXPECT_TRUE(fs::is_empty(data.path()));
+}
+
+}  // namespace
+}  // namespace vesper
