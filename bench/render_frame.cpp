@@ -4,12 +4,12 @@
 
 #include "app/App.h"
 #include "bench/support/AllocCounter.h"
+#include "engine/camera/Camera.h"
 #include "engine/core/Log.h"
 #include "engine/render/HeadlessGl.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TiledMap.h"
-#include "engine/camera/Camera.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -42,7 +42,8 @@ void BM_RenderFrame(benchmark::State& state) {
         const char* refs[3] = {"sprite:gallery#idle/0", "sprite:gallery#orb", "sprite:tiles#39"};
         for (int i = 0; i < 200; ++i) {
             vesper::GameObject& o = world->createObject("Sprite" + std::to_string(i));
-            o.transform().setPosition({1.0f + static_cast<float>(i % 28), 1.0f + static_cast<float>(i / 28) * 2, 0});
+            o.transform().setPosition(
+                {1.0f + static_cast<float>(i % 28), 1.0f + static_cast<float>(i / 28) * 2, 0});
             auto* r = o.addComponent<vesper::SpriteRenderer>();
             r->sprite.asset = world->assets().load<vesper::Sprite>(refs[i % 3], err);
             r->sortingOrder = i % 4;
@@ -56,7 +57,8 @@ void BM_RenderFrame(benchmark::State& state) {
         for (auto _ : state) {
             // Everything moves a little, as in play.
             for (size_t i = 0; i < sprites.size(); ++i)
-                sprites[i]->transform().translate({(frames + static_cast<int64_t>(i)) % 2 ? 0.0625f : -0.0625f, 0, 0});
+                sprites[i]->transform().translate(
+                    {(frames + static_cast<int64_t>(i)) % 2 ? 0.0625f : -0.0625f, 0, 0});
             world->step(1.0f / 60.0f);
             vesper::gl::Finish();
             ++frames;
@@ -65,7 +67,8 @@ void BM_RenderFrame(benchmark::State& state) {
         state.counters["draw calls"] = stats.drawCalls;
         state.counters["triangles"] = stats.triangles;
         state.counters["allocs/frame"] =
-            static_cast<double>(vesper::bench::allocationCount() - before) / static_cast<double>(state.iterations());
+            static_cast<double>(vesper::bench::allocationCount() - before) /
+            static_cast<double>(state.iterations());
     }
 }
 BENCHMARK(BM_RenderFrame)->Unit(benchmark::kMillisecond);
@@ -81,12 +84,15 @@ void BM_BuildFrame(benchmark::State& state) {
     cam.transform().setPosition({15, 8.5f, -10});
     cam.addComponent<vesper::Camera>();
     vesper::GameObject& map = world->createObject("Map");
-    map.addComponent<vesper::TiledMap>()->map.asset = world->assets().load<vesper::TiledMapData>("map:Gallery", err);
+    map.addComponent<vesper::TiledMap>()->map.asset =
+        world->assets().load<vesper::TiledMapData>("map:Gallery", err);
     for (int i = 0; i < 200; ++i) {
         vesper::GameObject& o = world->createObject("Sprite" + std::to_string(i));
-        o.transform().setPosition({1.0f + static_cast<float>(i % 28), 1.0f + static_cast<float>(i / 28) * 2, 0});
+        o.transform().setPosition(
+            {1.0f + static_cast<float>(i % 28), 1.0f + static_cast<float>(i / 28) * 2, 0});
         auto* r = o.addComponent<vesper::SpriteRenderer>();
-        r->sprite.asset = world->assets().load<vesper::Sprite>(i % 2 ? "sprite:gallery#orb" : "sprite:tiles#39", err);
+        r->sprite.asset = world->assets().load<vesper::Sprite>(
+            i % 2 ? "sprite:gallery#orb" : "sprite:tiles#39", err);
         r->sortingOrder = i % 4;
     }
     auto* renderer = world->system<vesper::Renderer>();
@@ -95,7 +101,8 @@ void BM_BuildFrame(benchmark::State& state) {
     for (auto _ : state) renderer->buildFrame();
     state.counters["draw calls"] = renderer->stats().drawCalls;
     state.counters["allocs/frame"] =
-        static_cast<double>(vesper::bench::allocationCount() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(vesper::bench::allocationCount() - before) /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_BuildFrame)->Unit(benchmark::kMicrosecond);
 

@@ -10,7 +10,8 @@
 namespace vesper {
 
 void Camera::reflect(TypeBuilder<Camera>& t) {
-    t.field("orthographicSize", &Camera::orthographicSize).field("backgroundColor", &Camera::backgroundColor);
+    t.field("orthographicSize", &Camera::orthographicSize)
+        .field("backgroundColor", &Camera::backgroundColor);
 }
 
 Vec2 Camera::pixelSize() const {
@@ -61,7 +62,9 @@ void Camera::onEnable() {
 void Camera::onDisable() {
     if (auto* s = world().system<CameraSystem>()) s->remove(this);
 }
-void Camera::onDestroy() { onDisable(); }
+void Camera::onDestroy() {
+    onDisable();
+}
 
 // Camera system -----------------------------------------------------------------------------
 
@@ -76,16 +79,26 @@ void removeAll(std::vector<T*>& v, T* x) {
 }
 }  // namespace
 
-void CameraSystem::add(Camera* c) { addOnce(cameras_, c); }
-void CameraSystem::remove(Camera* c) { removeAll(cameras_, c); }
-void CameraSystem::add(VirtualCamera* v) { addOnce(vcams_, v); }
+void CameraSystem::add(Camera* c) {
+    addOnce(cameras_, c);
+}
+void CameraSystem::remove(Camera* c) {
+    removeAll(cameras_, c);
+}
+void CameraSystem::add(VirtualCamera* v) {
+    addOnce(vcams_, v);
+}
 void CameraSystem::remove(VirtualCamera* v) {
     removeAll(vcams_, v);
     for (CameraBrain* b : brains_)
         if (b->live_ == v) b->live_ = nullptr;
 }
-void CameraSystem::add(CameraBrain* b) { addOnce(brains_, b); }
-void CameraSystem::remove(CameraBrain* b) { removeAll(brains_, b); }
+void CameraSystem::add(CameraBrain* b) {
+    addOnce(brains_, b);
+}
+void CameraSystem::remove(CameraBrain* b) {
+    removeAll(brains_, b);
+}
 
 void CameraSystem::lateUpdate() {
     const float dt = world().time().deltaTime;

@@ -6,7 +6,9 @@
 
 namespace vesper {
 
-void CameraBrain::reflect(TypeBuilder<CameraBrain>& t) { t.field("blendTime", &CameraBrain::blendTime); }
+void CameraBrain::reflect(TypeBuilder<CameraBrain>& t) {
+    t.field("blendTime", &CameraBrain::blendTime);
+}
 
 VirtualCamera* CameraBrain::choose(const std::vector<VirtualCamera*>& cameras) {
     VirtualCamera* best = nullptr;
@@ -68,6 +70,8 @@ void CameraBrain::onEnable() {
 void CameraBrain::onDisable() {
     if (auto* s = world().system<CameraSystem>()) s->remove(this);
 }
-void CameraBrain::onDestroy() { onDisable(); }
+void CameraBrain::onDestroy() {
+    onDisable();
+}
 
 }  // namespace vesper

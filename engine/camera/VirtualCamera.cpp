@@ -28,8 +28,10 @@ namespace {
 float follow(float current, float target, float halfZone, float damping, float dt, bool snap) {
     const float d = target - current;
     float excess = 0;
-    if (d > halfZone) excess = d - halfZone;
-    else if (d < -halfZone) excess = d + halfZone;
+    if (d > halfZone)
+        excess = d - halfZone;
+    else if (d < -halfZone)
+        excess = d + halfZone;
     if (snap || damping <= 0) return current + excess;
     constexpr float kLn100 = 4.60517019f;
     return current + excess * (1.0f - std::exp(-kLn100 * dt / damping));
@@ -63,6 +65,8 @@ void VirtualCamera::onEnable() {
 void VirtualCamera::onDisable() {
     if (auto* s = world().system<CameraSystem>()) s->remove(this);
 }
-void VirtualCamera::onDestroy() { onDisable(); }
+void VirtualCamera::onDestroy() {
+    onDisable();
+}
 
 }  // namespace vesper

@@ -16,10 +16,10 @@ public:
 
     int Priority = 10;
     GameObject* Follow = nullptr;
-    Vec2 offset{};                          ///< world units added to the target's position
-    Vec2 damping{0.5f, 0.5f};               ///< seconds to close most of a gap (0: at once)
-    Vec2 deadZone{};                        ///< world units around the framing the target may move freely
-    float orthographicSize = 8.4375f;       ///< lens, half the view height in world units
+    Vec2 offset{};             ///< world units added to the target's position
+    Vec2 damping{0.5f, 0.5f};  ///< seconds to close most of a gap (0: at once)
+    Vec2 deadZone{};           ///< world units around the framing the target may move freely
+    float orthographicSize = 8.4375f;  ///< lens, half the view height in world units
 
     /// Sets Priority and counts as raised now.
     void setPriority(int p);

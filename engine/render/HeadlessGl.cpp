@@ -9,7 +9,9 @@ namespace vesper {
 
 namespace {
 
-void* eglProc(const char* name) { return reinterpret_cast<void*>(eglGetProcAddress(name)); }
+void* eglProc(const char* name) {
+    return reinterpret_cast<void*>(eglGetProcAddress(name));
+}
 
 bool hasExtension(const char* list, const char* name) {
     if (!list) return false;
@@ -21,7 +23,9 @@ bool hasExtension(const char* list, const char* name) {
 
 }  // namespace
 
-gl::ProcLoader HeadlessGl::loader() { return &eglProc; }
+gl::ProcLoader HeadlessGl::loader() {
+    return &eglProc;
+}
 
 HeadlessGl::~HeadlessGl() {
     if (!display_) return;
@@ -36,38 +40,58 @@ HeadlessGl::~HeadlessGl() {
 bool HeadlessGl::create(std::string& error) {
     EGLDisplay d = EGL_NO_DISPLAY;
     const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
-    auto getPlatformDisplay =
-        reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay && hasExtension(clientExt, "EGL_MESA_platform_surfaceless"))
         d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     EGLint major = 0, minor = 0;
     if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
         d = eglGetDisplay(EGL_DEFAULT_DISPLAY);
         if (d == EGL_NO_DISPLAY || !eglInitialize(d, &major, &minor)) {
-            error = "no off-screen OpenGL: EGL has no usable display (install libegl-mesa0 and libgl1-mesa-dri)";
+            error =
+                "no off-screen OpenGL: EGL has no usable display (install libegl-mesa0 and "
+                "libgl1-mesa-dri)";
             return false;
         }
     }
     display_ = d;
-    const bool surfaceless = hasExtension(eglQueryString(d, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
+    const bool surfaceless =
+        hasExtension(eglQueryString(d, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context");
 
     struct Attempt {
         EGLenum api;
         EGLint renderable;
         bool gles;
     };
-    const Attempt attempts[] = {{EGL_OPENGL_API, EGL_OPENGL_BIT, false}, {EGL_OPENGL_ES_API, EGL_OPENGL_ES3_BIT, true}};
+    const Attempt attempts[] = {{EGL_OPENGL_API, EGL_OPENGL_BIT, false},
+                                {EGL_OPENGL_ES_API, EGL_OPENGL_ES3_BIT, true}};
     for (const Attempt& a : attempts) {
         if (!eglBindAPI(a.api)) continue;
-        const EGLint cfgAttr[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, a.renderable,
-                                  EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_ALPHA_SIZE, 8,
+        const EGLint cfgAttr[] = {EGL_SURFACE_TYPE,
+                                  EGL_PBUFFER_BIT,
+                                  EGL_RENDERABLE_TYPE,
+                                  a.renderable,
+                                  EGL_RED_SIZE,
+                                  8,
+                                  EGL_GREEN_SIZE,
+                                  8,
+                                  EGL_BLUE_SIZE,
+                                  8,
+                                  EGL_ALPHA_SIZE,
+                                  8,
                                   EGL_NONE};
         EGLConfig cfg = nullptr;
         EGLint count = 0;
         if (!eglChooseConfig(d, cfgAttr, &cfg, 1, &count) || count == 0) continue;
-        const EGLint glAttr[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
-                                 EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-        const EGLint esAttr[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+        const EGLint glAttr[] = {EGL_CONTEXT_MAJOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_MINOR_VERSION,
+                                 3,
+                                 EGL_CONTEXT_OPENGL_PROFILE_MASK,
+                                 EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT,
+                                 EGL_NONE};
+        const EGLint esAttr[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0,
+                                 EGL_NONE};
         EGLContext ctx = eglCreateContext(d, cfg, EGL_NO_CONTEXT, a.gles ? esAttr : glAttr);
         if (ctx == EGL_NO_CONTEXT) continue;
         EGLSurface surf = EGL_NO_SURFACE;
@@ -89,7 +113,9 @@ bool HeadlessGl::create(std::string& error) {
         gles_ = a.gles;
         return true;
     }
-    error = "no off-screen OpenGL: EGL could make neither an OpenGL 3.3 core nor an OpenGL ES 3.0 context";
+    error =
+        "no off-screen OpenGL: EGL could make neither an OpenGL 3.3 core nor an OpenGL ES 3.0 "
+        "context";
     return false;
 }
 

@@ -20,6 +20,8 @@ void LineRenderer::onEnable() {
 void LineRenderer::onDisable() {
     if (auto* r = world().system<Renderer>()) r->remove(this);
 }
-void LineRenderer::onDestroy() { onDisable(); }
+void LineRenderer::onDestroy() {
+    onDisable();
+}
 
 }  // namespace vesper

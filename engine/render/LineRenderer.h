@@ -27,7 +27,9 @@ public:
     void setPosition(int i, Vec3 p) {
         if (i >= 0 && i < positionCount()) points[static_cast<size_t>(i)] = p;
     }
-    Vec3 getPosition(int i) const { return i >= 0 && i < positionCount() ? points[static_cast<size_t>(i)] : Vec3{}; }
+    Vec3 getPosition(int i) const {
+        return i >= 0 && i < positionCount() ? points[static_cast<size_t>(i)] : Vec3{};
+    }
     void setColor(Color c) { startColor = endColor = c; }
     int sortingLayerIndex() const { return layerCache_.resolve(sortingLayer); }
 

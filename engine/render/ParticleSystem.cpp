@@ -51,7 +51,9 @@ void ParticleSystem::onEnable() {
 void ParticleSystem::onDisable() {
     if (auto* r = world().system<Renderer>()) r->remove(this);
 }
-void ParticleSystem::onDestroy() { onDisable(); }
+void ParticleSystem::onDestroy() {
+    onDisable();
+}
 
 void ParticleSystem::Play() {
     if (paused_) {
@@ -78,7 +80,9 @@ void ParticleSystem::Pause() {
     if (playing_) paused_ = true;
 }
 
-void ParticleSystem::Clear() { count_ = 0; }
+void ParticleSystem::Clear() {
+    count_ = 0;
+}
 
 float ParticleSystem::random01() {
     // xorshift64*: the effect's own numbers, so effects never change the game's random sequence.
@@ -121,15 +125,17 @@ void ParticleSystem::emitOne() {
 
 Color ParticleSystem::colorAt(const Particle& p) const {
     const float t = clamp01(p.age / p.lifetime);
-    return {lerp(startColor.r, endColor.r, t), lerp(startColor.g, endColor.g, t), lerp(startColor.b, endColor.b, t),
-            lerp(startColor.a, endColor.a, t)};
+    return {lerp(startColor.r, endColor.r, t), lerp(startColor.g, endColor.g, t),
+            lerp(startColor.b, endColor.b, t), lerp(startColor.a, endColor.a, t)};
 }
 
 float ParticleSystem::sizeAt(const Particle& p) const {
     return p.size * lerp(sizeOverLife.x, sizeOverLife.y, clamp01(p.age / p.lifetime));
 }
 
-void ParticleSystem::update() { simulate(time().deltaTime); }
+void ParticleSystem::update() {
+    simulate(time().deltaTime);
+}
 
 void ParticleSystem::simulate(float dt) {
     if (paused_ || dt <= 0) return;

@@ -36,25 +36,25 @@ public:
 
     bool playOnAwake = true;
     bool looping = true;
-    float duration = 1;                 ///< seconds of one emission cycle
-    Vec2 lifetime{1, 1};                ///< seconds, min and max
-    Vec2 speed{2, 2};                   ///< world units per second, min and max
-    Vec2 size{0.125f, 0.125f};          ///< world units, min and max
+    float duration = 1;         ///< seconds of one emission cycle
+    Vec2 lifetime{1, 1};        ///< seconds, min and max
+    Vec2 speed{2, 2};           ///< world units per second, min and max
+    Vec2 size{0.125f, 0.125f};  ///< world units, min and max
     Color startColor = Color::white();
-    Color endColor = Color::white();    ///< colour at the end of a particle's life
-    Vec2 sizeOverLife{1, 1};            ///< size multiplier at birth and at death
-    float gravity = 0;                  ///< multiplies (0, -9.81)
-    float direction = 90;               ///< degrees, 0 along +x, 90 up (object space)
-    float coneAngle = 30;               ///< degrees, the whole spread around `direction`
-    float radius = 0;                   ///< world units around the object particles start in
-    float rateOverTime = 10;            ///< particles per second
+    Color endColor = Color::white();  ///< colour at the end of a particle's life
+    Vec2 sizeOverLife{1, 1};          ///< size multiplier at birth and at death
+    float gravity = 0;                ///< multiplies (0, -9.81)
+    float direction = 90;             ///< degrees, 0 along +x, 90 up (object space)
+    float coneAngle = 30;             ///< degrees, the whole spread around `direction`
+    float radius = 0;                 ///< world units around the object particles start in
+    float rateOverTime = 10;          ///< particles per second
     std::vector<ParticleBurst> bursts;
     int maxParticles = 200;
     SimulationSpace simulationSpace = SimulationSpace::Local;
-    AssetRef<Sprite> sprite;            ///< none: square particles
+    AssetRef<Sprite> sprite;  ///< none: square particles
     std::string sortingLayer = "Effects";
     int sortingOrder = 0;
-    int seed = 0;                       ///< 0: from the object
+    int seed = 0;  ///< 0: from the object
 
     void Play();
     /// Stops emitting; living particles finish their lives.

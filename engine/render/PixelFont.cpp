@@ -56,7 +56,8 @@ void PixelFont::wrap(std::string_view text, int scale, float maxWidth, std::stri
         const size_t before = out.size();
         out.append(spaces);
         out.append(word);
-        if (lineWidth(std::string_view(out).substr(lineStart), scale) > maxWidth && before > lineStart) {
+        if (lineWidth(std::string_view(out).substr(lineStart), scale) > maxWidth &&
+            before > lineStart) {
             // Move the word to a new line, dropping the spaces before it.
             out.resize(before);
             out += '\n';
@@ -64,10 +65,12 @@ void PixelFont::wrap(std::string_view text, int scale, float maxWidth, std::stri
             out.append(word);
         }
         // A word wider than a whole line breaks where it must.
-        while (lineWidth(std::string_view(out).substr(lineStart), scale) > maxWidth && out.size() - lineStart > 1) {
+        while (lineWidth(std::string_view(out).substr(lineStart), scale) > maxWidth &&
+               out.size() - lineStart > 1) {
             size_t cut = out.size();
             while (cut > lineStart + 1 &&
-                   lineWidth(std::string_view(out).substr(lineStart, cut - lineStart), scale) > maxWidth)
+                   lineWidth(std::string_view(out).substr(lineStart, cut - lineStart), scale) >
+                       maxWidth)
                 --cut;
             out.insert(cut, 1, '\n');
             lineStart = cut + 1;
@@ -76,19 +79,20 @@ void PixelFont::wrap(std::string_view text, int scale, float maxWidth, std::stri
     }
 }
 
-bool parseFont(const std::string& text, const std::string& label, std::shared_ptr<Texture> texture, PixelFont& out,
-               std::string& error) {
+bool parseFont(const std::string& text, const std::string& label, std::shared_ptr<Texture> texture,
+               PixelFont& out, std::string& error) {
     Json j;
     if (!parseJson(text, label, j, error)) return false;
-    if (!j.is_object() || !j.contains("glyphs") || !j["glyphs"].is_array() || !j.contains("height") ||
-        !j["height"].is_number_integer()) {
+    if (!j.is_object() || !j.contains("glyphs") || !j["glyphs"].is_array() ||
+        !j.contains("height") || !j["height"].is_number_integer()) {
         error = label + ": expected {\"height\", \"lineHeight\", \"glyphs\": [...]}";
         return false;
     }
     out.texture = texture;
     out.height = j["height"].get<int>();
-    out.lineHeight = j.contains("lineHeight") && j["lineHeight"].is_number_integer() ? j["lineHeight"].get<int>()
-                                                                                      : out.height + 1;
+    out.lineHeight = j.contains("lineHeight") && j["lineHeight"].is_number_integer()
+                         ? j["lineHeight"].get<int>()
+                         : out.height + 1;
     bool seen[PixelFont::kLast - PixelFont::kFirst + 1] = {};
     const Json& gs = j["glyphs"];
     for (size_t i = 0; i < gs.size(); ++i) {
@@ -107,7 +111,8 @@ bool parseFont(const std::string& text, const std::string& label, std::shared_pt
             error = where + ": char " + std::to_string(v[0]) + " is not printable ASCII";
             return false;
         }
-        if (texture && (v[1] < 0 || v[2] < 0 || v[1] + v[3] > texture->width || v[2] + out.height > texture->height)) {
+        if (texture && (v[1] < 0 || v[2] < 0 || v[1] + v[3] > texture->width ||
+                        v[2] + out.height > texture->height)) {
             error = where + ": the glyph lies outside the image";
             return false;
         }
@@ -116,30 +121,32 @@ bool parseFont(const std::string& text, const std::string& label, std::shared_pt
     }
     for (int c = PixelFont::kFirst; c <= PixelFont::kLast; ++c)
         if (!seen[c - PixelFont::kFirst]) {
-            error = label + ": no glyph for '" + std::string(1, static_cast<char>(c)) + "' (" + std::to_string(c) + ")";
+            error = label + ": no glyph for '" + std::string(1, static_cast<char>(c)) + "' (" +
+                    std::to_string(c) + ")";
             return false;
         }
     return true;
 }
 
 void addFontLoader(Assets& assets) {
-    assets.addLoader("font", [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
-        for (char c : name)
-            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) {
-                err = "font name '" + name + "' may hold only letters, digits, '_' and '-'";
-                return nullptr;
-            }
-        std::string full;
-        if (!a.resolve("fonts/" + name + ".png", full, err)) return nullptr;
-        auto texture = std::make_shared<Texture>();
-        texture->name = "font:" + name;
-        if (!loadPng(full, *texture, err)) return nullptr;
-        std::string text;
-        if (!a.readText("fonts/" + name + ".json", text, err)) return nullptr;
-        auto font = std::make_shared<PixelFont>();
-        if (!parseFont(text, "fonts/" + name + ".json", texture, *font, err)) return nullptr;
-        return font;
-    });
+    assets.addLoader(
+        "font", [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
+            for (char c : name)
+                if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) {
+                    err = "font name '" + name + "' may hold only letters, digits, '_' and '-'";
+                    return nullptr;
+                }
+            std::string full;
+            if (!a.resolve("fonts/" + name + ".png", full, err)) return nullptr;
+            auto texture = std::make_shared<Texture>();
+            texture->name = "font:" + name;
+            if (!loadPng(full, *texture, err)) return nullptr;
+            std::string text;
+            if (!a.readText("fonts/" + name + ".json", text, err)) return nullptr;
+            auto font = std::make_shared<PixelFont>();
+            if (!parseFont(text, "fonts/" + name + ".json", texture, *font, err)) return nullptr;
+            return font;
+        });
 }
 
 }  // namespace vesper

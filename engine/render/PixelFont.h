@@ -45,11 +45,12 @@ struct PixelFont {
 
 void addFontLoader(Assets& assets);
 /// Parses the font JSON for `texture`; errors name `label`.
-bool parseFont(const std::string& json, const std::string& label, std::shared_ptr<Texture> texture, PixelFont& out,
-               std::string& error);
+bool parseFont(const std::string& json, const std::string& label, std::shared_ptr<Texture> texture,
+               PixelFont& out, std::string& error);
 
 template <class Fn>
-void PixelFont::layout(std::string_view text, int scale, TextAlign align, float boxWidth, Fn&& fn) const {
+void PixelFont::layout(std::string_view text, int scale, TextAlign align, float boxWidth,
+                       Fn&& fn) const {
     if (boxWidth <= 0) boxWidth = measure(text, scale).x;
     float y = 0;
     size_t start = 0;
@@ -58,7 +59,9 @@ void PixelFont::layout(std::string_view text, int scale, TextAlign align, float 
         if (end == std::string_view::npos) end = text.size();
         const std::string_view line = text.substr(start, end - start);
         const float w = lineWidth(line, scale);
-        float x = align == TextAlign::Left ? 0 : align == TextAlign::Center ? std::floor((boxWidth - w) * 0.5f) : boxWidth - w;
+        float x = align == TextAlign::Left     ? 0
+                  : align == TextAlign::Center ? std::floor((boxWidth - w) * 0.5f)
+                                               : boxWidth - w;
         for (char c : line) {
             const Glyph& g = glyph(c);
             if (c != ' ') fn(g, x, y);

@@ -51,16 +51,25 @@ private:
 };
 
 void literal(BitWriter& w, int v) {
-    if (v < 144) w.huffman(0x30u + static_cast<uint32_t>(v), 8);
-    else if (v < 256) w.huffman(0x190u + static_cast<uint32_t>(v - 144), 9);
-    else if (v < 280) w.huffman(static_cast<uint32_t>(v - 256), 7);
-    else w.huffman(0xC0u + static_cast<uint32_t>(v - 280), 8);
+    if (v < 144)
+        w.huffman(0x30u + static_cast<uint32_t>(v), 8);
+    else if (v < 256)
+        w.huffman(0x190u + static_cast<uint32_t>(v - 144), 9);
+    else if (v < 280)
+        w.huffman(static_cast<uint32_t>(v - 256), 7);
+    else
+        w.huffman(0xC0u + static_cast<uint32_t>(v - 280), 8);
 }
 
-constexpr int kLenBase[29] = {3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 15, 17, 19, 23, 27, 31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr int kLenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-constexpr int kDistBase[30] = {1, 2, 3, 4, 5, 7, 9, 13, 17, 25, 33, 49, 65, 97, 129, 193, 257, 385, 513, 769, 1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
-constexpr int kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
+constexpr int kLenBase[29] = {3,  4,  5,  6,  7,  8,  9,  10, 11,  13,  15,  17,  19,  23, 27,
+                              31, 35, 43, 51, 59, 67, 83, 99, 115, 131, 163, 195, 227, 258};
+constexpr int kLenExtra[29] = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
+                               2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
+constexpr int kDistBase[30] = {1,    2,    3,    4,    5,    7,    9,    13,    17,    25,
+                               33,   49,   65,   97,   129,  193,  257,  385,   513,   769,
+                               1025, 1537, 2049, 3073, 4097, 6145, 8193, 12289, 16385, 24577};
+constexpr int kDistExtra[30] = {0, 0, 0, 0, 1, 1, 2, 2,  3,  3,  4,  4,  5,  5,  6,
+                                6, 7, 7, 8, 8, 9, 9, 10, 10, 11, 11, 12, 12, 13, 13};
 
 void match(BitWriter& w, int length, int distance) {
     int li = 28;
@@ -82,7 +91,9 @@ std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& in) {
     constexpr int kWindow = 32768, kHashSize = 1 << 15, kChain = 64;
     std::vector<int> head(kHashSize, -1), prev(in.size(), -1);
     auto hash = [&](size_t i) {
-        return ((static_cast<uint32_t>(in[i]) << 10) ^ (static_cast<uint32_t>(in[i + 1]) << 5) ^ in[i + 2]) & (kHashSize - 1);
+        return ((static_cast<uint32_t>(in[i]) << 10) ^ (static_cast<uint32_t>(in[i + 1]) << 5) ^
+                in[i + 2]) &
+               (kHashSize - 1);
     };
     auto insert = [&](size_t i) {
         if (i + 2 >= in.size()) return;
@@ -95,12 +106,15 @@ std::vector<uint8_t> zlibCompress(const std::vector<uint8_t>& in) {
         int bestLen = 0, bestDist = 0;
         if (i + 2 < in.size()) {
             int cand = head[hash(i)];
-            for (int steps = 0; cand >= 0 && steps < kChain; ++steps, cand = prev[static_cast<size_t>(cand)]) {
+            for (int steps = 0; cand >= 0 && steps < kChain;
+                 ++steps, cand = prev[static_cast<size_t>(cand)]) {
                 const int dist = static_cast<int>(i) - cand;
                 if (dist > kWindow) break;
                 int len = 0;
                 const int maxLen = static_cast<int>(std::min<size_t>(258, in.size() - i));
-                while (len < maxLen && in[static_cast<size_t>(cand + len)] == in[i + static_cast<size_t>(len)]) ++len;
+                while (len < maxLen &&
+                       in[static_cast<size_t>(cand + len)] == in[i + static_cast<size_t>(len)])
+                    ++len;
                 if (len > bestLen) {
                     bestLen = len;
                     bestDist = dist;
@@ -160,9 +174,11 @@ std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>
     for (int y = 0; y < height; ++y) {
         raw.push_back(0);  // no filter
         for (int x = 0; x < width; ++x) {
-            const size_t p = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            const size_t p =
+                static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
             if (indexed) {
-                const uint32_t c = (uint32_t{rgba[p * 4]} << 24) | (uint32_t{rgba[p * 4 + 1]} << 16) |
+                const uint32_t c = (uint32_t{rgba[p * 4]} << 24) |
+                                   (uint32_t{rgba[p * 4 + 1]} << 16) |
                                    (uint32_t{rgba[p * 4 + 2]} << 8) | rgba[p * 4 + 3];
                 raw.push_back(static_cast<uint8_t>(index[c]));
             } else {
@@ -180,7 +196,8 @@ std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>
     if (indexed) {
         std::vector<uint8_t> plte, trns;
         for (uint32_t c : palette) {
-            plte.insert(plte.end(), {static_cast<uint8_t>(c >> 24), static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8)});
+            plte.insert(plte.end(), {static_cast<uint8_t>(c >> 24), static_cast<uint8_t>(c >> 16),
+                                     static_cast<uint8_t>(c >> 8)});
             trns.push_back(static_cast<uint8_t>(c));
         }
         chunk(out, "PLTE", plte);
@@ -191,7 +208,8 @@ std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>
     return out;
 }
 
-bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error) {
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error) {
     const std::vector<uint8_t> bytes = encodePng(width, height, rgba);
     const std::string tmp = path + ".tmp";
     std::FILE* f = std::fopen(tmp.c_str(), "wb");

@@ -11,6 +11,7 @@ namespace vesper {
 /// PNG bytes for RGBA8 pixels (rows from the top).
 std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>& rgba);
 /// Writes the PNG to `path` (through a temporary file and a rename); false with a message.
-bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba, std::string& error);
+bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
+              std::string& error);
 
 }  // namespace vesper

@@ -30,7 +30,9 @@ enum Kind : uint8_t { kSprite, kTiles, kLine, kParticles, kText };
 
 constexpr float kCanvasHeight = 270;
 
-float snap(float v) { return std::floor(v + 0.5f); }
+float snap(float v) {
+    return std::floor(v + 0.5f);
+}
 
 void uvRect(const Texture& t, Rect px, float out[4]) {
     const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
@@ -43,7 +45,8 @@ void uvRect(const Texture& t, Rect px, float out[4]) {
 constexpr float kFullRect[4] = {0, 0, 1, 1};
 
 // A quad with its own texture coordinates at each corner (tiles flipped along the diagonal).
-void quad4(SpriteBatch& b, const DrawState& st, const Vec2 c[4], const Vec2 uv[4], Color color, const float rect[4]) {
+void quad4(SpriteBatch& b, const DrawState& st, const Vec2 c[4], const Vec2 uv[4], Color color,
+           const float rect[4]) {
     SpriteVertex* v = b.append(st, 6);
     const int order[6] = {0, 1, 2, 0, 2, 3};
     const uint8_t col[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
@@ -105,7 +108,8 @@ struct Renderer::Gpu {
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         gl::PixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+        gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA,
+                       GL_UNSIGNED_BYTE, t->rgba.data());
         t->uploadedVersion = t->version;
     }
 
@@ -136,7 +140,8 @@ struct Renderer::Gpu {
         gl::RenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, w, h);
         gl::BindFramebuffer(GL_FRAMEBUFFER, fbo);
         gl::FramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, colorTex, 0);
-        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depthStencil);
+        gl::FramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER,
+                                    depthStencil);
         fboW = w;
         fboH = h;
         return gl::CheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
@@ -237,12 +242,14 @@ namespace {
 
 class BatchPainter : public ScreenPainter {
 public:
-    BatchPainter(Renderer& r, SpriteBatch& b, const std::function<void(const std::shared_ptr<Texture>&)>& upload)
+    BatchPainter(Renderer& r, SpriteBatch& b,
+                 const std::function<void(const std::shared_ptr<Texture>&)>& upload)
         : r_(r), b_(b), upload_(upload) {}
     Vec2 canvasSize() const override { return r_.view().canvas; }
     void drawTriangles(const Sprite* sprite, const ScreenVertex* v, int count) override {
         if (count <= 0 || count % 3 != 0) return;
-        const Texture* tex = sprite && sprite->texture ? sprite->texture.get() : r_.whiteTexture().get();
+        const Texture* tex =
+            sprite && sprite->texture ? sprite->texture.get() : r_.whiteTexture().get();
         if (sprite && sprite->texture) upload_(sprite->texture);
         float rect[4];
         Rect px = sprite ? sprite->rect : Rect{0, 0, 1, 1};
@@ -280,15 +287,19 @@ public:
                         y1 = y0 - static_cast<float>(f->height) * s;
             const Vec2 c[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
             float rect[4];
-            uvRect(tex, {static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.w),
-                         static_cast<float>(f->height)},
+            uvRect(tex,
+                   {static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.w),
+                    static_cast<float>(f->height)},
                    rect);
-            b_.quad({&tex, nullptr, StencilMode::None}, c, {rect[0], rect[3], rect[2], rect[1]}, color, rect);
+            b_.quad({&tex, nullptr, StencilMode::None}, c, {rect[0], rect[3], rect[2], rect[1]},
+                    color, rect);
         });
     }
     Vec2 measureText(std::string_view text, int scale) const override {
         const PixelFont* f = r_.font();
-        if (!f) return {static_cast<float>(text.size() * 6 * static_cast<size_t>(scale)), 9.0f * static_cast<float>(scale)};
+        if (!f)
+            return {static_cast<float>(text.size() * 6 * static_cast<size_t>(scale)),
+                    9.0f * static_cast<float>(scale)};
         return f->measure(text, std::clamp(scale, 1, 4));
     }
 
@@ -315,13 +326,16 @@ Renderer::~Renderer() = default;
 
 Vec2 Renderer::canvasSizeFor(int w, int h) {
     if (w <= 0 || h <= 0) return {480, kCanvasHeight};
-    const float aspect = std::clamp(static_cast<float>(w) / static_cast<float>(h), 4.0f / 3.0f, 21.0f / 9.0f);
-    float width = std::round(kCanvasHeight * aspect / 2) * 2;  // even, so the centre is a pixel edge
+    const float aspect =
+        std::clamp(static_cast<float>(w) / static_cast<float>(h), 4.0f / 3.0f, 21.0f / 9.0f);
+    float width =
+        std::round(kCanvasHeight * aspect / 2) * 2;  // even, so the centre is a pixel edge
     return {width, kCanvasHeight};
 }
 
 int Renderer::canvasScaleFor(Vec2 canvas, int dw, int dh) {
-    const int s = static_cast<int>(std::min(static_cast<float>(dw) / canvas.x, static_cast<float>(dh) / canvas.y));
+    const int s = static_cast<int>(
+        std::min(static_cast<float>(dw) / canvas.x, static_cast<float>(dh) / canvas.y));
     return std::max(1, s);
 }
 
@@ -333,7 +347,9 @@ bool Renderer::initGpu(gl::ProcLoader loader, bool gles, std::string& error) {
     }
     auto g = std::make_unique<Gpu>();
     g->gles = gles;
-    const std::string header = gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n" : "#version 330 core\n";
+    const std::string header =
+        gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+             : "#version 330 core\n";
     GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexBody, error);
     if (!vs) return false;
     GLuint fs = compile(GL_FRAGMENT_SHADER, header + kFragmentBody, error);
@@ -391,8 +407,10 @@ void Renderer::setWindow(int dw, int dh, int ww, int wh) {
     drawableH_ = dh;
     view_.canvas = canvasSizeFor(ww, wh);
     const int scale = canvasScaleFor(view_.canvas, dw, dh);
-    const float offX = std::floor((static_cast<float>(dw) - view_.canvas.x * static_cast<float>(scale)) * 0.5f);
-    const float offY = std::floor((static_cast<float>(dh) - view_.canvas.y * static_cast<float>(scale)) * 0.5f);
+    const float offX =
+        std::floor((static_cast<float>(dw) - view_.canvas.x * static_cast<float>(scale)) * 0.5f);
+    const float offY =
+        std::floor((static_cast<float>(dh) - view_.canvas.y * static_cast<float>(scale)) * 0.5f);
     // Pointer events come in window coordinates, which differ from drawable pixels on high-DPI.
     const float ratio = dw > 0 ? static_cast<float>(ww) / static_cast<float>(dw) : 1.0f;
     world().input().setScreenMapping(static_cast<float>(scale) * ratio, Vec2{offX, offY} * ratio);
@@ -412,7 +430,8 @@ void Renderer::collect() {
     for (SpriteRenderer* r : sprites_) {
         const Sprite* s = r->currentSprite();
         if (!s || !s->texture || r->color.a <= 0) continue;
-        items_.push_back({r->sortingLayerIndex(), r->sortingOrder, textureId(s->texture.get()), seq++, kSprite, 0, r});
+        items_.push_back({r->sortingLayerIndex(), r->sortingOrder, textureId(s->texture.get()),
+                          seq++, kSprite, 0, r});
     }
     for (TiledMap* m : maps_) {
         const TiledMapData* d = m->map.get();
@@ -421,21 +440,26 @@ void Renderer::collect() {
             const TiledLayer& l = d->layers[i];
             if (l.kind != TiledLayer::Kind::Tiles || !l.visible || l.opacity <= 0) continue;
             const uint32_t tex = d->tilesets.empty() ? 0 : textureId(d->tilesets[0].texture.get());
-            items_.push_back({m->sortingLayerIndex(i), l.sortingOrder, tex, seq++, kTiles, static_cast<uint32_t>(i), m});
+            items_.push_back({m->sortingLayerIndex(i), l.sortingOrder, tex, seq++, kTiles,
+                              static_cast<uint32_t>(i), m});
         }
     }
     for (LineRenderer* l : lines_) {
         if (l->points.size() < 2 || l->width <= 0) continue;
-        items_.push_back({l->sortingLayerIndex(), l->sortingOrder, textureId(white_.get()), seq++, kLine, 0, l});
+        items_.push_back(
+            {l->sortingLayerIndex(), l->sortingOrder, textureId(white_.get()), seq++, kLine, 0, l});
     }
     for (ParticleSystem* p : particles_) {
         if (p->particleCount() == 0) continue;
-        const Texture* t = p->sprite && p->sprite->texture ? p->sprite->texture.get() : white_.get();
-        items_.push_back({p->sortingLayerIndex(), p->sortingOrder, textureId(t), seq++, kParticles, 0, p});
+        const Texture* t =
+            p->sprite && p->sprite->texture ? p->sprite->texture.get() : white_.get();
+        items_.push_back(
+            {p->sortingLayerIndex(), p->sortingOrder, textureId(t), seq++, kParticles, 0, p});
     }
     for (WorldText* t : texts_) {
         if (t->text.empty() || !t->font() || t->color.a <= 0) continue;
-        items_.push_back({t->sortingLayerIndex(), t->sortingOrder, textureId(t->font()->texture.get()), seq++, kText, 0, t});
+        items_.push_back({t->sortingLayerIndex(), t->sortingOrder,
+                          textureId(t->font()->texture.get()), seq++, kText, 0, t});
     }
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
@@ -483,8 +507,8 @@ void Renderer::buildFrame() {
             float rect[4];
             uvRect(*s->texture, s->rect, rect);
             const size_t first = batch_.size();
-            batch_.quad({s->texture.get(), nullptr, StencilMode::WriteMask}, c, {rect[0], rect[3], rect[2], rect[1]},
-                        Color::white(), rect);
+            batch_.quad({s->texture.get(), nullptr, StencilMode::WriteMask}, c,
+                        {rect[0], rect[3], rect[2], rect[1]}, Color::white(), rect);
             const uint8_t cutoff = std::max<uint8_t>(1, toByte(m->alphaCutoff));
             for (size_t i = first; i < batch_.size(); ++i)
                 const_cast<SpriteVertex&>(batch_.vertices()[i]).flags[1] = cutoff;
@@ -501,9 +525,10 @@ void Renderer::buildFrame() {
     }
     if (auto* layers = world().system<ScreenLayers>()) {
         layers->setCanvasSize(view_.canvas);
-        std::function<void(const std::shared_ptr<Texture>&)> up = [this](const std::shared_ptr<Texture>& t) {
-            if (gpu_) gpu_->upload(t);
-        };
+        std::function<void(const std::shared_ptr<Texture>&)> up =
+            [this](const std::shared_ptr<Texture>& t) {
+                if (gpu_) gpu_->upload(t);
+            };
         BatchPainter painter(*this, batch_, up);
         layers->drawAll(painter);
     }
@@ -530,8 +555,8 @@ void Renderer::emit(const Item& it) {
             float rect[4];
             uvRect(tex, s->rect, rect);
             const OutlineSides& os = r->outlineSides;
-            const uint8_t sides = static_cast<uint8_t>((os.top ? 1 : 0) | (os.bottom ? 2 : 0) | (os.left ? 4 : 0) |
-                                                       (os.right ? 8 : 0));
+            const uint8_t sides = static_cast<uint8_t>((os.top ? 1 : 0) | (os.bottom ? 2 : 0) |
+                                                       (os.left ? 4 : 0) | (os.right ? 8 : 0));
             const bool outline = r->outlineColor.a > 0 && sides != 0;
             if (outline) {
                 // One more texel all round, where the outline may land.
@@ -544,8 +569,10 @@ void Renderer::emit(const Item& it) {
                 px = {px.x - 1, px.y - 1, px.w + 2, px.h + 2};
             }
             const float fx = r->flipX ? -1.0f : 1.0f, fy = r->flipY ? -1.0f : 1.0f;
-            Vec2 c[4] = {M.transformPoint({x0 * fx, y0 * fy, 0}).xy(), M.transformPoint({x1 * fx, y0 * fy, 0}).xy(),
-                         M.transformPoint({x1 * fx, y1 * fy, 0}).xy(), M.transformPoint({x0 * fx, y1 * fy, 0}).xy()};
+            Vec2 c[4] = {M.transformPoint({x0 * fx, y0 * fy, 0}).xy(),
+                         M.transformPoint({x1 * fx, y0 * fy, 0}).xy(),
+                         M.transformPoint({x1 * fx, y1 * fy, 0}).xy(),
+                         M.transformPoint({x0 * fx, y1 * fy, 0}).xy()};
             float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
             for (const Vec2& v : c) {
                 minX = std::min(minX, v.x);
@@ -559,9 +586,10 @@ void Renderer::emit(const Item& it) {
             for (Vec2& v : c) v += d;
             const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
             const QuadUv uv{px.x / tw, (px.y + px.h) / th, (px.x + px.w) / tw, px.y / th};
-            const StencilMode st = r->maskInteraction == MaskInteraction::VisibleInsideMask    ? StencilMode::Inside
-                                   : r->maskInteraction == MaskInteraction::VisibleOutsideMask ? StencilMode::Outside
-                                                                                               : StencilMode::None;
+            const StencilMode st =
+                r->maskInteraction == MaskInteraction::VisibleInsideMask    ? StencilMode::Inside
+                : r->maskInteraction == MaskInteraction::VisibleOutsideMask ? StencilMode::Outside
+                                                                            : StencilMode::None;
             batch_.quad({&tex, r->swapTexture().get(), st}, c, uv, r->color, rect,
                         outline ? r->outlineColor : Color::clear(), outline ? sides : 0);
             break;
@@ -573,24 +601,34 @@ void Renderer::emit(const Item& it) {
             const Vec3 origin = m->transform().position();
             // Only the cells in view (plus one for tiles taller or wider than a cell).
             const int cx0 = std::max(0, static_cast<int>(std::floor(viewRect.x - origin.x)) - 1);
-            const int cx1 = std::min(d.width - 1, static_cast<int>(std::ceil(viewRect.x + viewRect.w - origin.x)));
-            const int top = static_cast<int>(std::floor(static_cast<float>(d.height) - (viewRect.y + viewRect.h - origin.y)));
-            const int bottom = static_cast<int>(std::ceil(static_cast<float>(d.height) - (viewRect.y - origin.y)));
+            const int cx1 = std::min(
+                d.width - 1, static_cast<int>(std::ceil(viewRect.x + viewRect.w - origin.x)));
+            const int top = static_cast<int>(
+                std::floor(static_cast<float>(d.height) - (viewRect.y + viewRect.h - origin.y)));
+            const int bottom =
+                static_cast<int>(std::ceil(static_cast<float>(d.height) - (viewRect.y - origin.y)));
             const int ry0 = std::max(0, top - 1), ry1 = std::min(d.height - 1, bottom + 1);
             const Color color{1, 1, 1, l.opacity};
             for (int ry = ry0; ry <= ry1; ++ry)
                 for (int cx = cx0; cx <= cx1; ++cx) {
-                    const uint32_t raw = l.gids[static_cast<size_t>(ry) * static_cast<size_t>(d.width) + static_cast<size_t>(cx)];
+                    const uint32_t raw =
+                        l.gids[static_cast<size_t>(ry) * static_cast<size_t>(d.width) +
+                               static_cast<size_t>(cx)];
                     const TiledTileset* ts = d.tilesetFor(raw);
                     if (!ts || !ts->texture) continue;
                     if (gpu_) gpu_->upload(ts->texture);
                     const int local = static_cast<int>(raw & kTiledGidMask) - ts->firstGid;
-                    const int tx = ts->margin + (local % ts->columns) * (ts->tileWidth + ts->spacing);
-                    const int ty = ts->margin + (local / ts->columns) * (ts->tileHeight + ts->spacing);
+                    const int tx =
+                        ts->margin + (local % ts->columns) * (ts->tileWidth + ts->spacing);
+                    const int ty =
+                        ts->margin + (local / ts->columns) * (ts->tileHeight + ts->spacing);
                     const Texture& tex = *ts->texture;
-                    const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
-                    const float u0 = static_cast<float>(tx) / tw, u1 = static_cast<float>(tx + ts->tileWidth) / tw;
-                    const float vt = static_cast<float>(ty) / th, vb = static_cast<float>(ty + ts->tileHeight) / th;
+                    const float tw = static_cast<float>(tex.width),
+                                th = static_cast<float>(tex.height);
+                    const float u0 = static_cast<float>(tx) / tw,
+                                u1 = static_cast<float>(tx + ts->tileWidth) / tw;
+                    const float vt = static_cast<float>(ty) / th,
+                                vb = static_cast<float>(ty + ts->tileHeight) / th;
                     // Corners bottom-left, bottom-right, top-right, top-left and their texels.
                     Vec2 uv[4] = {{u0, vb}, {u1, vb}, {u1, vt}, {u0, vt}};
                     if (raw & kTiledFlipD) std::swap(uv[1], uv[3]);
@@ -604,11 +642,16 @@ void Renderer::emit(const Item& it) {
                     }
                     const float wx = origin.x + static_cast<float>(cx);
                     const float wy = origin.y + static_cast<float>(d.height - 1 - ry);
-                    const float sw = static_cast<float>(ts->tileWidth) / static_cast<float>(d.tileWidth);
-                    const float sh = static_cast<float>(ts->tileHeight) / static_cast<float>(d.tileHeight);
+                    const float sw =
+                        static_cast<float>(ts->tileWidth) / static_cast<float>(d.tileWidth);
+                    const float sh =
+                        static_cast<float>(ts->tileHeight) / static_cast<float>(d.tileHeight);
                     Vec2 p0 = view_.toCanvas({wx, wy});
                     p0 = {snap(p0.x), snap(p0.y)};
-                    const Vec2 c[4] = {p0, {p0.x + sw * ppu, p0.y}, {p0.x + sw * ppu, p0.y + sh * ppu}, {p0.x, p0.y + sh * ppu}};
+                    const Vec2 c[4] = {p0,
+                                       {p0.x + sw * ppu, p0.y},
+                                       {p0.x + sw * ppu, p0.y + sh * ppu},
+                                       {p0.x, p0.y + sh * ppu}};
                     const float rect[4] = {u0, vt, u1, vb};
                     quad4(batch_, {&tex, nullptr, StencilMode::None}, c, uv, color, rect);
                 }
@@ -633,10 +676,14 @@ void Renderer::emit(const Item& it) {
                 const Vec2 ext = dir * half;  // square caps close the joints
                 const float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
                 const float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
-                const Color ca{lerp(l->startColor.r, l->endColor.r, t0), lerp(l->startColor.g, l->endColor.g, t0),
-                               lerp(l->startColor.b, l->endColor.b, t0), lerp(l->startColor.a, l->endColor.a, t0)};
-                const Color cb{lerp(l->startColor.r, l->endColor.r, t1), lerp(l->startColor.g, l->endColor.g, t1),
-                               lerp(l->startColor.b, l->endColor.b, t1), lerp(l->startColor.a, l->endColor.a, t1)};
+                const Color ca{lerp(l->startColor.r, l->endColor.r, t0),
+                               lerp(l->startColor.g, l->endColor.g, t0),
+                               lerp(l->startColor.b, l->endColor.b, t0),
+                               lerp(l->startColor.a, l->endColor.a, t0)};
+                const Color cb{lerp(l->startColor.r, l->endColor.r, t1),
+                               lerp(l->startColor.g, l->endColor.g, t1),
+                               lerp(l->startColor.b, l->endColor.b, t1),
+                               lerp(l->startColor.a, l->endColor.a, t1)};
                 const Vec2 c[4] = {pa - nrm - ext, pb - nrm + ext, pb + nrm + ext, pa + nrm - ext};
                 const Vec2 uv[4] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
                 const size_t first = batch_.size();
@@ -656,20 +703,25 @@ void Renderer::emit(const Item& it) {
             if (gpu_) gpu_->upload(texPtr);
             const Texture& tex = *texPtr;
             float rect[4];
-            if (s && s->texture) uvRect(tex, s->rect, rect);
-            else std::memcpy(rect, kFullRect, sizeof rect);
+            if (s && s->texture)
+                uvRect(tex, s->rect, rect);
+            else
+                std::memcpy(rect, kFullRect, sizeof rect);
             const bool local = p->simulationSpace == SimulationSpace::Local;
             const Mat4 M = p->transform().localToWorld();
             const Particle* ps = p->particles();
             for (int i = 0; i < p->particleCount(); ++i) {
                 const Particle& q = ps[i];
-                const Vec2 wpos = local ? M.transformPoint({q.position.x, q.position.y, 0}).xy() : q.position;
+                const Vec2 wpos =
+                    local ? M.transformPoint({q.position.x, q.position.y, 0}).xy() : q.position;
                 const float half = std::max(0.5f, p->sizeAt(q) * ppu * 0.5f);
                 Vec2 c0 = view_.toCanvas(wpos) - Vec2{half, half};
                 c0 = {snap(c0.x), snap(c0.y)};
                 const float sz = std::max(1.0f, snap(half * 2));
-                const Vec2 c[4] = {c0, {c0.x + sz, c0.y}, {c0.x + sz, c0.y + sz}, {c0.x, c0.y + sz}};
-                batch_.quad({&tex, nullptr, StencilMode::None}, c, {rect[0], rect[3], rect[2], rect[1]}, p->colorAt(q), rect);
+                const Vec2 c[4] = {
+                    c0, {c0.x + sz, c0.y}, {c0.x + sz, c0.y + sz}, {c0.x, c0.y + sz}};
+                batch_.quad({&tex, nullptr, StencilMode::None}, c,
+                            {rect[0], rect[3], rect[2], rect[1]}, p->colorAt(q), rect);
             }
             break;
         }
@@ -683,23 +735,30 @@ void Renderer::emit(const Item& it) {
             const float k = ppu / 16.0f;  // canvas pixels per font pixel at scale 1
             const Vec2 size = f.measure(text, scale);
             Vec2 o = view_.toCanvas(t->transform().position().xy());
-            if (t->alignment == TextAlign::Center) o.x -= std::floor(size.x * k * 0.5f);
-            else if (t->alignment == TextAlign::Right) o.x -= size.x * k;
+            if (t->alignment == TextAlign::Center)
+                o.x -= std::floor(size.x * k * 0.5f);
+            else if (t->alignment == TextAlign::Right)
+                o.x -= size.x * k;
             o = {snap(o.x), snap(o.y)};
             auto glyphs = [&](Vec2 at, Color color) {
                 f.layout(text, scale, t->alignment, size.x, [&](const Glyph& g, float x, float y) {
                     const float s = static_cast<float>(scale) * k;
                     const float x0 = at.x + x * k, y0 = at.y - y * k;
-                    const float x1 = x0 + static_cast<float>(g.w) * s, y1 = y0 - static_cast<float>(f.height) * s;
+                    const float x1 = x0 + static_cast<float>(g.w) * s,
+                                y1 = y0 - static_cast<float>(f.height) * s;
                     const Vec2 c[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
                     float rect[4];
-                    uvRect(tex, {static_cast<float>(g.x), static_cast<float>(g.y), static_cast<float>(g.w),
-                                 static_cast<float>(f.height)},
+                    uvRect(tex,
+                           {static_cast<float>(g.x), static_cast<float>(g.y),
+                            static_cast<float>(g.w), static_cast<float>(f.height)},
                            rect);
-                    batch_.quad({&tex, nullptr, StencilMode::None}, c, {rect[0], rect[3], rect[2], rect[1]}, color, rect);
+                    batch_.quad({&tex, nullptr, StencilMode::None}, c,
+                                {rect[0], rect[3], rect[2], rect[1]}, color, rect);
                 });
             };
-            if (t->shadowColor.a > 0) glyphs({o.x + k * static_cast<float>(scale), o.y - k * static_cast<float>(scale)}, t->shadowColor);
+            if (t->shadowColor.a > 0)
+                glyphs({o.x + k * static_cast<float>(scale), o.y - k * static_cast<float>(scale)},
+                       t->shadowColor);
             glyphs(o, t->color);
             break;
         }
@@ -739,8 +798,11 @@ void Renderer::draw() {
     if (bytes > g.vboBytes) {
         while (g.vboBytes < bytes) g.vboBytes *= 2;
     }
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vboBytes), nullptr, GL_STREAM_DRAW);  // orphan
-    if (bytes) gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), batch_.vertices().data());
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(g.vboBytes), nullptr,
+                   GL_STREAM_DRAW);  // orphan
+    if (bytes)
+        gl::BufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes),
+                          batch_.vertices().data());
 
     const Texture* boundTex = nullptr;
     const Texture* boundSwap = reinterpret_cast<const Texture*>(1);
@@ -752,7 +814,8 @@ void Renderer::draw() {
         if (tex != boundTex) {
             gl::ActiveTexture(GL_TEXTURE0);
             gl::BindTexture(GL_TEXTURE_2D, tex->glName);
-            gl::Uniform2f(g.uTexel, 1.0f / static_cast<float>(tex->width), 1.0f / static_cast<float>(tex->height));
+            gl::Uniform2f(g.uTexel, 1.0f / static_cast<float>(tex->width),
+                          1.0f / static_cast<float>(tex->height));
             boundTex = tex;
         }
         if (b.state.swap != boundSwap) {
@@ -777,7 +840,8 @@ void Renderer::draw() {
                 case StencilMode::Inside:
                 case StencilMode::Outside:
                     gl::Enable(GL_STENCIL_TEST);
-                    gl::StencilFunc(stencil == StencilMode::Inside ? GL_EQUAL : GL_NOTEQUAL, 1, 0xFF);
+                    gl::StencilFunc(stencil == StencilMode::Inside ? GL_EQUAL : GL_NOTEQUAL, 1,
+                                    0xFF);
                     gl::StencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
                     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
                     break;
@@ -833,7 +897,8 @@ bool Renderer::readCanvas(std::vector<uint8_t>& rgba, int& width, int& height) {
     rgba.resize(raw.size());
     const size_t row = static_cast<size_t>(width) * 4;
     for (int y = 0; y < height; ++y)
-        std::memcpy(rgba.data() + static_cast<size_t>(y) * row, raw.data() + static_cast<size_t>(height - 1 - y) * row, row);
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row,
+                    raw.data() + static_cast<size_t>(height - 1 - y) * row, row);
     return true;
 }
 
@@ -844,7 +909,8 @@ bool Renderer::saveScreenshot(const std::string& path, std::string& error) {
         error = "screenshot " + path + ": nothing was drawn (no OpenGL context)";
         return false;
     }
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
+    SDL_Surface* s =
+        SDL_CreateRGBSurfaceWithFormatFrom(rgba.data(), w, h, 32, w * 4, SDL_PIXELFORMAT_ABGR8888);
     if (!s) {
         error = "screenshot " + path + ": " + SDL_GetError();
         return false;
@@ -855,7 +921,8 @@ bool Renderer::saveScreenshot(const std::string& path, std::string& error) {
     SDL_FreeSurface(s);
     if (rc != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
         std::remove(tmp.c_str());
-        error = "screenshot " + path + ": cannot write the file (" + (rc != 0 ? IMG_GetError() : "rename failed") + ")";
+        error = "screenshot " + path + ": cannot write the file (" +
+                (rc != 0 ? IMG_GetError() : "rename failed") + ")";
         return false;
     }
     return true;

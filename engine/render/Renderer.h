@@ -29,7 +29,7 @@ struct Texture;
 
 /// What the canvas shows of the world: canvas pixels per world unit and the snapped camera.
 struct ViewTransform {
-    Vec2 camera;           ///< world units, snapped to the canvas pixel grid
+    Vec2 camera;  ///< world units, snapped to the canvas pixel grid
     float pixelsPerUnit = 16;
     Vec2 canvas{480, 270};
     Vec2 toCanvas(Vec2 world) const {
@@ -122,8 +122,10 @@ private:
     template <class T>
     static void removeAll(std::vector<T*>& v, T* x) {
         for (size_t i = 0; i < v.size();)
-            if (v[i] == x) v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
-            else ++i;
+            if (v[i] == x)
+                v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+            else
+                ++i;
     }
     uint32_t textureId(const Texture* t);
     void collect();

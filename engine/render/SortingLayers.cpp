@@ -8,8 +8,9 @@
 namespace vesper {
 
 const std::vector<std::string>& sortingLayerNames() {
-    static const std::vector<std::string> names = {"Background", "Parallax", "Tiles",      "Default", "Props",
-                                                   "Player",     "Effects",  "Foreground", "Overlay"};
+    static const std::vector<std::string> names = {"Background", "Parallax",   "Tiles",
+                                                   "Default",    "Props",      "Player",
+                                                   "Effects",    "Foreground", "Overlay"};
     return names;
 }
 

@@ -30,8 +30,8 @@ struct Texture {
 struct Sprite {
     static constexpr const char* kAssetKind = "sprite";
     std::shared_ptr<Texture> texture;
-    Rect rect;                 ///< pixels in the texture, origin top-left
-    Vec2 pivot{0.5f, 0.5f};    ///< 0..1 of the rect, origin bottom-left
+    Rect rect;               ///< pixels in the texture, origin top-left
+    Vec2 pivot{0.5f, 0.5f};  ///< 0..1 of the rect, origin bottom-left
     float pixelsPerUnit = 16;
     std::string name;
     /// Size in world units.

@@ -26,14 +26,15 @@ SpriteVertex* SpriteBatch::append(const DrawState& state, int count) {
     return out;
 }
 
-void SpriteBatch::quad(const DrawState& state, const Vec2 c[4], QuadUv uv, Color color, const float rect[4],
-                       Color outline, uint8_t sides) {
+void SpriteBatch::quad(const DrawState& state, const Vec2 c[4], QuadUv uv, Color color,
+                       const float rect[4], Color outline, uint8_t sides) {
     SpriteVertex* v = append(state, 6);
     const float us[4] = {uv.u0, uv.u1, uv.u1, uv.u0};
     const float vs[4] = {uv.v0, uv.v0, uv.v1, uv.v1};
     const int order[6] = {0, 1, 2, 0, 2, 3};
     const uint8_t col[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
-    const uint8_t out[4] = {toByte(outline.r), toByte(outline.g), toByte(outline.b), toByte(outline.a)};
+    const uint8_t out[4] = {toByte(outline.r), toByte(outline.g), toByte(outline.b),
+                            toByte(outline.a)};
     for (int i = 0; i < 6; ++i) {
         const int k = order[i];
         SpriteVertex& d = v[i];

@@ -12,12 +12,12 @@ namespace vesper {
 struct Texture;
 
 struct SpriteVertex {
-    float x, y;           ///< canvas pixels
-    float u, v;           ///< texture coordinates (v = 0 at the image's top row)
-    uint8_t color[4];     ///< multiplies the texel
-    uint8_t outline[4];   ///< outline colour (alpha 0: none)
-    float rect[4];        ///< frame rectangle in texture coordinates: u0, v0, u1, v1
-    uint8_t flags[4];     ///< [0]: outline sides (1 top, 2 bottom, 4 left, 8 right)
+    float x, y;          ///< canvas pixels
+    float u, v;          ///< texture coordinates (v = 0 at the image's top row)
+    uint8_t color[4];    ///< multiplies the texel
+    uint8_t outline[4];  ///< outline colour (alpha 0: none)
+    float rect[4];       ///< frame rectangle in texture coordinates: u0, v0, u1, v1
+    uint8_t flags[4];    ///< [0]: outline sides (1 top, 2 bottom, 4 left, 8 right)
 };
 
 enum class StencilMode : uint8_t { None, Inside, Outside, WriteMask };
@@ -47,8 +47,8 @@ public:
     /// Room for `count` vertices drawn with `state` (merged with the last run when equal).
     SpriteVertex* append(const DrawState& state, int count);
     /// A quad from four corners (bottom-left, bottom-right, top-right, top-left).
-    void quad(const DrawState& state, const Vec2 corners[4], QuadUv uv, Color color, const float rect[4],
-              Color outline = Color::clear(), uint8_t sides = 0);
+    void quad(const DrawState& state, const Vec2 corners[4], QuadUv uv, Color color,
+              const float rect[4], Color outline = Color::clear(), uint8_t sides = 0);
 
     const std::vector<SpriteVertex>& vertices() const { return vertices_; }
     /// The runs of this frame (only the first batchCount() are live).
@@ -63,6 +63,8 @@ private:
     size_t batchCount_ = 0;
 };
 
-inline uint8_t toByte(float c) { return static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f); }
+inline uint8_t toByte(float c) {
+    return static_cast<uint8_t>(std::clamp(c, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 }  // namespace vesper

@@ -14,6 +14,8 @@ void SpriteMask::onEnable() {
 void SpriteMask::onDisable() {
     if (auto* r = world().system<Renderer>()) r->remove(this);
 }
-void SpriteMask::onDestroy() { onDisable(); }
+void SpriteMask::onDestroy() {
+    onDisable();
+}
 
 }  // namespace vesper

@@ -90,7 +90,9 @@ void SpriteRenderer::writeSwapEntry(Texture& lookup, int index, Color c) {
     p[3] = static_cast<uint8_t>(clamp01(c.a) * 255.0f + 0.5f);
 }
 
-int SpriteRenderer::sortingLayerIndex() const { return layerCache_.resolve(sortingLayer); }
+int SpriteRenderer::sortingLayerIndex() const {
+    return layerCache_.resolve(sortingLayer);
+}
 
 void SpriteRenderer::awake() {
     if (!palette.empty() && !swapTexture_) {
@@ -106,6 +108,8 @@ void SpriteRenderer::onEnable() {
 void SpriteRenderer::onDisable() {
     if (auto* r = world().system<Renderer>()) r->remove(this);
 }
-void SpriteRenderer::onDestroy() { onDisable(); }
+void SpriteRenderer::onDestroy() {
+    onDisable();
+}
 
 }  // namespace vesper

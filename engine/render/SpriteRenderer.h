@@ -61,9 +61,7 @@ public:
     std::vector<PaletteEntry> palette;
 
     /// Shows `s` (animation frames set sprites this way, without a reference text).
-    void setSprite(std::shared_ptr<Sprite> s) {
-        sprite.asset = std::move(s);
-    }
+    void setSprite(std::shared_ptr<Sprite> s) { sprite.asset = std::move(s); }
     const Sprite* currentSprite() const { return sprite.get(); }
     /// World-space bounds of the drawn sprite (centre and size), flips and pivot included.
     Rect worldBounds() const;

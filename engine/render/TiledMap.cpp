@@ -28,10 +28,11 @@ int intOr(const Json& j, const char* key, int fallback) {
     return j.contains(key) && j[key].is_number_integer() ? j[key].get<int>() : fallback;
 }
 
-bool readTileset(const Json& t, const std::string& dir, const std::string& where, Assets& assets, TiledTileset& out,
-                 std::string& error) {
+bool readTileset(const Json& t, const std::string& dir, const std::string& where, Assets& assets,
+                 TiledTileset& out, std::string& error) {
     if (!t.is_object() || !t.contains("image") || !t["image"].is_string()) {
-        error = where + ": expected a tileset with one \"image\" (collections of images are not supported)";
+        error = where +
+                ": expected a tileset with one \"image\" (collections of images are not supported)";
         return false;
     }
     out.name = t.contains("name") && t["name"].is_string() ? t["name"].get<std::string>() : "";
@@ -45,7 +46,8 @@ bool readTileset(const Json& t, const std::string& dir, const std::string& where
         error = where + ": columns, tilecount, tilewidth and tileheight must be above 0";
         return false;
     }
-    const std::string image = (fs::path(dir) / t["image"].get<std::string>()).lexically_normal().generic_string();
+    const std::string image =
+        (fs::path(dir) / t["image"].get<std::string>()).lexically_normal().generic_string();
     const fs::path ip(image);
     if (ip.parent_path() != "sprites" || ip.extension() != ".png") {
         error = where + ": image '" + image + "' must be a PNG in assets/sprites/";
@@ -58,31 +60,40 @@ bool readTileset(const Json& t, const std::string& dir, const std::string& where
         return false;
     }
     const int rows = (out.tileCount + out.columns - 1) / out.columns;
-    if (out.margin + out.columns * (out.tileWidth + out.spacing) - out.spacing > out.texture->width ||
+    if (out.margin + out.columns * (out.tileWidth + out.spacing) - out.spacing >
+            out.texture->width ||
         out.margin + rows * (out.tileHeight + out.spacing) - out.spacing > out.texture->height) {
-        error = where + ": " + std::to_string(out.tileCount) + " tiles do not fit in '" + image + "'";
+        error =
+            where + ": " + std::to_string(out.tileCount) + " tiles do not fit in '" + image + "'";
         return false;
     }
     return true;
 }
 
-bool readLayers(const Json& layers, const std::string& label, TiledMapData& out, Assets& assets, bool checkPrefabs,
-                std::string& error) {
+bool readLayers(const Json& layers, const std::string& label, TiledMapData& out, Assets& assets,
+                bool checkPrefabs, std::string& error) {
     for (size_t i = 0; i < layers.size(); ++i) {
         const Json& l = layers[i];
         TiledLayer layer;
         layer.id = intOr(l, "id", static_cast<int>(i));
-        layer.name = l.contains("name") && l["name"].is_string() ? l["name"].get<std::string>() : "";
-        const std::string where = label + ": layer '" + layer.name + "' (id " + std::to_string(layer.id) + ")";
-        const std::string type = l.contains("type") && l["type"].is_string() ? l["type"].get<std::string>() : "";
-        layer.visible = !l.contains("visible") || !l["visible"].is_boolean() || l["visible"].get<bool>();
-        layer.opacity = l.contains("opacity") && l["opacity"].is_number() ? l["opacity"].get<float>() : 1.0f;
+        layer.name =
+            l.contains("name") && l["name"].is_string() ? l["name"].get<std::string>() : "";
+        const std::string where =
+            label + ": layer '" + layer.name + "' (id " + std::to_string(layer.id) + ")";
+        const std::string type =
+            l.contains("type") && l["type"].is_string() ? l["type"].get<std::string>() : "";
+        layer.visible =
+            !l.contains("visible") || !l["visible"].is_boolean() || l["visible"].get<bool>();
+        layer.opacity =
+            l.contains("opacity") && l["opacity"].is_number() ? l["opacity"].get<float>() : 1.0f;
         layer.sortingOrder = static_cast<int>(out.layers.size());
         if (l.contains("properties") && l["properties"].is_array())
             for (const Json& p : l["properties"]) {
                 if (!p.is_object() || !p.contains("name") || !p.contains("value")) continue;
-                if (p["name"] == "sortingLayer" && p["value"].is_string()) layer.sortingLayer = p["value"].get<std::string>();
-                if (p["name"] == "sortingOrder" && p["value"].is_number_integer()) layer.sortingOrder = p["value"].get<int>();
+                if (p["name"] == "sortingLayer" && p["value"].is_string())
+                    layer.sortingLayer = p["value"].get<std::string>();
+                if (p["name"] == "sortingOrder" && p["value"].is_number_integer())
+                    layer.sortingOrder = p["value"].get<int>();
             }
         if (type == "group") {
             if (!l.contains("layers") || !l["layers"].is_array()) continue;
@@ -102,10 +113,11 @@ bool readLayers(const Json& layers, const std::string& label, TiledMapData& out,
                 return false;
             }
             if (!l.contains("data") || !l["data"].is_array() ||
-                l["data"].size() != static_cast<size_t>(layer.width) * static_cast<size_t>(layer.height) ||
+                l["data"].size() !=
+                    static_cast<size_t>(layer.width) * static_cast<size_t>(layer.height) ||
                 layer.width != out.width || layer.height != out.height) {
-                error = where + ": expected " + std::to_string(out.width) + " x " + std::to_string(out.height) +
-                        " tiles of data";
+                error = where + ": expected " + std::to_string(out.width) + " x " +
+                        std::to_string(out.height) + " tiles of data";
                 return false;
             }
             layer.gids.reserve(l["data"].size());
@@ -117,16 +129,19 @@ bool readLayers(const Json& layers, const std::string& label, TiledMapData& out,
                 }
                 const uint32_t gid = static_cast<uint32_t>(g.get<uint64_t>());
                 if ((gid & kTiledGidMask) != 0 && !out.tilesetFor(gid)) {
-                    error = where + ": tile " + std::to_string(k % static_cast<size_t>(layer.width)) + "," +
-                            std::to_string(k / static_cast<size_t>(layer.width)) + ": tile number " +
-                            std::to_string(gid & kTiledGidMask) + " is in no tileset";
+                    error = where + ": tile " +
+                            std::to_string(k % static_cast<size_t>(layer.width)) + "," +
+                            std::to_string(k / static_cast<size_t>(layer.width)) +
+                            ": tile number " + std::to_string(gid & kTiledGidMask) +
+                            " is in no tileset";
                     return false;
                 }
                 layer.gids.push_back(gid);
             }
         } else if (type == "objectgroup") {
             layer.kind = TiledLayer::Kind::Objects;
-            const Json objs = l.contains("objects") && l["objects"].is_array() ? l["objects"] : Json::array();
+            const Json objs =
+                l.contains("objects") && l["objects"].is_array() ? l["objects"] : Json::array();
             for (const Json& o : objs) {
                 TiledObject obj;
                 obj.id = intOr(o, "id", 0);
@@ -135,20 +150,27 @@ bool readLayers(const Json& layers, const std::string& label, TiledMapData& out,
                     error = ow + ": expected an object";
                     return false;
                 }
-                obj.name = o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "";
+                obj.name =
+                    o.contains("name") && o["name"].is_string() ? o["name"].get<std::string>() : "";
                 // Tiled 1.8 writes the class as "type"; 1.9 and later as "class".
                 for (const char* key : {"class", "type"})
                     if (obj.className.empty() && o.contains(key) && o[key].is_string())
                         obj.className = o[key].get<std::string>();
-                auto num = [&](const char* key) { return o.contains(key) && o[key].is_number() ? o[key].get<float>() : 0.0f; };
+                auto num = [&](const char* key) {
+                    return o.contains(key) && o[key].is_number() ? o[key].get<float>() : 0.0f;
+                };
                 obj.x = num("x");
                 obj.y = num("y");
                 obj.width = num("width");
                 obj.height = num("height");
                 obj.rotation = num("rotation");
-                obj.visible = !o.contains("visible") || !o["visible"].is_boolean() || o["visible"].get<bool>();
-                obj.point = o.contains("point") && o["point"].is_boolean() && o["point"].get<bool>();
-                obj.gid = o.contains("gid") && o["gid"].is_number_unsigned() ? o["gid"].get<uint32_t>() : 0;
+                obj.visible = !o.contains("visible") || !o["visible"].is_boolean() ||
+                              o["visible"].get<bool>();
+                obj.point =
+                    o.contains("point") && o["point"].is_boolean() && o["point"].get<bool>();
+                obj.gid = o.contains("gid") && o["gid"].is_number_unsigned()
+                              ? o["gid"].get<uint32_t>()
+                              : 0;
                 if (o.contains("properties")) {
                     if (!o["properties"].is_array()) {
                         error = ow + ": properties: expected a list";
@@ -157,12 +179,14 @@ bool readLayers(const Json& layers, const std::string& label, TiledMapData& out,
                     obj.properties = o["properties"];
                 }
                 if (obj.className.empty()) {
-                    error = ow + (obj.name.empty() ? "" : " '" + obj.name + "'") + ": no class (it names the prefab to place)";
+                    error = ow + (obj.name.empty() ? "" : " '" + obj.name + "'") +
+                            ": no class (it names the prefab to place)";
                     return false;
                 }
                 if (checkPrefabs && !assets.exists("prefabs/" + obj.className + ".json")) {
-                    error = ow + (obj.name.empty() ? "" : " '" + obj.name + "'") + ": class '" + obj.className +
-                            "' names no prefab (no assets/prefabs/" + obj.className + ".json)";
+                    error = ow + (obj.name.empty() ? "" : " '" + obj.name + "'") + ": class '" +
+                            obj.className + "' names no prefab (no assets/prefabs/" +
+                            obj.className + ".json)";
                     return false;
                 }
                 layer.objects.push_back(std::move(obj));
@@ -178,8 +202,8 @@ bool readLayers(const Json& layers, const std::string& label, TiledMapData& out,
 
 }  // namespace
 
-bool parseTiledMap(const std::string& text, const std::string& name, Assets& assets, bool checkPrefabs,
-                   TiledMapData& out, std::string& error) {
+bool parseTiledMap(const std::string& text, const std::string& name, Assets& assets,
+                   bool checkPrefabs, TiledMapData& out, std::string& error) {
     const std::string label = "maps/" + name + ".tmj";
     out = TiledMapData{};
     out.name = name;
@@ -206,7 +230,8 @@ bool parseTiledMap(const std::string& text, const std::string& name, Assets& ass
         error = label + ": width, height, tilewidth and tileheight must be above 0";
         return false;
     }
-    if (!j.contains("tilesets") || !j["tilesets"].is_array() || !j.contains("layers") || !j["layers"].is_array()) {
+    if (!j.contains("tilesets") || !j["tilesets"].is_array() || !j.contains("layers") ||
+        !j["layers"].is_array()) {
         error = label + ": expected \"tilesets\" and \"layers\" lists";
         return false;
     }
@@ -224,7 +249,9 @@ bool parseTiledMap(const std::string& text, const std::string& name, Assets& ass
                 error = where + ": source: expected a file name";
                 return false;
             }
-            const std::string src = (fs::path("maps") / ref["source"].get<std::string>()).lexically_normal().generic_string();
+            const std::string src = (fs::path("maps") / ref["source"].get<std::string>())
+                                        .lexically_normal()
+                                        .generic_string();
             where += " '" + src + "'";
             std::string body, err;
             if (!assets.exists(src)) {
@@ -240,7 +267,9 @@ bool parseTiledMap(const std::string& text, const std::string& name, Assets& ass
                 error = label + ": " + err;
                 return false;
             }
-            if (!readTileset(tj, fs::path(src).parent_path().generic_string(), where, assets, ts, error)) return false;
+            if (!readTileset(tj, fs::path(src).parent_path().generic_string(), where, assets, ts,
+                             error))
+                return false;
         } else if (!readTileset(ref, "maps", where, assets, ts, error)) {
             return false;
         }
@@ -250,30 +279,34 @@ bool parseTiledMap(const std::string& text, const std::string& name, Assets& ass
 }
 
 void addMapLoader(Assets& assets) {
-    assets.addLoader("map", [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
-        for (char c : name)
-            if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) {
-                err = "map name '" + name + "' may hold only letters, digits, '_' and '-'";
+    assets.addLoader(
+        "map", [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
+            for (char c : name)
+                if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) {
+                    err = "map name '" + name + "' may hold only letters, digits, '_' and '-'";
+                    return nullptr;
+                }
+            const std::string file = "maps/" + name + ".tmj";
+            if (!a.exists(file)) {
+                err = "map '" + name + "' does not exist (no assets/" + file + ")";
                 return nullptr;
             }
-        const std::string file = "maps/" + name + ".tmj";
-        if (!a.exists(file)) {
-            err = "map '" + name + "' does not exist (no assets/" + file + ")";
-            return nullptr;
-        }
-        std::string text;
-        if (!a.readText(file, text, err)) return nullptr;
-        auto m = std::make_shared<TiledMapData>();
-        if (!parseTiledMap(text, name, a, true, *m, err)) return nullptr;
-        return m;
-    });
+            std::string text;
+            if (!a.readText(file, text, err)) return nullptr;
+            auto m = std::make_shared<TiledMapData>();
+            if (!parseTiledMap(text, name, a, true, *m, err)) return nullptr;
+            return m;
+        });
 }
 
 std::vector<TileRect> mergeSolidTiles(const std::vector<uint8_t>& solid, int w, int h) {
     std::vector<TileRect> out;
-    if (w <= 0 || h <= 0 || solid.size() < static_cast<size_t>(w) * static_cast<size_t>(h)) return out;
+    if (w <= 0 || h <= 0 || solid.size() < static_cast<size_t>(w) * static_cast<size_t>(h))
+        return out;
     std::vector<uint8_t> used(solid.size(), 0);
-    auto at = [&](int x, int y) { return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x); };
+    auto at = [&](int x, int y) {
+        return static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x);
+    };
     auto free = [&](int x, int y) { return solid[at(x, y)] && !used[at(x, y)]; };
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
@@ -295,15 +328,20 @@ std::vector<TileRect> mergeSolidTiles(const std::vector<uint8_t>& solid, int w, 
 
 // The component ---------------------------------------------------------------------------
 
-void TiledMap::reflect(TypeBuilder<TiledMap>& t) { t.field("map", &TiledMap::map); }
+void TiledMap::reflect(TypeBuilder<TiledMap>& t) {
+    t.field("map", &TiledMap::map);
+}
 
 int TiledMap::sortingLayerIndex(size_t layer) const {
     const TiledMapData* m = map.get();
-    if (!m || layer >= m->layers.size() || layer >= layerCaches_.size()) return defaultSortingLayer();
+    if (!m || layer >= m->layers.size() || layer >= layerCaches_.size())
+        return defaultSortingLayer();
     return layerCaches_[layer].resolve(m->layers[layer].sortingLayer);
 }
 
-void TiledMap::awake() { build(); }
+void TiledMap::awake() {
+    build();
+}
 
 void TiledMap::onEnable() {
     if (auto* r = world().system<Renderer>()) r->add(this);
@@ -311,7 +349,9 @@ void TiledMap::onEnable() {
 void TiledMap::onDisable() {
     if (auto* r = world().system<Renderer>()) r->remove(this);
 }
-void TiledMap::onDestroy() { onDisable(); }
+void TiledMap::onDestroy() {
+    onDisable();
+}
 
 namespace {
 
@@ -319,18 +359,23 @@ struct SolidRole {
     const char* layerName;
     bool oneWay;
 };
-constexpr SolidRole kSolidRoles[] = {{"Ground", false}, {"Wall", false}, {"Slide", false}, {"Platform", true}};
+constexpr SolidRole kSolidRoles[] = {
+    {"Ground", false}, {"Wall", false}, {"Slide", false}, {"Platform", true}};
 
 // A Tiled property as a field value.
-bool propertyValue(const Json& p, const std::unordered_map<int, std::string>& paths, Json& out, std::string& error) {
+bool propertyValue(const Json& p, const std::unordered_map<int, std::string>& paths, Json& out,
+                   std::string& error) {
     const std::string type = p.value("type", "string");
     const Json& v = p["value"];
     if (type == "color") {
         // Tiled writes #AARRGGBB; our colours read #RRGGBBAA.
         const std::string s = v.is_string() ? v.get<std::string>() : "";
-        if (s.size() == 9 && s[0] == '#') out = "#" + s.substr(3) + s.substr(1, 2);
-        else if (s.size() == 7 && s[0] == '#') out = s;
-        else if (s.empty()) out = "#00000000";
+        if (s.size() == 9 && s[0] == '#')
+            out = "#" + s.substr(3) + s.substr(1, 2);
+        else if (s.size() == 7 && s[0] == '#')
+            out = s;
+        else if (s.empty())
+            out = "#00000000";
         else {
             error = "expected a colour, got '" + s + "'";
             return false;
@@ -363,7 +408,7 @@ void TiledMap::build() {
     built_ = true;
     layerCaches_.assign(m->layers.size(), SortingLayerCache{});
     World& w = world();
-    const float unitX = 1.0f / static_cast<float>(m->tileWidth);   // tiles are one unit
+    const float unitX = 1.0f / static_cast<float>(m->tileWidth);  // tiles are one unit
     const float unitY = 1.0f / static_cast<float>(m->tileHeight);
     std::vector<GameObject*> made;
 
@@ -381,7 +426,10 @@ void TiledMap::build() {
             if (layer.name == r.layerName) role = &r;
         if (!role) continue;
         if (!box) {
-            if (!reported) log::error(m->label + ": no BoxCollider2D component type; the map's solid layers get no colliders");
+            if (!reported)
+                log::error(
+                    m->label +
+                    ": no BoxCollider2D component type; the map's solid layers get no colliders");
             reported = true;
             continue;
         }
@@ -396,17 +444,20 @@ void TiledMap::build() {
         const auto rects = mergeSolidTiles(solid, layer.width, layer.height);
         for (size_t i = 0; i < rects.size(); ++i) {
             const TileRect& r = rects[i];
-            GameObject& o = w.createDormant(layer.name + " " + std::to_string(i), &gameObject(), false);
+            GameObject& o =
+                w.createDormant(layer.name + " " + std::to_string(i), &gameObject(), false);
             o.setLayer(physicsLayer);
-            o.transform().setLocalPosition({static_cast<float>(r.x) + static_cast<float>(r.w) * 0.5f,
-                                            static_cast<float>(m->height - r.y) - static_cast<float>(r.h) * 0.5f, 0});
+            o.transform().setLocalPosition(
+                {static_cast<float>(r.x) + static_cast<float>(r.w) * 0.5f,
+                 static_cast<float>(m->height - r.y) - static_cast<float>(r.h) * 0.5f, 0});
             Component* c = o.addComponent(*box);
             Json fields = {{"size", Json::array({r.w, r.h})}, {"offset", Json::array({0, 0})}};
             if (role->oneWay) fields["oneWay"] = true;
             std::string err;
             if (!c || !applyFields(*c, fields, ctx, err)) {
-                log::error(m->label + ": layer '" + layer.name + "' (id " + std::to_string(layer.id) + "): " +
-                           (c ? err : "cannot create BoxCollider2D"));
+                log::error(m->label + ": layer '" + layer.name + "' (id " +
+                           std::to_string(layer.id) +
+                           "): " + (c ? err : "cannot create BoxCollider2D"));
                 w.destroyTemplate(o);
                 break;
             }
@@ -425,7 +476,8 @@ void TiledMap::build() {
     std::unordered_map<int, std::string> paths;
     for (const TiledLayer& layer : m->layers) {
         if (layer.kind != TiledLayer::Kind::Objects) continue;
-        GameObject& group = w.createDormant(layer.name.empty() ? "Objects" : layer.name, &gameObject(), false);
+        GameObject& group =
+            w.createDormant(layer.name.empty() ? "Objects" : layer.name, &gameObject(), false);
         if (!layer.visible) group.setActive(false);
         made.push_back(&group);
         std::vector<std::string> names;
@@ -433,13 +485,15 @@ void TiledMap::build() {
             std::string err;
             GameObject* inst = instantiatePrefabDormant(w, obj.className, &group, err);
             if (!inst) {
-                log::error(m->label + ": layer '" + layer.name + "' object " + std::to_string(obj.id) + ": " + err);
+                log::error(m->label + ": layer '" + layer.name + "' object " +
+                           std::to_string(obj.id) + ": " + err);
                 continue;
             }
             std::string n = obj.name.empty() ? obj.className : obj.name;
             for (char& c : n)
                 if (c == '/' || c == ':' || c == '@') c = '_';
-            if (std::find(names.begin(), names.end(), n) != names.end()) n += " " + std::to_string(obj.id);
+            if (std::find(names.begin(), names.end(), n) != names.end())
+                n += " " + std::to_string(obj.id);
             names.push_back(n);
             inst->setName(n);
             float px = obj.x, py = obj.y;
@@ -451,7 +505,8 @@ void TiledMap::build() {
                 py += obj.height * 0.5f;
             }
             const Vec3 old = inst->transform().localPosition();
-            inst->transform().setLocalPosition({px * unitX, static_cast<float>(m->height) - py * unitY, old.z});
+            inst->transform().setLocalPosition(
+                {px * unitX, static_cast<float>(m->height) - py * unitY, old.z});
             if (obj.rotation != 0) {
                 Vec3 e = inst->transform().localEulerAngles();
                 e.z -= obj.rotation;  // Tiled turns clockwise
@@ -465,18 +520,21 @@ void TiledMap::build() {
     // A property that cannot be applied is reported and skipped; the object stays with its
     // prefab's value (others may refer to it).
     for (Placed& p : placed) {
-        const std::string where = m->label + ": layer '" + p.layer->name + "' object " + std::to_string(p.source->id);
+        const std::string where =
+            m->label + ": layer '" + p.layer->name + "' object " + std::to_string(p.source->id);
         LoadContext octx;
         octx.world = &w;
         octx.file = m->label;
         octx.localRoot = &gameObject();
         for (const Json& prop : p.source->properties) {
-            const std::string pname = prop.is_object() && prop.contains("name") && prop["name"].is_string()
-                                          ? prop["name"].get<std::string>()
-                                          : "";
+            const std::string pname =
+                prop.is_object() && prop.contains("name") && prop["name"].is_string()
+                    ? prop["name"].get<std::string>()
+                    : "";
             const size_t dot = pname.rfind('.');
             if (pname.empty() || dot == std::string::npos || dot == 0 || !prop.contains("value")) {
-                log::error(where + ": property '" + pname + "': name it Type.field or Child/Path:Type.field");
+                log::error(where + ": property '" + pname +
+                           "': name it Type.field or Child/Path:Type.field");
                 continue;
             }
             const std::string target = pname.substr(0, dot);
@@ -489,7 +547,8 @@ void TiledMap::build() {
             GameObject* holder = path.empty() ? p.object : p.object->findChild(path);
             Component* c = holder ? detail::findComponentByTypeName(*holder, typeName) : nullptr;
             if (!c) {
-                log::error(where + ": property '" + pname + "': prefab '" + p.source->className + "' has no " +
+                log::error(where + ": property '" + pname + "': prefab '" + p.source->className +
+                           "' has no " +
                            (holder ? "component '" + typeName + "'" : "child '" + path + "'"));
                 continue;
             }

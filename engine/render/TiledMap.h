@@ -38,7 +38,7 @@ struct TiledObject {
     std::string name;
     std::string className;
     float x = 0, y = 0, width = 0, height = 0;  ///< pixels, Tiled's (origin top-left, y down)
-    float rotation = 0;                          ///< degrees clockwise
+    float rotation = 0;                         ///< degrees clockwise
     bool visible = true;
     bool point = false;
     uint32_t gid = 0;
@@ -80,8 +80,8 @@ constexpr uint32_t kTiledGidMask = 0x0FFFFFFFu;
 /// Parses map JSON; tilesets and images load through `assets` relative to "maps/". With
 /// `checkPrefabs`, every object class must name a prefab. Errors name the map and the layer
 /// or object.
-bool parseTiledMap(const std::string& json, const std::string& name, Assets& assets, bool checkPrefabs,
-                   TiledMapData& out, std::string& error);
+bool parseTiledMap(const std::string& json, const std::string& name, Assets& assets,
+                   bool checkPrefabs, TiledMapData& out, std::string& error);
 void addMapLoader(Assets& assets);
 
 /// A whole-tile rectangle, in tiles from the grid's top-left.

@@ -7,10 +7,14 @@
 namespace vesper {
 
 namespace {
-void* sdlProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+void* sdlProc(const char* name) {
+    return SDL_GL_GetProcAddress(name);
+}
 }  // namespace
 
-gl::ProcLoader Window::loader() { return &sdlProc; }
+gl::ProcLoader Window::loader() {
+    return &sdlProc;
+}
 
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
@@ -28,7 +32,8 @@ bool Window::open(const std::string& title, int width, int height, std::string& 
         int profile, major, minor;
         bool gles;
     };
-    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
+                                {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
     std::string lastError;
     for (const Attempt& a : attempts) {
         SDL_GL_ResetAttributes();
@@ -38,8 +43,9 @@ bool Window::open(const std::string& title, int width, int height, std::string& 
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
         SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
-        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+        window_ = SDL_CreateWindow(
+            title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+            SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
         if (!window_) {
             lastError = SDL_GetError();
             continue;
@@ -70,7 +76,8 @@ void Window::pollEvents(Input& input, bool& quit) {
         if (e.type == SDL_QUIT) {
             quit = true;
         } else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-                   (e.key.keysym.sym == SDLK_F11 || (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
+                   (e.key.keysym.sym == SDLK_F11 ||
+                    (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
             toggleFullscreen();
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             input.releaseAll();

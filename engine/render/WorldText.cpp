@@ -39,6 +39,8 @@ void WorldText::onEnable() {
 void WorldText::onDisable() {
     if (auto* r = world().system<Renderer>()) r->remove(this);
 }
-void WorldText::onDestroy() { onDisable(); }
+void WorldText::onDestroy() {
+    onDisable();
+}
 
 }  // namespace vesper

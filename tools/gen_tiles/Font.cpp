@@ -129,11 +129,13 @@ bool writeFont(const std::string& assets, std::string& error) {
         int w = 0;
         for (const std::string& r : it->second) w = std::max(w, static_cast<int>(r.size()));
         img.stamp(x, y, it->second, "#", {Rgba{255, 255, 255, 255}});
-        json += "    {\"char\": " + std::to_string(c) + ", \"x\": " + std::to_string(x) + ", \"y\": " + std::to_string(y) +
-                ", \"w\": " + std::to_string(w) + ", \"advance\": " + std::to_string(w + 1) + "}" + (c < 126 ? ",\n" : "\n");
+        json += "    {\"char\": " + std::to_string(c) + ", \"x\": " + std::to_string(x) +
+                ", \"y\": " + std::to_string(y) + ", \"w\": " + std::to_string(w) +
+                ", \"advance\": " + std::to_string(w + 1) + "}" + (c < 126 ? ",\n" : "\n");
     }
     json += "  ]\n}\n";
-    return savePng(assets + "/fonts/pixel.png", img, error) && saveText(assets + "/fonts/pixel.json", json, error);
+    return savePng(assets + "/fonts/pixel.png", img, error) &&
+           saveText(assets + "/fonts/pixel.json", json, error);
 }
 
 }  // namespace gen

@@ -10,15 +10,16 @@ namespace gen {
 namespace {
 
 constexpr Rgba kInk{24, 20, 37};
-constexpr Rgba kMetalHi{200, 236, 236}, kMetal{112, 160, 170}, kVisor{120, 255, 230}, kRed{255, 80, 96},
-    kYellow{255, 220, 96}, kDark{60, 70, 96};
+constexpr Rgba kMetalHi{200, 236, 236}, kMetal{112, 160, 170}, kVisor{120, 255, 230},
+    kRed{255, 80, 96}, kYellow{255, 220, 96}, kDark{60, 70, 96};
 
 void bot(Image& img, int ox, int frame) {
     std::vector<std::string> rows = {
-        ".......rr.......", "........k.......", "...kkkkkkkkkk...", "..khhhhhhhhhhk..", "..khkkkkkkkkmk..",
-        "..khkcckkcckmk..", "..khkcckkcckmk..", "..khkkkkkkkkmk..", "..kmmmmmmmmmmk..", "...kkkkkkkkkk...",
-        "....kddddddk....", "..kkhhhhhhhhkk..", ".kmkhmmmmmmmkmk.", ".kmkhmyymmmmkmk.", ".kkkhmmmmmmmkkk.",
-        "...khmmmmmmmk...", "...kkkkkkkkkk...", "...kmk....kmk...", "..kkmk....kmkk..", "..kkkk....kkkk.."};
+        ".......rr.......", "........k.......", "...kkkkkkkkkk...", "..khhhhhhhhhhk..",
+        "..khkkkkkkkkmk..", "..khkcckkcckmk..", "..khkcckkcckmk..", "..khkkkkkkkkmk..",
+        "..kmmmmmmmmmmk..", "...kkkkkkkkkk...", "....kddddddk....", "..kkhhhhhhhhkk..",
+        ".kmkhmmmmmmmkmk.", ".kmkhmyymmmmkmk.", ".kkkhmmmmmmmkkk.", "...khmmmmmmmk...",
+        "...kkkkkkkkkk...", "...kmk....kmk...", "..kkmk....kmkk..", "..kkkk....kkkk.."};
     if (frame == 1) {
         rows[0] = "................";  // the antenna light blinks
         rows[5] = "..khkkcckkcckk..";
@@ -28,21 +29,26 @@ void bot(Image& img, int ox, int frame) {
         rows[5][13] = 'k';
         rows[6][13] = 'k';
     }
-    img.stamp(ox, 0, rows, "khmcrydk", {kInk, kMetalHi, kMetal, kVisor, kRed, kYellow, kDark, kInk});
+    img.stamp(ox, 0, rows, "khmcrydk",
+              {kInk, kMetalHi, kMetal, kVisor, kRed, kYellow, kDark, kInk});
 }
 
 // The gem's shades carry palette indices in their red channel: 32, 64, 96, 128 and 224.
 void orb(Image& img, int ox, int oy) {
-    const Rgba outline{32, 24, 60}, dark{64, 48, 140}, mid{96, 96, 210}, light{128, 170, 245}, shine{224, 240, 255};
+    const Rgba outline{32, 24, 60}, dark{64, 48, 140}, mid{96, 96, 210}, light{128, 170, 245},
+        shine{224, 240, 255};
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) {
             const float dx = static_cast<float>(x) - 7.5f, dy = static_cast<float>(y) - 7.5f;
             const float d = std::sqrt(dx * dx + dy * dy);
             if (d > 7.6f) continue;
             Rgba c = mid;
-            if (d > 6.6f) c = outline;
-            else if (dx + dy > 4.5f) c = dark;
-            else if (dx + dy < -4.0f) c = light;
+            if (d > 6.6f)
+                c = outline;
+            else if (dx + dy > 4.5f)
+                c = dark;
+            else if (dx + dy < -4.0f)
+                c = light;
             img.set(ox + x, oy + y, c);
         }
     img.fill(ox + 4, oy + 4, 2, 2, shine);
@@ -57,7 +63,8 @@ bool writeGallerySprites(const std::string& assets, std::string& error) {
     bot(img, 16, 1);
     orb(img, 32, 0);
     // Spark: a bright core with a soft rim.
-    img.stamp(48, 0, {".ww.", "wyyw", "wyyw", ".ww."}, "wy", {Rgba{255, 236, 160, 160}, Rgba{255, 255, 240, 255}});
+    img.stamp(48, 0, {".ww.", "wyyw", "wyyw", ".ww."}, "wy",
+              {Rgba{255, 236, 160, 160}, Rgba{255, 255, 240, 255}});
     // Mask: a disc, 32 across.
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {

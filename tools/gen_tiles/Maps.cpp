@@ -15,7 +15,9 @@ constexpr int kW = 30, kH = 17;
 struct Grid {
     std::vector<int> cells = std::vector<int>(kW * kH, -1);  // local tile id, -1 empty
     int& at(int x, int y) { return cells[static_cast<size_t>(y * kW + x)]; }
-    int get(int x, int y) const { return x < 0 || y < 0 || x >= kW || y >= kH ? -1 : cells[static_cast<size_t>(y * kW + x)]; }
+    int get(int x, int y) const {
+        return x < 0 || y < 0 || x >= kW || y >= kH ? -1 : cells[static_cast<size_t>(y * kW + x)];
+    }
 };
 
 // Picks ground tiles from which sides are open (the map's edges count as closed).
@@ -29,20 +31,35 @@ void autotileGround(Grid& g, const std::vector<uint8_t>& solid) {
     for (int y = 0; y < kH; ++y)
         for (int x = 0; x < kW; ++x) {
             if (!s(x, y)) continue;
-            const bool top = !s(x, y - 1), left = !s(x - 1, y), right = !s(x + 1, y), bottom = !s(x, y + 1);
-            int id = (noise(x, y, 5) % 3 == 0) ? GroundFill2 : (noise(x, y, 6) % 5 == 0 ? GroundFill3 : GroundFill);
-            if (top && bottom && left && right) id = GroundBlock;
-            else if (top && left && right) id = GroundPillarTop;
-            else if (top && left) id = GroundTopLeft;
-            else if (top && right) id = GroundTopRight;
-            else if (top) id = noise(x, y, 4) % 6 == 0 ? GroundTopCrack : GroundTop;
-            else if (bottom && left && right) id = GroundPillarBottom;
-            else if (left && right) id = GroundPillar;
-            else if (bottom && left) id = GroundBottomLeft;
-            else if (bottom && right) id = GroundBottomRight;
-            else if (bottom) id = GroundBottom;
-            else if (left) id = GroundLeft;
-            else if (right) id = GroundRight;
+            const bool top = !s(x, y - 1), left = !s(x - 1, y), right = !s(x + 1, y),
+                       bottom = !s(x, y + 1);
+            int id = (noise(x, y, 5) % 3 == 0)
+                         ? GroundFill2
+                         : (noise(x, y, 6) % 5 == 0 ? GroundFill3 : GroundFill);
+            if (top && bottom && left && right)
+                id = GroundBlock;
+            else if (top && left && right)
+                id = GroundPillarTop;
+            else if (top && left)
+                id = GroundTopLeft;
+            else if (top && right)
+                id = GroundTopRight;
+            else if (top)
+                id = noise(x, y, 4) % 6 == 0 ? GroundTopCrack : GroundTop;
+            else if (bottom && left && right)
+                id = GroundPillarBottom;
+            else if (left && right)
+                id = GroundPillar;
+            else if (bottom && left)
+                id = GroundBottomLeft;
+            else if (bottom && right)
+                id = GroundBottomRight;
+            else if (bottom)
+                id = GroundBottom;
+            else if (left)
+                id = GroundLeft;
+            else if (right)
+                id = GroundRight;
             g.at(x, y) = id;
         }
 }
@@ -59,13 +76,18 @@ std::string csv(const Grid& g) {
     return s;
 }
 
-std::string tileLayer(int id, const std::string& name, const Grid& g, const std::string& sortingLayer) {
+std::string tileLayer(int id, const std::string& name, const Grid& g,
+                      const std::string& sortingLayer) {
     std::string props;
     if (!sortingLayer.empty())
-        props = ",\n      \"properties\": [{\"name\": \"sortingLayer\", \"type\": \"string\", \"value\": \"" + sortingLayer + "\"}]";
+        props =
+            ",\n      \"properties\": [{\"name\": \"sortingLayer\", \"type\": \"string\", "
+            "\"value\": \"" +
+            sortingLayer + "\"}]";
     return "    {\n      \"data\": [" + csv(g) + "],\n      \"height\": " + std::to_string(kH) +
            ",\n      \"id\": " + std::to_string(id) + ",\n      \"name\": \"" + name +
-           "\",\n      \"opacity\": 1" + props + ",\n      \"type\": \"tilelayer\",\n      \"visible\": true,\n      \"width\": " +
+           "\",\n      \"opacity\": 1" + props +
+           ",\n      \"type\": \"tilelayer\",\n      \"visible\": true,\n      \"width\": " +
            std::to_string(kW) + ",\n      \"x\": 0,\n      \"y\": 0\n    }";
 }
 
@@ -152,15 +174,19 @@ bool writeMaps(const std::string& assets, std::string& error) {
       "y": 0
     })";
 
-    const std::string map = "{\n  \"compressionlevel\": -1,\n  \"height\": " + std::to_string(kH) +
-                            ",\n  \"infinite\": false,\n  \"layers\": [\n" + tileLayer(1, "Back", back, "Background") + ",\n" +
-                            tileLayer(2, "Wall", wall, "") + ",\n" + tileLayer(3, "Ground", ground, "") + ",\n" +
-                            tileLayer(4, "Slide", slide, "") + ",\n" + tileLayer(5, "Platform", platform, "") + ",\n" +
-                            tileLayer(6, "Decor", decor, "") + ",\n" + objects +
-                            "\n  ],\n  \"nextlayerid\": 8,\n  \"nextobjectid\": 4,\n  \"orientation\": \"orthogonal\",\n"
-                            "  \"renderorder\": \"right-down\",\n  \"tiledversion\": \"1.8.2\",\n  \"tileheight\": 16,\n"
-                            "  \"tilesets\": [{\"firstgid\": 1, \"source\": \"tiles.tsj\"}],\n  \"tilewidth\": 16,\n"
-                            "  \"type\": \"map\",\n  \"version\": \"1.8\",\n  \"width\": " + std::to_string(kW) + "\n}\n";
+    const std::string map =
+        "{\n  \"compressionlevel\": -1,\n  \"height\": " + std::to_string(kH) +
+        ",\n  \"infinite\": false,\n  \"layers\": [\n" + tileLayer(1, "Back", back, "Background") +
+        ",\n" + tileLayer(2, "Wall", wall, "") + ",\n" + tileLayer(3, "Ground", ground, "") +
+        ",\n" + tileLayer(4, "Slide", slide, "") + ",\n" + tileLayer(5, "Platform", platform, "") +
+        ",\n" + tileLayer(6, "Decor", decor, "") + ",\n" + objects +
+        "\n  ],\n  \"nextlayerid\": 8,\n  \"nextobjectid\": 4,\n  \"orientation\": "
+        "\"orthogonal\",\n"
+        "  \"renderorder\": \"right-down\",\n  \"tiledversion\": \"1.8.2\",\n  \"tileheight\": "
+        "16,\n"
+        "  \"tilesets\": [{\"firstgid\": 1, \"source\": \"tiles.tsj\"}],\n  \"tilewidth\": 16,\n"
+        "  \"type\": \"map\",\n  \"version\": \"1.8\",\n  \"width\": " +
+        std::to_string(kW) + "\n}\n";
     return saveText(assets + "/maps/Gallery.tmj", map, error);
 }
 

@@ -42,10 +42,11 @@ int main(int argc, char** argv) {
     }
     const std::string dir = argv[1];
     std::error_code ec;
-    for (const char* sub : {"fonts", "sprites", "maps"}) std::filesystem::create_directories(dir + "/" + sub, ec);
+    for (const char* sub : {"fonts", "sprites", "maps"})
+        std::filesystem::create_directories(dir + "/" + sub, ec);
     std::string error;
-    if (!gen::writeFont(dir, error) || !gen::writeTiles(dir, error) || !gen::writeGallerySprites(dir, error) ||
-        !gen::writeMaps(dir, error)) {
+    if (!gen::writeFont(dir, error) || !gen::writeTiles(dir, error) ||
+        !gen::writeGallerySprites(dir, error) || !gen::writeMaps(dir, error)) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }

@@ -8,8 +8,8 @@ VESPER_GL_FUNCTIONS(VESPER_GL_DEFINE)
 
 bool load(ProcLoader loader, const char*& missing) {
     missing = nullptr;
-#define VESPER_GL_LOAD(type, name)                                           \
-    name = reinterpret_cast<type>(loader("gl" #name));                       \
+#define VESPER_GL_LOAD(type, name)                     \
+    name = reinterpret_cast<type>(loader("gl" #name)); \
     if (!name && !missing) missing = "gl" #name;
     VESPER_GL_FUNCTIONS(VESPER_GL_LOAD)
 #undef VESPER_GL_LOAD

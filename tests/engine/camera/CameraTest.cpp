@@ -10,7 +10,8 @@ namespace {
 
 TEST(Camera, MeasuresTheCanvasView) {
     test::TestWorld w;
-    w.build(R"({"objects": [{"name": "Cam", "transform": {"position": [4, 2, -10]}, "components": [{"type": "Camera"}]}]})");
+    w.build(
+        R"({"objects": [{"name": "Cam", "transform": {"position": [4, 2, -10]}, "components": [{"type": "Camera"}]}]})");
     auto* cam = w.get<Camera>("Cam");
     EXPECT_EQ(Camera::main(w.world()), cam);
     EXPECT_FLOAT_EQ(cam->orthographicSize, 8.4375f);
@@ -49,7 +50,7 @@ TEST_F(Brain, HighestPriorityIsLiveAndTiesGoToTheLatestRaised) {
     EXPECT_EQ(live(), "A");
     w.get<VirtualCamera>("A")->Priority = 0;  // written straight into the field, as the game does
     w.step();
-    EXPECT_EQ(live(), "C");  // B and C tie at 5; C was enabled after B
+    EXPECT_EQ(live(), "C");                     // B and C tie at 5; C was enabled after B
     w.get<VirtualCamera>("B")->setPriority(5);  // raised again at the same value
     w.step();
     EXPECT_EQ(live(), "B");

@@ -7,7 +7,8 @@ namespace vesper {
 namespace {
 
 ParticleSystem* makeEffect(test::TestWorld& w, const std::string& fields) {
-    w.build(R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleSystem", "fields": )" + fields + "}]}]}");
+    w.build(R"({"objects": [{"name": "Fx", "components": [{"type": "ParticleSystem", "fields": )" +
+            fields + "}]}]}");
     return w.get<ParticleSystem>("Fx");
 }
 
@@ -28,7 +29,8 @@ TEST(ParticleSystem, RateAndLifetimeGiveASteadyCount) {
 
 TEST(ParticleSystem, BurstsStopPauseAndTheCap) {
     test::TestWorld w;
-    auto* fx = makeEffect(w, R"({"rateOverTime": 0, "lifetime": [0.5, 0.5], "maxParticles": 30, "duration": 1,
+    auto* fx = makeEffect(
+        w, R"({"rateOverTime": 0, "lifetime": [0.5, 0.5], "maxParticles": 30, "duration": 1,
                                   "bursts": [{"time": 0, "count": 20}, {"time": 0.25, "count": 20}]})");
     EXPECT_EQ(fx->particleCount(), 20);  // the burst at 0 goes off on Play
     fx->simulate(0.3f);
@@ -48,7 +50,8 @@ TEST(ParticleSystem, BurstsStopPauseAndTheCap) {
 
 TEST(ParticleSystem, OneShotEndsAndLoopRepeatsItsBursts) {
     test::TestWorld w;
-    auto* once = makeEffect(w, R"({"rateOverTime": 0, "looping": false, "duration": 0.5, "lifetime": [0.2, 0.2],
+    auto* once = makeEffect(
+        w, R"({"rateOverTime": 0, "looping": false, "duration": 0.5, "lifetime": [0.2, 0.2],
                                     "bursts": [{"time": 0, "count": 5}]})");
     for (int i = 0; i < 60; ++i) once->simulate(1.0f / 60.0f);
     EXPECT_EQ(once->particleCount(), 0);
@@ -71,7 +74,8 @@ TEST(ParticleSystem, HalfTurnAboutYMirrorsTheEmission) {
     float vx[2] = {};
     for (int k = 0; k < 2; ++k) {
         test::TestWorld w;
-        auto* fx = makeEffect(w, R"({"rateOverTime": 0, "direction": 0, "coneAngle": 0, "speed": [3, 3],
+        auto* fx =
+            makeEffect(w, R"({"rateOverTime": 0, "direction": 0, "coneAngle": 0, "speed": [3, 3],
                                       "simulationSpace": 1, "playOnAwake": false})");
         w.find("Fx")->transform().setLocalEulerAngles({0, turns[k], 0});
         fx->Play();
@@ -85,7 +89,8 @@ TEST(ParticleSystem, HalfTurnAboutYMirrorsTheEmission) {
 
 TEST(ParticleSystem, ColourAndSizeRunOverLife) {
     test::TestWorld w;
-    auto* fx = makeEffect(w, R"({"rateOverTime": 0, "startColor": [1, 0, 0, 1], "endColor": [0, 0, 1, 0],
+    auto* fx =
+        makeEffect(w, R"({"rateOverTime": 0, "startColor": [1, 0, 0, 1], "endColor": [0, 0, 1, 0],
                                   "size": [1, 1], "sizeOverLife": [1, 0], "lifetime": [2, 2], "playOnAwake": false})");
     fx->Play();
     fx->Emit(1);

@@ -33,7 +33,10 @@ TEST_F(Font, WrapsAtSpacesAndInsideLongWords) {
         const char* text;
         float width;
     };
-    const Case cases[] = {{"time left to run", 40}, {"supercalifragilistic", 30}, {"a b c d e f g", 12}, {"two\nlines here", 40}};
+    const Case cases[] = {{"time left to run", 40},
+                          {"supercalifragilistic", 30},
+                          {"a b c d e f g", 12},
+                          {"two\nlines here", 40}};
     for (const Case& c : cases) {
         std::string out;
         font->wrap(c.text, 1, c.width, out);
@@ -42,7 +45,8 @@ TEST_F(Font, WrapsAtSpacesAndInsideLongWords) {
         while (start <= out.size()) {
             size_t end = out.find('\n', start);
             if (end == std::string::npos) end = out.size();
-            EXPECT_LE(font->lineWidth(std::string_view(out).substr(start, end - start), 1), c.width) << c.text << " -> " << out;
+            EXPECT_LE(font->lineWidth(std::string_view(out).substr(start, end - start), 1), c.width)
+                << c.text << " -> " << out;
             start = end + 1;
         }
         for (char ch : out)

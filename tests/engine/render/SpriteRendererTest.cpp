@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/LineRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "tests/support/Harness.h"
@@ -16,10 +17,14 @@ TEST(SpriteRenderer, BoundsFollowPivotFlipsAndScale) {
     };
     const Case cases[] = {
         {false, false, 1, 1, {1.5f, 3, 1, 1.25f}},
-        {true, false, 1, 1, {1.5f, 3, 1, 1.25f}},       // centred pivot: x mirrors onto itself
-        {false, true, 1, 1, {1.5f, 1.75f, 1, 1.25f}},   // pivot at the bottom: flipping y hangs it down
+        {true, false, 1, 1, {1.5f, 3, 1, 1.25f}},  // centred pivot: x mirrors onto itself
+        {false,
+         true,
+         1,
+         1,
+         {1.5f, 1.75f, 1, 1.25f}},  // pivot at the bottom: flipping y hangs it down
         {false, false, 2, 1, {1, 3, 2, 1.25f}},
-        {false, true, 1, -1, {1.5f, 3, 1, 1.25f}},      // a flip and a negative scale cancel
+        {false, true, 1, -1, {1.5f, 3, 1, 1.25f}},  // a flip and a negative scale cancel
     };
     for (const Case& c : cases) {
         test::TestWorld w;
@@ -38,7 +43,8 @@ TEST(SpriteRenderer, BoundsFollowPivotFlipsAndScale) {
 }
 
 TEST(SpriteRenderer, PaletteIndexIsRedTimes255Truncated) {
-    const std::pair<float, int> cases[] = {{0.5f, 127}, {0.0f, 0}, {1.0f, 255}, {128 / 255.0f, 128}, {-0.2f, 0}, {1.5f, 255}};
+    const std::pair<float, int> cases[] = {{0.5f, 127},         {0.0f, 0},  {1.0f, 255},
+                                           {128 / 255.0f, 128}, {-0.2f, 0}, {1.5f, 255}};
     for (auto [red, index] : cases) EXPECT_EQ(SpriteRenderer::paletteIndex(red), index) << red;
 
     auto lookup = SpriteRenderer::makeSwapTexture();
@@ -111,9 +117,11 @@ TEST_F(DrawOrder, UnknownSortingLayerDrawsInDefaultWithOneWarning) {
 TEST_F(DrawOrder, SpritesOfOneTextureShareADrawCallAndStateChangesSplit) {
     std::string objs = R"({"name": "Cam", "components": [{"type": "Camera"}]})";
     for (int i = 0; i < 40; ++i)
-        objs += R"(, {"name": "S)" + std::to_string(i) + R"(", "transform": {"position": [)" + std::to_string(i % 10 - 5) +
-                R"(, 0, 0]}, "components": [{"type": "SpriteRenderer", "fields": {"sprite": "sprite:gallery#orb", "sortingOrder": )" +
-                std::to_string(i % 3) + "}}]}";
+        objs +=
+            R"(, {"name": "S)" + std::to_string(i) + R"(", "transform": {"position": [)" +
+            std::to_string(i % 10 - 5) +
+            R"(, 0, 0]}, "components": [{"type": "SpriteRenderer", "fields": {"sprite": "sprite:gallery#orb", "sortingOrder": )" +
+            std::to_string(i % 3) + "}}]}";
     w.build("{\"objects\": [" + objs + "]}");
     Renderer* r = w->system<Renderer>();
     r->buildFrame();
@@ -128,6 +136,18 @@ TEST_F(DrawOrder, SpritesOfOneTextureShareADrawCallAndStateChangesSplit) {
     EXPECT_EQ(r->stats().drawCalls, 3);
 }
 
+TEST_F(DrawOrder, LinesShowWithTwoPointsWhileEnabled) {
+    w.build(R"({"objects": [
+        {"name": "Cam", "components": [{"type": "Camera"}]},
+        {"name": "Laser", "components": [{"type": "LineRenderer", "fields": {"points": [[0, 0, 0], [3, 1, 0], [5, -1, 0]]}}]},
+        {"name": "Dot", "components": [{"type": "LineRenderer", "fields": {"points": [[1, 1, 0]]}}]}
+    ]})");
+    EXPECT_EQ(order(), (std::vector<std::string>{"Laser"}));
+    EXPECT_EQ(w->system<Renderer>()->stats().triangles, 4);  // two segments
+    w.get<LineRenderer>("Laser")->setEnabled(false);
+    EXPECT_TRUE(order().empty());
+}
+
 TEST(Canvas, SizeFollowsAspectAndScaleIsWhole) {
     struct Case {
         int w, h;
@@ -135,7 +155,7 @@ TEST(Canvas, SizeFollowsAspectAndScaleIsWhole) {
         int scale;
     };
     const Case cases[] = {
-        {1920, 1080, {480, 270}, 4}, {1440, 810, {480, 270}, 3}, {1024, 768, {360, 270}, 2},
+        {1920, 1080, {480, 270}, 4}, {1440, 810, {480, 270}, 3},  {1024, 768, {360, 270}, 2},
         {2560, 1080, {630, 270}, 4}, {1000, 1000, {360, 270}, 2}, {3440, 1440, {630, 270}, 5},
         {300, 200, {406, 270}, 1},
     };

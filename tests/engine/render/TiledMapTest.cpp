@@ -3,9 +3,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/render/SheetLoader.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/camera/VirtualCamera.h"
 #include "engine/render/TiledMap.h"
 #include "tests/support/Harness.h"
 
@@ -26,11 +26,11 @@ TEST(TiledMap, GreedyMeshingCoversEverySolidCellOnce) {
     };
     const Case cases[] = {
         {{"......", "......"}, 0},
-        {{"######", "######", "######"}, 1},                 // a floor is one box
-        {{"##....", "##....", "######"}, 2},                 // a step: the column, then the floor's rest
-        {{"#.#.#.", "#.#.#."}, 3},                           // pillars
-        {{"###...", ".###..", "..###."}, 3},                 // a staircase of runs
-        {{"#####", "#...#", "#####"}, 4},                    // a hollow frame
+        {{"######", "######", "######"}, 1},  // a floor is one box
+        {{"##....", "##....", "######"}, 2},  // a step: the column, then the floor's rest
+        {{"#.#.#.", "#.#.#."}, 3},            // pillars
+        {{"###...", ".###..", "..###."}, 3},  // a staircase of runs
+        {{"#####", "#...#", "#####"}, 4},     // a hollow frame
     };
     for (const Case& c : cases) {
         const int w = static_cast<int>(c.rows[0].size()), h = static_cast<int>(c.rows.size());
@@ -41,16 +41,21 @@ TEST(TiledMap, GreedyMeshingCoversEverySolidCellOnce) {
         for (const TileRect& r : rects)
             for (int y = r.y; y < r.y + r.h; ++y)
                 for (int x = r.x; x < r.x + r.w; ++x) ++covered[static_cast<size_t>(y * w + x)];
-        for (size_t i = 0; i < solid.size(); ++i) EXPECT_EQ(covered[i], solid[i] ? 1 : 0) << c.rows[0] << " cell " << i;
+        for (size_t i = 0; i < solid.size(); ++i)
+            EXPECT_EQ(covered[i], solid[i] ? 1 : 0) << c.rows[0] << " cell " << i;
     }
 }
 
 // A 4 x 3 map with a ground layer and an object layer; `objects` goes into the layer.
-std::string mapText(const std::string& tilesets, const std::string& objects, const std::string& data = "0,0,0,0, 1,0,0,0, 1,1,1,1") {
+std::string mapText(const std::string& tilesets, const std::string& objects,
+                    const std::string& data = "0,0,0,0, 1,0,0,0, 1,1,1,1") {
     return R"({"type": "map", "orientation": "orthogonal", "width": 4, "height": 3, "tilewidth": 16, "tileheight": 16,
-               "infinite": false, "tilesets": )" + tilesets + R"(, "layers": [
-               {"type": "tilelayer", "id": 1, "name": "Ground", "width": 4, "height": 3, "data": [)" + data + R"(]},
-               {"type": "objectgroup", "id": 2, "name": "Things", "objects": [)" + objects + "]}]}";
+               "infinite": false, "tilesets": )" +
+           tilesets + R"(, "layers": [
+               {"type": "tilelayer", "id": 1, "name": "Ground", "width": 4, "height": 3, "data": [)" +
+           data + R"(]},
+               {"type": "objectgroup", "id": 2, "name": "Things", "objects": [)" +
+           objects + "]}]}";
 }
 const std::string kTiles = R"([{"firstgid": 1, "source": "tiles.tsj"}])";
 
@@ -60,11 +65,14 @@ TEST(TiledMap, BadMapsAreClearErrors) {
         const char* message;
     };
     const Case cases[] = {
-        {mapText(R"([{"firstgid": 1, "source": "missing.tsj"}])", ""), "maps/T.tmj: tilesets[0] 'maps/missing.tsj': the tileset file is missing"},
+        {mapText(R"([{"firstgid": 1, "source": "missing.tsj"}])", ""),
+         "maps/T.tmj: tilesets[0] 'maps/missing.tsj': the tileset file is missing"},
         {mapText(kTiles, R"({"id": 7, "type": "NoSuchPrefab", "x": 0, "y": 0})"),
          "maps/T.tmj: layer 'Things' (id 2): object 7: class 'NoSuchPrefab' names no prefab"},
-        {mapText(kTiles, R"({"id": 8, "class": "", "name": "Loose", "x": 0, "y": 0})"), "object 8 'Loose': no class"},
-        {mapText(kTiles, "", "0,0,0,0, 1,0,0,0, 1,1,1,999"), "layer 'Ground' (id 1): tile 3,2: tile number 999 is in no tileset"},
+        {mapText(kTiles, R"({"id": 8, "class": "", "name": "Loose", "x": 0, "y": 0})"),
+         "object 8 'Loose': no class"},
+        {mapText(kTiles, "", "0,0,0,0, 1,0,0,0, 1,1,1,999"),
+         "layer 'Ground' (id 1): tile 3,2: tile number 999 is in no tileset"},
         {mapText(kTiles, "", "0,0,0"), "layer 'Ground' (id 1): expected 4 x 3 tiles of data"},
         {"{\"type\": \"map\", ", "maps/T.tmj:1:"},
     };
@@ -116,7 +124,9 @@ TEST(TiledMap, ObjectsBecomePrefabsWithPropertiesAndReferences) {
     // A rectangle object stands at its centre: (24, 24) px -> (1.5, 1.5).
     EXPECT_NEAR(bot->transform().position().x, 11.5f, 1e-5f);
     EXPECT_NEAR(bot->transform().position().y, 21.5f, 1e-5f);
-    EXPECT_EQ(w.log().countContaining("maps/T.tmj: layer 'Things' object 3: property 'SpriteRenderer.noSuchField'"), 1);
+    EXPECT_EQ(w.log().countContaining(
+                  "maps/T.tmj: layer 'Things' object 3: property 'SpriteRenderer.noSuchField'"),
+              1);
 }
 
 TEST(TiledMap, SolidLayersBecomeMergedColliders) {
@@ -155,14 +165,17 @@ TEST(TiledMap, TheGalleryMapLoadsAsAnAsset) {
 
 // Tiled's own renderer must read every stage map we ship.
 TEST(TiledMap, TiledRendersEveryMap) {
-    if (std::system("command -v tmxrasterizer > /dev/null 2>&1") != 0) GTEST_SKIP() << "tmxrasterizer is not installed";
+    if (std::system("command -v tmxrasterizer > /dev/null 2>&1") != 0)
+        GTEST_SKIP() << "tmxrasterizer is not installed";
     test::TempDir tmp;
     int maps = 0;
-    for (const auto& e : std::filesystem::directory_iterator(std::string(VESPER_SOURCE_DIR) + "/assets/maps")) {
+    for (const auto& e :
+         std::filesystem::directory_iterator(std::string(VESPER_SOURCE_DIR) + "/assets/maps")) {
         if (e.path().extension() != ".tmj") continue;
         ++maps;
         const std::string out = tmp.file(e.path().stem().string() + ".png");
-        const std::string cmd = "QT_QPA_PLATFORM=offscreen tmxrasterizer '" + e.path().string() + "' '" + out + "' > /dev/null 2>&1";
+        const std::string cmd = "QT_QPA_PLATFORM=offscreen tmxrasterizer '" + e.path().string() +
+                                "' '" + out + "' > /dev/null 2>&1";
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
         Texture t;
         std::string err;
