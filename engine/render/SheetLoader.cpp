@@ -16,7 +16,8 @@ bool loadPng(const std::string& path, Texture& out, std::string& error) {
         error = path + ": cannot read the image (" + IMG_GetError() + ")";
         return false;
     }
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // RGBA bytes in memory
+    SDL_Surface* s =
+        SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ABGR8888, 0);  // RGBA bytes in memory
     SDL_FreeSurface(raw);
     if (!s) {
         error = path + ": cannot convert the image (" + SDL_GetError() + ")";
@@ -27,7 +28,8 @@ bool loadPng(const std::string& path, Texture& out, std::string& error) {
     out.rgba.resize(static_cast<size_t>(s->w) * static_cast<size_t>(s->h) * 4);
     for (int y = 0; y < s->h; ++y)
         std::memcpy(out.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(s->w) * 4,
-                    static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
+                    static_cast<const uint8_t*>(s->pixels) +
+                        static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
                     static_cast<size_t>(s->w) * 4);
     SDL_FreeSurface(s);
     return true;
@@ -36,7 +38,8 @@ bool loadPng(const std::string& path, Texture& out, std::string& error) {
 namespace {
 
 bool readPivot(const Json& j, Vec2& out) {
-    if (!j.is_object() || !j.contains("x") || !j.contains("y") || !j["x"].is_number() || !j["y"].is_number())
+    if (!j.is_object() || !j.contains("x") || !j.contains("y") || !j["x"].is_number() ||
+        !j["y"].is_number())
         return false;
     out = {j["x"].get<float>(), j["y"].get<float>()};
     return true;
@@ -80,7 +83,8 @@ bool parseSheet(const std::string& text, const std::string& label, std::shared_p
         const Json& f = frames[i];
         const std::string where = label + ": frames[" + std::to_string(i) + "]";
         if (!f.is_object() || !f.contains("frame") || !f["frame"].is_object()) {
-            error = where + ": expected {\"frame\": {\"x\", \"y\", \"w\", \"h\"}, \"duration\": ms}";
+            error =
+                where + ": expected {\"frame\": {\"x\", \"y\", \"w\", \"h\"}, \"duration\": ms}";
             return false;
         }
         const Json& r = f["frame"];
@@ -100,16 +104,17 @@ bool parseSheet(const std::string& text, const std::string& label, std::shared_p
         }
         auto sprite = std::make_shared<Sprite>();
         sprite->texture = texture;
-        sprite->rect = {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
-                        static_cast<float>(v[3])};
+        sprite->rect = {static_cast<float>(v[0]), static_cast<float>(v[1]),
+                        static_cast<float>(v[2]), static_cast<float>(v[3])};
         sprite->pivot = pivot;
         sprite->pixelsPerUnit = ppu;
         if (f.contains("pivot") && !readPivot(f["pivot"], sprite->pivot)) {
             error = where + ": pivot: expected {\"x\": 0..1, \"y\": 0..1}";
             return false;
         }
-        sprite->name = f.contains("filename") && f["filename"].is_string() ? f["filename"].get<std::string>()
-                                                                           : out.name + "#" + std::to_string(i);
+        sprite->name = f.contains("filename") && f["filename"].is_string()
+                           ? f["filename"].get<std::string>()
+                           : out.name + "#" + std::to_string(i);
         SheetFrame frame;
         frame.sprite = sprite;
         if (f.contains("duration")) {
@@ -131,18 +136,22 @@ bool parseSheet(const std::string& text, const std::string& label, std::shared_p
         for (size_t i = 0; i < tags.size(); ++i) {
             const Json& t = tags[i];
             const std::string where = label + ": meta.frameTags[" + std::to_string(i) + "]";
-            if (!t.is_object() || !t.contains("name") || !t["name"].is_string() || !t.contains("from") ||
-                !t["from"].is_number_integer() || !t.contains("to") || !t["to"].is_number_integer()) {
+            if (!t.is_object() || !t.contains("name") || !t["name"].is_string() ||
+                !t.contains("from") || !t["from"].is_number_integer() || !t.contains("to") ||
+                !t["to"].is_number_integer()) {
                 error = where + ": expected {\"name\", \"from\", \"to\"}";
                 return false;
             }
             SheetTag tag;
             tag.from = t["from"].get<int>();
             tag.to = t["to"].get<int>();
-            if (t.contains("direction") && t["direction"].is_string()) tag.direction = t["direction"].get<std::string>();
-            if (tag.from < 0 || tag.to < tag.from || tag.to >= static_cast<int>(out.frames.size())) {
-                error = where + " '" + t["name"].get<std::string>() + "': frames " + std::to_string(tag.from) + ".." +
-                        std::to_string(tag.to) + " are not in the sheet";
+            if (t.contains("direction") && t["direction"].is_string())
+                tag.direction = t["direction"].get<std::string>();
+            if (tag.from < 0 || tag.to < tag.from ||
+                tag.to >= static_cast<int>(out.frames.size())) {
+                error = where + " '" + t["name"].get<std::string>() + "': frames " +
+                        std::to_string(tag.from) + ".." + std::to_string(tag.to) +
+                        " are not in the sheet";
                 return false;
             }
             out.tags[t["name"].get<std::string>()] = tag;
@@ -152,65 +161,74 @@ bool parseSheet(const std::string& text, const std::string& label, std::shared_p
 }
 
 void addSpriteLoaders(Assets& assets) {
-    assets.addLoader("texture", [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
-        if (!validName(name)) {
-            err = "texture name '" + name + "' may hold only letters, digits, '_' and '-'";
-            return nullptr;
-        }
-        std::string full;
-        if (!a.resolve("sprites/" + name + ".png", full, err)) return nullptr;
-        auto t = std::make_shared<Texture>();
-        t->name = name;
-        if (!loadPng(full, *t, err)) return nullptr;
-        return t;
-    });
-    assets.addLoader("sheet", [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
-        auto texture = a.load<Texture>("texture:" + name, err);
-        if (!texture) return nullptr;
-        std::string text;
-        if (!a.readText("sprites/" + name + ".json", text, err)) return nullptr;
-        auto sheet = std::make_shared<SpriteSheet>();
-        sheet->name = name;
-        if (!parseSheet(text, "sprites/" + name + ".json", texture, *sheet, err)) return nullptr;
-        return sheet;
-    });
-    assets.addLoader("sprite", [](Assets& a, const std::string& ref, std::string& err) -> std::shared_ptr<void> {
-        const size_t hash = ref.find('#');
-        const std::string name = ref.substr(0, hash);
-        auto sheet = a.load<SpriteSheet>("sheet:" + name, err);
-        if (!sheet) return nullptr;
-        int index = 0;
-        if (hash != std::string::npos) {
-            const std::string sel = ref.substr(hash + 1);
-            const size_t slash = sel.rfind('/');
-            if (slash == std::string::npos) {
-                auto n = parseInt(sel);
-                if (!n) {
-                    auto tag = sheet->tags.find(sel);
-                    if (tag == sheet->tags.end()) {
-                        err = "sprite '" + ref + "': sheet '" + name + "' has no tag or frame '" + sel + "'";
+    assets.addLoader(
+        "texture",
+        [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
+            if (!validName(name)) {
+                err = "texture name '" + name + "' may hold only letters, digits, '_' and '-'";
+                return nullptr;
+            }
+            std::string full;
+            if (!a.resolve("sprites/" + name + ".png", full, err)) return nullptr;
+            auto t = std::make_shared<Texture>();
+            t->name = name;
+            if (!loadPng(full, *t, err)) return nullptr;
+            return t;
+        });
+    assets.addLoader(
+        "sheet", [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
+            auto texture = a.load<Texture>("texture:" + name, err);
+            if (!texture) return nullptr;
+            std::string text;
+            if (!a.readText("sprites/" + name + ".json", text, err)) return nullptr;
+            auto sheet = std::make_shared<SpriteSheet>();
+            sheet->name = name;
+            if (!parseSheet(text, "sprites/" + name + ".json", texture, *sheet, err))
+                return nullptr;
+            return sheet;
+        });
+    assets.addLoader(
+        "sprite", [](Assets& a, const std::string& ref, std::string& err) -> std::shared_ptr<void> {
+            const size_t hash = ref.find('#');
+            const std::string name = ref.substr(0, hash);
+            auto sheet = a.load<SpriteSheet>("sheet:" + name, err);
+            if (!sheet) return nullptr;
+            int index = 0;
+            if (hash != std::string::npos) {
+                const std::string sel = ref.substr(hash + 1);
+                const size_t slash = sel.rfind('/');
+                if (slash == std::string::npos) {
+                    auto n = parseInt(sel);
+                    if (!n) {
+                        auto tag = sheet->tags.find(sel);
+                        if (tag == sheet->tags.end()) {
+                            err = "sprite '" + ref + "': sheet '" + name +
+                                  "' has no tag or frame '" + sel + "'";
+                            return nullptr;
+                        }
+                        index = tag->second.from;
+                    } else {
+                        index = *n;
+                    }
+                } else {
+                    auto tag = sheet->tags.find(sel.substr(0, slash));
+                    auto n = parseInt(sel.substr(slash + 1));
+                    if (tag == sheet->tags.end() || !n || *n < 0 ||
+                        tag->second.from + *n > tag->second.to) {
+                        err =
+                            "sprite '" + ref + "': sheet '" + name + "' has no frame '" + sel + "'";
                         return nullptr;
                     }
-                    index = tag->second.from;
-                } else {
-                    index = *n;
+                    index = tag->second.from + *n;
                 }
-            } else {
-                auto tag = sheet->tags.find(sel.substr(0, slash));
-                auto n = parseInt(sel.substr(slash + 1));
-                if (tag == sheet->tags.end() || !n || *n < 0 || tag->second.from + *n > tag->second.to) {
-                    err = "sprite '" + ref + "': sheet '" + name + "' has no frame '" + sel + "'";
-                    return nullptr;
-                }
-                index = tag->second.from + *n;
             }
-        }
-        if (index < 0 || index >= static_cast<int>(sheet->frames.size())) {
-            err = "sprite '" + ref + "': frame " + std::to_string(index) + " is not in sheet '" + name + "'";
-            return nullptr;
-        }
-        return sheet->frames[static_cast<size_t>(index)].sprite;
-    });
+            if (index < 0 || index >= static_cast<int>(sheet->frames.size())) {
+                err = "sprite '" + ref + "': frame " + std::to_string(index) +
+                      " is not in sheet '" + name + "'";
+                return nullptr;
+            }
+            return sheet->frames[static_cast<size_t>(index)].sprite;
+        });
 }
 
 }  // namespace vesper

@@ -20,13 +20,18 @@ struct Texture {
     std::vector<uint8_t> rgba;
     uint32_t glName = 0;  ///< 0 until the renderer uploads it
     std::string name;
+    /// Bump after changing `rgba` of an uploaded texture (palette lookups); the renderer
+    /// uploads it again before its next draw.
+    uint32_t version = 0;
+    uint32_t uploadedVersion = 0;  ///< the renderer's: `version` at the last upload
+    uint32_t batchId = 0;          ///< the renderer's: small id for state sorting (0 = not seen)
 };
 
 struct Sprite {
     static constexpr const char* kAssetKind = "sprite";
     std::shared_ptr<Texture> texture;
-    Rect rect;                 ///< pixels in the texture, origin top-left
-    Vec2 pivot{0.5f, 0.5f};    ///< 0..1 of the rect, origin bottom-left
+    Rect rect;               ///< pixels in the texture, origin top-left
+    Vec2 pivot{0.5f, 0.5f};  ///< 0..1 of the rect, origin bottom-left
     float pixelsPerUnit = 16;
     std::string name;
     /// Size in world units.

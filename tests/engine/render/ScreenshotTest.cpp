@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "engine/render/SheetLoader.h"
+#include "tests/support/Harness.h"
+
+namespace vesper {
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+TEST(Screenshot, HeadlessGalleryIsAPicture) {
+    test::TempDir tmp;
+    const std::string png = tmp.file("g.png");
+    const std::string cmd = std::string(VESPER_BINARY) +
+                            " --headless --scene Gallery --screenshot " + png + " --at 30 2> " +
+                            tmp.file("log.txt");
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(tmp.file("log.txt"));
+    Texture t;
+    std::string err;
+    ASSERT_TRUE(loadPng(png, t, err)) << err;
+    EXPECT_EQ(t.width, 480);
+    EXPECT_EQ(t.height, 270);
+    std::set<uint32_t> colours;
+    for (size_t i = 0; i < t.rgba.size(); i += 4)
+        colours.insert((uint32_t{t.rgba[i]} << 16) | (uint32_t{t.rgba[i + 1]} << 8) |
+                       t.rgba[i + 2]);
+    EXPECT_GT(colours.size(), 40u) << "tiles, sprites, text and effects give many colours";
+}
+
+TEST(Screenshot, AnUnwritablePathIsAClearError) {
+    test::TempDir tmp;
+    const std::string cmd = std::string(VESPER_BINARY) +
+                            " --headless --scene Gallery --screenshot " +
+                            tmp.file("no/such/dir/g.png") + " --at 1 2> " + tmp.file("log.txt");
+    EXPECT_NE(std::system(cmd.c_str()), 0);
+    EXPECT_NE(readFile(tmp.file("log.txt"))
+                  .find("error: screenshot " + tmp.file("no/such/dir/g.png") + ": cannot write"),
+              std::string::npos)
+        << readFile(tmp.file("log.txt"));
+}
+
+// The committed font, tileset, gallery sprites and map are exactly what the generator draws.
+TEST(Art, RegeneratingGivesTheCommittedBytes) {
+    const std::string gen =
+        (std::filesystem::path(VESPER_BINARY).parent_path() / "gen_tiles").string();
+    if (!std::filesystem::exists(gen)) GTEST_SKIP() << "gen_tiles is not built";
+    test::TempDir tmp;
+    ASSERT_EQ(std::system((gen + " " + tmp.path()).c_str()), 0);
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(tmp.path())) {
+        if (!e.is_regular_file()) continue;
+        const std::string rel = std::filesystem::relative(e.path(), tmp.path()).string();
+        const std::string committed = std::string(VESPER_SOURCE_DIR) + "/assets/" + rel;
+        EXPECT_TRUE(readFile(e.path().string()) == readFile(committed))
+            << rel << " differs from the generator's output";
+        ++files;
+    }
+    EXPECT_GE(files, 7);
+}
+
+}  // namespace
+}  // namespace vesper
