@@ -277,6 +277,8 @@ public:
     void drawText(std::string_view text, Vec2 topLeft, Color color, int scale) override {
         const PixelFont* f = r_.font();
         if (!f || !f->texture || color.a <= 0) return;
+        // A screen with no world text is the first to use the font: upload it here too.
+        upload_(f->texture);
         scale = std::clamp(scale, 1, 4);
         const Texture& tex = *f->texture;
         const float H = r_.view().canvas.y;

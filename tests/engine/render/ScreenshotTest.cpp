@@ -38,6 +38,29 @@ TEST(Screenshot, HeadlessGalleryIsAPicture) {
     EXPECT_GT(colours.size(), 40u) << "tiles, sprites, text and effects give many colours";
 }
 
+TEST(Screenshot, ScreenTextShowsInAScreenWithoutWorldText) {
+    // The UI gallery is the first to use the font: its title must come out as letters, with the
+    // background showing between their strokes, not as filled boxes.
+    test::TempDir tmp;
+    const std::string png = tmp.file("ui.png");
+    const std::string cmd = std::string(VESPER_BINARY) + " --headless --scene UIGallery --screenshot " + png +
+                            " --at 5 2> " + tmp.file("log.txt");
+    ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(tmp.file("log.txt"));
+    Texture t;
+    std::string err;
+    ASSERT_TRUE(loadPng(png, t, err)) << err;
+    int bright = 0, dark = 0;
+    for (int y = 4; y < 24; ++y)
+        for (int x = 180; x < 300; ++x) {
+            const uint8_t* p = &t.rgba[(static_cast<size_t>(y) * static_cast<size_t>(t.width) + static_cast<size_t>(x)) * 4];
+            const int lum = p[0] + p[1] + p[2];
+            bright += lum > 400;
+            dark += lum < 60;
+        }
+    EXPECT_GT(bright, 40) << "the title's letters";
+    EXPECT_GT(dark, 400) << "the background between them";
+}
+
 TEST(Screenshot, AnUnwritablePathIsAClearError) {
     test::TempDir tmp;
     const std::string cmd = std::string(VESPER_BINARY) +
