@@ -1,0 +1,701 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/GameObject.h"
+
+namespace vesper {
+
+namespace {
+
+constexpr float kGravity = -9.81f;
+constexpr int32 kVelocityIterations = 8;
+constexpr int32 kPositionIterations = 3;
+// Box2D cannot build thinner boxes than this half extent (world units).
+constexpr float kMinHalfExtent = 0.005f;
+// A body counts as above a one-way collider while its lowest point is at most this far below
+// the collider's top (world units, under a pixel): enough for the contact skin and a landing.
+constexpr float kOneWayTolerance = 0.05f;
+
+Collider2D* colliderOf(const b2Fixture* f) { return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
+b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
+Vec2 toVec(b2Vec2 v) { return {v.x, v.y}; }
+
+b2BodyType toB2(BodyType t) {
+    switch (t) {
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Static: return b2_staticBody;
+        case BodyType::Dynamic: break;
+    }
+    return b2_dynamicBody;
+}
+
+/// Overlap of two convex shapes; with the skin, shapes closer than their radii count as well.
+bool shapesOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb, bool withSkin) {
+    b2DistanceInput in;
+    in.proxyA.Set(&a, 0);
+    in.proxyB.Set(&b, 0);
+    in.transformA = xa;
+    in.transformB = xb;
+    in.useRadii = withSkin;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput out;
+    b2Distance(&out, &cache, &in);
+    return out.distance < 10.0f * b2_epsilon;
+}
+
+/// Lowest projection of a fixture's vertices on `axis` (sign -1: highest, negated).
+float extentAlong(const b2Fixture& f, b2Vec2 axis, float sign) {
+    float best = INFINITY;
+    if (f.GetType() != b2Shape::e_polygon) return best;
+    const auto& poly = static_cast<const b2PolygonShape&>(*f.GetShape());
+    const b2Transform& xf = f.GetBody()->GetTransform();
+    for (int32 i = 0; i < poly.m_count; ++i) best = std::min(best, sign * b2Dot(b2Mul(xf, poly.m_vertices[i]), axis));
+    return best;
+}
+
+struct ShapeParams {
+    Vec2 center, half;
+    float angle = 0;
+};
+
+/// The collider's box in the space of the body's object, from the transforms (the Box2D body may
+/// not have caught up with a move made by code yet).
+ShapeParams shapeInBodySpace(const Collider2D& c, const Transform& bodyTransform) {
+    const Transform& t = c.transform();
+    const Vec3 bp = bodyTransform.position();
+    const float ba = bodyTransform.rotationZ() * kDegToRad;
+    const Vec3 wc = t.transformPoint(Vec3(c.offset.x, c.offset.y, 0));
+    const Vec3 s = t.lossyScale();
+    const Vec2 size = c.shapeSize();
+    const b2Vec2 local = b2MulT(b2Rot(ba), b2Vec2(wc.x - bp.x, wc.y - bp.y));
+    ShapeParams p;
+    p.center = toVec(local);
+    p.half = {std::max(std::fabs(size.x * s.x) * 0.5f, kMinHalfExtent), std::max(std::fabs(size.y * s.y) * 0.5f, kMinHalfExtent)};
+    p.angle = t.rotationZ() * kDegToRad - ba;
+    return p;
+}
+
+}  // namespace
+
+// Box2D callbacks ----------------------------------------------------------------------------------
+
+struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
+    explicit Impl(PhysicsWorld& o) : owner(o), world(b2Vec2(0, kGravity)) {
+        world.SetContactFilter(this);
+        world.SetContactListener(this);
+        // Resting bodies keep simulating: a sleeping body would miss gravity changes, static
+        // colliders moved by code and the removal of what it stands on.
+        world.SetAllowSleeping(false);
+    }
+
+    bool ShouldCollide(b2Fixture* a, b2Fixture* b) override {
+        // Trigger overlaps are found by our own pass after the step (Box2D pairs no kinematic or
+        // static bodies); solids follow the layer matrix.
+        if (a->IsSensor() || b->IsSensor()) return false;
+        return owner.world().layers().collide(colliderOf(a)->gameObject().layer(), colliderOf(b)->gameObject().layer());
+    }
+
+    void PreSolve(b2Contact* contact, const b2Manifold*) override {
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        if (passesThrough(*colliderOf(fa), *fa, *fb) || passesThrough(*colliderOf(fb), *fb, *fa)) contact->SetEnabled(false);
+    }
+
+    /// A one-way collider lets `other` through unless all of it is above the collider's top.
+    static bool passesThrough(const Collider2D& platform, const b2Fixture& fp, const b2Fixture& other) {
+        if (!platform.built_.oneWay) return false;
+        const float a = platform.built_.angle;
+        const b2Vec2 up = fp.GetBody()->GetWorldVector(b2Vec2(-std::sin(a), std::cos(a)));
+        const float top = -extentAlong(fp, up, -1.0f);
+        const float bottom = extentAlong(other, up, 1.0f);
+        return bottom < top - kOneWayTolerance;
+    }
+
+    PhysicsWorld& owner;
+    b2World world;
+};
+
+namespace {
+
+struct FixtureQuery final : b2QueryCallback {
+    LayerMask mask;
+    const b2Shape* shape = nullptr;  // exact overlap with this shape, or
+    b2Transform xf;
+    b2Vec2 point{};                  // containment of this point
+    Collider2D* best = nullptr;
+    std::vector<Collider2D*>* all = nullptr;
+
+    bool ReportFixture(b2Fixture* f) override {
+        Collider2D* c = colliderOf(f);
+        if (!mask.has(c->gameObject().layer())) return true;
+        const bool hit = shape ? shapesOverlap(*shape, xf, *f->GetShape(), f->GetBody()->GetTransform(), false) : f->TestPoint(point);
+        if (!hit) return true;
+        if (all) all->push_back(c);
+        if (!best || c->physicsId() < best->physicsId()) best = c;
+        return true;
+    }
+};
+
+struct RayQuery final : b2RayCastCallback {
+    LayerMask mask;
+    Collider2D* best = nullptr;
+    float fraction = 2;
+    b2Vec2 point{}, normal{};
+
+    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
+        Collider2D* c = colliderOf(f);
+        if (!mask.has(c->gameObject().layer())) return -1;
+        if (frac < fraction || (frac == fraction && best && c->physicsId() < best->physicsId())) {
+            best = c;
+            fraction = frac;
+            point = p;
+            normal = n;
+        }
+        return frac;
+    }
+};
+
+RaycastHit2D makeHit(Collider2D* c, Vec2 point, Vec2 normal, float distance, float length) {
+    RaycastHit2D h;
+    h.collider = c;
+    h.object = &c->gameObject();
+    h.rigidbody = c->attachedRigidbody();
+    h.point = point;
+    h.normal = normal;
+    h.distance = distance;
+    h.fraction = length > 0 ? distance / length : 0;
+    return h;
+}
+
+}  // namespace
+
+// Lifetime -----------------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
+    bodies_.reserve(64);
+    colliders_.reserve(512);
+    pairs_.reserve(256);
+    scratch_.reserve(256);
+    events_.reserve(64);
+}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+Vec2 PhysicsWorld::gravity() const { return toVec(impl_->world.GetGravity()); }
+void PhysicsWorld::setGravity(Vec2 g) { impl_->world.SetGravity(toB2(g)); }
+size_t PhysicsWorld::bodyCount() const { return static_cast<size_t>(impl_->world.GetBodyCount()); }
+
+// Bodies -------------------------------------------------------------------------------------------
+
+b2Body* PhysicsWorld::ensureBody(Rigidbody2D& rb) {
+    if (rb.body_) return rb.body_;
+    const Transform& t = rb.transform();
+    const Vec3 p = t.position();
+    b2BodyDef d;
+    d.type = toB2(rb.bodyType_);
+    d.position.Set(p.x, p.y);
+    d.angle = t.rotationZ() * kDegToRad;
+    d.linearVelocity = toB2(rb.velocity_);
+    d.gravityScale = rb.gravityScale_;
+    d.fixedRotation = rb.fixedRotation_;
+    rb.body_ = impl_->world.CreateBody(&d);
+    rb.syncedVersion_ = t.version();
+    bodies_.push_back(&rb);
+    return rb.body_;
+}
+
+void PhysicsWorld::addBody(Rigidbody2D& rb) {
+    rb.leaving_ = false;
+    ensureBody(rb);
+    // Colliders below that belonged to a body further up, or were static, are now this body's.
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider2D& c = *colliders_[i];
+        if (c.attached_ == &rb || !c.transform().isChildOf(rb.transform()) || findBodyFor(c) != &rb) continue;
+        dropFixture(c);
+        buildFixture(c);
+    }
+}
+
+void PhysicsWorld::removeBody(Rigidbody2D& rb) {
+    if (!rb.body_) return;
+    rb.leaving_ = true;
+    rb.velocity_ = toVec(rb.body_->GetLinearVelocity());
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider2D& c = *colliders_[i];
+        if (c.attached_ != &rb) continue;
+        dropFixture(c);
+        // Colliders that stay active move to the next body up or become static; the others are
+        // about to be disabled themselves.
+        if (c.isActiveAndEnabled() && !c.gameObject().isDestroyed()) buildFixture(c);
+    }
+    impl_->world.DestroyBody(rb.body_);
+    rb.body_ = nullptr;
+    bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
+}
+
+void PhysicsWorld::applyBodySettings(Rigidbody2D& rb) {
+    if (!rb.body_) return;
+    rb.body_->SetType(toB2(rb.bodyType_));
+    rb.body_->SetGravityScale(rb.gravityScale_);
+    rb.body_->SetFixedRotation(rb.fixedRotation_);
+    fixMass(rb);
+}
+
+void PhysicsWorld::applyMaterial(Rigidbody2D& rb) {
+    if (!rb.body_) return;
+    const PhysicsMaterial2D& m = rb.effectiveMaterial();
+    for (b2Fixture* f = rb.body_->GetFixtureList(); f; f = f->GetNext()) {
+        f->SetFriction(m.friction);
+        f->SetRestitution(m.bounciness);
+    }
+    // Contacts mix their friction when they begin; the ones under way take the new material now.
+    for (b2ContactEdge* e = rb.body_->GetContactList(); e; e = e->next) {
+        e->contact->ResetFriction();
+        e->contact->ResetRestitution();
+    }
+}
+
+void PhysicsWorld::fixMass(Rigidbody2D& rb) {
+    // Every dynamic body weighs 1 whatever the size of its shapes, so resizing a collider does
+    // not change how it is pushed.
+    b2Body* b = rb.body_;
+    if (!b || b->GetType() != b2_dynamicBody) return;
+    b->ResetMassData();
+    b2MassData md;
+    b->GetMassData(&md);
+    if (md.mass > 0 && md.mass != 1.0f) {
+        md.I /= md.mass;
+        md.mass = 1.0f;
+        b->SetMassData(&md);
+    }
+}
+
+// Colliders ----------------------------------------------------------------------------------------
+
+Rigidbody2D* PhysicsWorld::findBodyFor(const Collider2D& c) const {
+    for (const GameObject* o = &c.gameObject(); o; o = o->parent())
+        if (Rigidbody2D* rb = o->getComponent<Rigidbody2D>(); rb && rb->isActiveAndEnabled() && !rb->leaving_) return rb;
+    return nullptr;
+}
+
+void PhysicsWorld::addCollider(Collider2D& c) {
+    if (c.registered_) return;
+    c.registered_ = true;
+    if (c.id_ == 0) c.id_ = nextColliderId_++;
+    colliders_.push_back(&c);
+    buildFixture(c);
+}
+
+void PhysicsWorld::removeCollider(Collider2D& c) {
+    if (!c.registered_) return;
+    endPairsOf(c);
+    dropFixture(c);
+    c.registered_ = false;
+    colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
+    flushEvents();
+}
+
+void PhysicsWorld::refreshCollider(Collider2D& c) {
+    if (!c.registered_) return;
+    dropFixture(c);
+    buildFixture(c);
+}
+
+void PhysicsWorld::buildFixture(Collider2D& c) {
+    Rigidbody2D* rb = findBodyFor(c);
+    b2Body* body = nullptr;
+    if (rb) {
+        body = ensureBody(*rb);
+    } else {
+        const Vec3 p = c.transform().position();
+        b2BodyDef d;
+        d.type = b2_staticBody;
+        d.position.Set(p.x, p.y);
+        d.angle = c.transform().rotationZ() * kDegToRad;
+        body = c.ownBody_ = impl_->world.CreateBody(&d);
+    }
+    c.attached_ = rb;
+    const Transform& bodyTransform = rb ? rb->transform() : c.transform();
+    const ShapeParams s = shapeInBodySpace(c, bodyTransform);
+
+    b2PolygonShape shape;
+    shape.SetAsBox(s.half.x, s.half.y, toB2(s.center), s.angle);
+    const PhysicsMaterial2D& m = rb ? rb->effectiveMaterial() : kDefaultPhysicsMaterial;
+    b2FixtureDef fd;
+    fd.shape = &shape;
+    fd.density = 1.0f;
+    fd.friction = m.friction;
+    fd.restitution = m.bounciness;
+    fd.isSensor = c.isTrigger;
+    fd.userData.pointer = reinterpret_cast<uintptr_t>(&c);
+    c.fixture_ = body->CreateFixture(&fd);
+
+    Collider2D::Built& b = c.built_;
+    b.center = s.center;
+    b.half = s.half;
+    b.angle = s.angle;
+    b.trigger = c.isTrigger;
+    b.oneWay = c.oneWay;
+    b.layer = c.gameObject().layer();
+    b.size = c.shapeSize();
+    b.offset = c.offset;
+    b.version = c.transform().version() - (rb ? rb->transform().version() : 0u);
+    if (rb) fixMass(*rb);
+}
+
+void PhysicsWorld::dropFixture(Collider2D& c) {
+    if (c.fixture_) {
+        b2Body* body = c.fixture_->GetBody();
+        body->DestroyFixture(c.fixture_);
+        c.fixture_ = nullptr;
+        if (c.attached_) fixMass(*c.attached_);
+    }
+    if (c.ownBody_) {
+        impl_->world.DestroyBody(c.ownBody_);
+        c.ownBody_ = nullptr;
+    }
+    c.attached_ = nullptr;
+}
+
+// Stepping -----------------------------------------------------------------------------------------
+
+void PhysicsWorld::fixedStep(float dt) {
+    syncBodies();
+    syncColliders();
+    impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
+    writeBack();
+    findTriggerPairs();
+    flushEvents();
+}
+
+void PhysicsWorld::syncBodies() {
+    // A transform changed by code since the last step is a teleport; the velocity is kept.
+    for (Rigidbody2D* rb : bodies_) {
+        const Transform& t = rb->transform();
+        const uint32_t v = t.version();
+        if (v == rb->syncedVersion_) continue;
+        const Vec3 p = t.position();
+        rb->body_->SetTransform(b2Vec2(p.x, p.y), t.rotationZ() * kDegToRad);
+        rb->syncedVersion_ = v;
+    }
+}
+
+void PhysicsWorld::syncColliders() {
+    for (size_t i = 0; i < colliders_.size(); ++i) {
+        Collider2D& c = *colliders_[i];
+        if (!c.fixture_) continue;
+        const Collider2D::Built& b = c.built_;
+        const uint32_t v = c.transform().version() - (c.attached_ ? c.attached_->transform().version() : 0u);
+        const bool fieldsChanged = b.size != c.shapeSize() || b.offset != c.offset || b.trigger != c.isTrigger || b.oneWay != c.oneWay;
+        if (v == b.version && !fieldsChanged) {
+            if (b.layer != c.gameObject().layer()) {
+                c.built_.layer = c.gameObject().layer();
+                c.fixture_->Refilter();
+            }
+            continue;
+        }
+        if (findBodyFor(c) != c.attached_) {  // moved under another body
+            refreshCollider(c);
+            continue;
+        }
+        if (c.ownBody_) {
+            const Vec3 p = c.transform().position();
+            c.ownBody_->SetTransform(b2Vec2(p.x, p.y), c.transform().rotationZ() * kDegToRad);
+        }
+        const ShapeParams s = shapeInBodySpace(c, c.attached_ ? c.attached_->transform() : c.transform());
+        if (fieldsChanged || s.center != b.center || s.half != b.half || s.angle != b.angle) {
+            // Rebuild only on a real change of shape: a static collider carried around keeps its
+            // contacts.
+            refreshCollider(c);
+        } else {
+            c.built_.version = v;
+            if (b.layer != c.gameObject().layer()) {
+                c.built_.layer = c.gameObject().layer();
+                c.fixture_->Refilter();
+            }
+        }
+    }
+}
+
+void PhysicsWorld::writeBack() {
+    for (Rigidbody2D* rb : bodies_) {
+        const b2Body* b = rb->body_;
+        if (b->GetType() == b2_staticBody) continue;
+        Transform& t = rb->transform();
+        const b2Vec2 p = b->GetPosition();
+        t.setPosition({p.x, p.y, t.position().z});
+        const float parentZ = t.parent() ? t.parent()->rotationZ() : 0.0f;
+        const Vec3 e = t.localEulerAngles();
+        const float z = b->GetAngle() * kRadToDeg - parentZ;
+        if (e.z != z) t.setLocalEulerAngles({e.x, e.y, z});
+        rb->velocity_ = toVec(b->GetLinearVelocity());
+        rb->syncedVersion_ = t.version();
+    }
+}
+
+// Triggers -----------------------------------------------------------------------------------------
+
+void PhysicsWorld::findTriggerPairs() {
+    // Pairs are keyed by the colliders' ids and sorted, so messages follow creation order, never
+    // addresses.
+    struct Query final : b2QueryCallback {
+        const Layers* layers = nullptr;
+        Collider2D* self = nullptr;
+        std::vector<TriggerPair>* found = nullptr;
+        bool ReportFixture(b2Fixture* f) override {
+            const b2Fixture* sf = self->fixture_;
+            const b2Body* sb = sf->GetBody();
+            const b2Body* ob = f->GetBody();
+            if (f == sf || ob == sb) return true;
+            if (sb->GetType() == b2_staticBody && ob->GetType() == b2_staticBody) return true;
+            Collider2D* other = colliderOf(f);
+            if (!layers->collide(self->gameObject().layer(), other->gameObject().layer())) return true;
+            if (!shapesOverlap(*sf->GetShape(), sb->GetTransform(), *f->GetShape(), ob->GetTransform(), true)) return true;
+            Collider2D* a = self->id_ < other->id_ ? self : other;
+            Collider2D* b = a == self ? other : self;
+            found->push_back({(uint64_t{a->id_} << 32) | b->id_, a, b});
+            return true;
+        }
+    } q;
+    q.layers = &world().layers();
+    q.found = &scratch_;
+    scratch_.clear();
+    for (Collider2D* t : colliders_) {
+        if (!t->fixture_ || !t->fixture_->IsSensor()) continue;
+        q.self = t;
+        b2AABB box;
+        t->fixture_->GetShape()->ComputeAABB(&box, t->fixture_->GetBody()->GetTransform(), 0);
+        impl_->world.QueryAABB(&q, box);
+    }
+    // Two triggers find each other twice.
+    std::sort(scratch_.begin(), scratch_.end());
+    scratch_.erase(std::unique(scratch_.begin(), scratch_.end(), [](const TriggerPair& l, const TriggerPair& r) { return l.key == r.key; }),
+                   scratch_.end());
+
+    size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < scratch_.size()) {
+        if (j == scratch_.size() || (i < pairs_.size() && pairs_[i].key < scratch_[j].key)) {
+            queueEvent(pairs_[i++], false);
+        } else if (i == pairs_.size() || scratch_[j].key < pairs_[i].key) {
+            queueEvent(scratch_[j++], true);
+        } else {
+            ++i;
+            ++j;
+        }
+    }
+    pairs_.swap(scratch_);
+}
+
+void PhysicsWorld::queueEvent(const TriggerPair& p, bool enter) {
+    auto bodyObject = [](const Collider2D& c) { return c.attached_ ? &c.attached_->gameObject() : nullptr; };
+    events_.push_back({p.a, p.b, bodyObject(*p.a), bodyObject(*p.b), enter});
+}
+
+void PhysicsWorld::endPairsOf(const Collider2D& c) {
+    size_t out = 0;
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+        if (pairs_[i].a == &c || pairs_[i].b == &c) queueEvent(pairs_[i], false);
+        else pairs_[out++] = pairs_[i];
+    }
+    pairs_.resize(out);
+}
+
+void PhysicsWorld::flushEvents() {
+    // Handlers may disable colliders (more leave messages) while this runs: those join the queue.
+    if (flushing_) return;
+    flushing_ = true;
+    auto notify = [](GameObject* o, Collider2D& other, bool enter) {
+        if (!o || o->isDestroyed() || !o->activeInHierarchy()) return;
+        // Every component hears it, enabled or not, so a disabled one can enable itself.
+        const auto& comps = o->components();
+        for (size_t k = 0; k < comps.size(); ++k) {
+            if (enter) comps[k]->onTriggerEnter(other);
+            else comps[k]->onTriggerExit(other);
+        }
+    };
+    for (size_t i = 0; i < events_.size(); ++i) {
+        const TriggerEvent e = events_[i];
+        GameObject* ao = &e.a->gameObject();
+        GameObject* bo = &e.b->gameObject();
+        notify(ao, *e.b, e.enter);
+        if (e.aBody != ao) notify(e.aBody, *e.b, e.enter);
+        notify(bo, *e.a, e.enter);
+        if (e.bBody != bo) notify(e.bBody, *e.a, e.enter);
+    }
+    events_.clear();
+    flushing_ = false;
+}
+
+bool PhysicsWorld::isTouchingLayers(const Collider2D& c, LayerMask mask) const {
+    if (!c.fixture_) return false;
+    for (const TriggerPair& p : pairs_) {
+        if (p.a == &c && mask.has(p.b->gameObject().layer())) return true;
+        if (p.b == &c && mask.has(p.a->gameObject().layer())) return true;
+    }
+    for (const b2ContactEdge* e = c.fixture_->GetBody()->GetContactList(); e; e = e->next) {
+        const b2Contact* k = e->contact;
+        if (!k->IsTouching() || !k->IsEnabled()) continue;
+        const b2Fixture* other = k->GetFixtureA() == c.fixture_ ? k->GetFixtureB()
+                                 : k->GetFixtureB() == c.fixture_ ? k->GetFixtureA()
+                                                                  : nullptr;
+        if (other && mask.has(colliderOf(other)->gameObject().layer())) return true;
+    }
+    return false;
+}
+
+// Queries ------------------------------------------------------------------------------------------
+
+Collider2D* PhysicsWorld::pointQuery(Vec2 p, LayerMask mask) const {
+    FixtureQuery q;
+    q.mask = mask;
+    q.point = toB2(p);
+    b2AABB box;
+    box.lowerBound = q.point - b2Vec2(b2_epsilon, b2_epsilon);
+    box.upperBound = q.point + b2Vec2(b2_epsilon, b2_epsilon);
+    impl_->world.QueryAABB(&q, box);
+    return q.best;
+}
+
+Collider2D* PhysicsWorld::overlapPoint(Vec2 point, LayerMask mask) const { return pointQuery(point, mask); }
+
+RaycastHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) const {
+    const Vec2 dir = direction.normalized();
+    const float len = std::isfinite(distance) ? std::clamp(distance, 0.0f, kUnlimitedCast) : kUnlimitedCast;
+    if (Collider2D* inside = pointQuery(origin, mask)) return makeHit(inside, origin, -dir, 0, len);
+    if (len <= 0 || dir == Vec2{}) return {};
+    RayQuery q;
+    q.mask = mask;
+    impl_->world.RayCast(&q, toB2(origin), toB2(origin + dir * len));
+    if (!q.best) return {};
+    return makeHit(q.best, toVec(q.point), toVec(q.normal), q.fraction * len, len);
+}
+
+RaycastHit2D PhysicsWorld::boxcast(Vec2 center, Vec2 size, float angleDeg, Vec2 direction, float distance,
+                                   LayerMask mask) const {
+    const Vec2 dir = direction.normalized();
+    const float len = std::isfinite(distance) ? std::clamp(distance, 0.0f, kUnlimitedCast) : kUnlimitedCast;
+    b2PolygonShape box;
+    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent), std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent));
+    box.m_radius = 0;
+    const b2Transform xf(toB2(center), b2Rot(angleDeg * kDegToRad));
+
+    b2AABB start;
+    box.ComputeAABB(&start, xf, 0);
+    FixtureQuery inside;
+    inside.mask = mask;
+    inside.shape = &box;
+    inside.xf = xf;
+    impl_->world.QueryAABB(&inside, start);
+    if (inside.best) return makeHit(inside.best, center, -dir, 0, len);
+    if (len <= 0 || dir == Vec2{}) return {};
+
+    // Sweep: every fixture in the swept box is cast against; the nearest wins.
+    struct Sweep final : b2QueryCallback {
+        LayerMask mask;
+        const b2PolygonShape* box = nullptr;
+        b2Transform xf;
+        b2Vec2 translation;
+        Collider2D* best = nullptr;
+        float lambda = 2;
+        b2Vec2 point{}, normal{};
+        bool ReportFixture(b2Fixture* f) override {
+            Collider2D* c = colliderOf(f);
+            if (!mask.has(c->gameObject().layer())) return true;
+            b2ShapeCastInput in;
+            in.proxyA.Set(f->GetShape(), 0);
+            in.proxyA.m_radius = 0;  // the exact box, not its contact skin
+            in.proxyB.Set(box, 0);
+            in.transformA = f->GetBody()->GetTransform();
+            in.transformB = xf;
+            in.translationB = translation;
+            b2ShapeCastOutput out;
+            if (!b2ShapeCast(&out, &in)) return true;
+            if (out.lambda < lambda || (out.lambda == lambda && best && c->physicsId() < best->physicsId())) {
+                best = c;
+                lambda = out.lambda;
+                point = out.point;
+                normal = out.normal;
+            }
+            return true;
+        }
+    } sweep;
+    sweep.mask = mask;
+    sweep.box = &box;
+    sweep.xf = xf;
+    sweep.translation = toB2(dir * len);
+    b2AABB end;
+    box.ComputeAABB(&end, b2Transform(xf.p + sweep.translation, xf.q), 0);
+    b2AABB swept;
+    swept.Combine(start, end);
+    impl_->world.QueryAABB(&sweep, swept);
+    if (!sweep.best) return {};
+    Vec2 n = toVec(sweep.normal).normalized();
+    if (n.dot(dir) > 0) n = -n;  // facing the cast
+    return makeHit(sweep.best, toVec(sweep.point), n, sweep.lambda * len, len);
+}
+
+Collider2D* PhysicsWorld::overlapBox(Vec2 center, Vec2 size, float angleDeg, LayerMask mask) const {
+    b2PolygonShape box;
+    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent), std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent));
+    box.m_radius = 0;
+    FixtureQuery q;
+    q.mask = mask;
+    q.shape = &box;
+    q.xf = b2Transform(toB2(center), b2Rot(angleDeg * kDegToRad));
+    b2AABB aabb;
+    box.ComputeAABB(&aabb, q.xf, 0);
+    impl_->world.QueryAABB(&q, aabb);
+    return q.best;
+}
+
+void PhysicsWorld::overlapBoxAll(Vec2 center, Vec2 size, float angleDeg, LayerMask mask, std::vector<Collider2D*>& out) const {
+    b2PolygonShape box;
+    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent), std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent));
+    box.m_radius = 0;
+    FixtureQuery q;
+    q.mask = mask;
+    q.shape = &box;
+    q.xf = b2Transform(toB2(center), b2Rot(angleDeg * kDegToRad));
+    q.all = &out;
+    const size_t first = out.size();
+    b2AABB aabb;
+    box.ComputeAABB(&aabb, q.xf, 0);
+    impl_->world.QueryAABB(&q, aabb);
+    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->physicsId() < b->physicsId(); });
+}
+
+// Determinism --------------------------------------------------------------------------------------
+
+uint64_t PhysicsWorld::stateHash() const {
+    uint64_t h = 1469598103934665603ull;  // FNV-1a
+    auto mix = [&h](float f) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, sizeof bits);
+        for (int i = 0; i < 4; ++i) {
+            h ^= (bits >> (8 * i)) & 0xFFu;
+            h *= 1099511628211ull;
+        }
+    };
+    for (const Rigidbody2D* rb : bodies_) {
+        const b2Body* b = rb->body_;
+        mix(b->GetPosition().x);
+        mix(b->GetPosition().y);
+        mix(b->GetAngle());
+        mix(b->GetLinearVelocity().x);
+        mix(b->GetLinearVelocity().y);
+        mix(b->GetAngularVelocity());
+    }
+    return h;
+}
+
+}  // namespace vesper
