@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/Engine.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/data/StateDump.h"
 #include "engine/input/Input.h"
@@ -63,6 +64,19 @@ int runApp(const Options& o) {
         }
     }
 
+    AudioSystem* audio = world->system<AudioSystem>();
+    if (!o.audioOut.empty()) {
+        std::string err;
+        if (!o.headless) {
+            log::error("--audio-out needs --headless (the mix is recorded in step with the frames)");
+            return 2;
+        }
+        if (!audio || !audio->recordTo(o.audioOut, err)) {
+            log::error(err.empty() ? "--audio-out: no audio in this build" : err);
+            return 2;
+        }
+    }
+
     Window window;
     bool quit = false;
     if (!o.headless) {
@@ -106,6 +120,13 @@ int runApp(const Options& o) {
         std::fflush(stdout);
         if (quit || world->quitRequested()) break;
         if (!o.headless) window.present(Color::rgba8(24, 20, 37));
+    }
+    if (audio) {
+        std::string err;
+        if (!audio->finishRecording(err)) {
+            log::error(err);
+            return 1;
+        }
     }
     return 0;
 }

@@ -1,14 +1,29 @@
 #include "engine/Engine.h"
 
+#include "engine/anim/Animator.h"
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/data/Assets.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/input/Input.h"
 #include "engine/render/ScreenPainter.h"
 #include "engine/render/SheetLoader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/World.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/LinkOpener.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "engine/ui/UISystem.h"
 
 namespace vesper {
 
@@ -20,17 +35,42 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<BoxCollider2D, Collider2D>("BoxCollider2D");
     // render
     types.add<SpriteRenderer>("SpriteRenderer");
+    // anim
+    types.add<Animator>("Animator");
+    // audio
+    types.add<AudioSource>("AudioSource");
+    // ui
+    types.add<Canvas>("Canvas");
+    types.add<RectTransform>("RectTransform");
+    types.add<Image>("Image");
+    types.add<Text>("Text");
+    types.add<Selectable>("Selectable");
+    types.add<Button, Selectable>("Button");
+    types.add<Toggle, Selectable>("Toggle");
+    types.add<Slider, Selectable>("Slider");
+    types.add<Joystick, Selectable>("Joystick");
 }
 
 void installEngine(World& world, const EngineSetup& setup) {
-    (void)setup;
     // Each module adds its system and asset loaders here; systems step in the order added.
     // physics
     addPhysicsLoaders(world.assets());
     world.addSystem<PhysicsWorld>();
+    // input
+    if (!setup.headless) world.input().enableGamepads();
     // render
     addSpriteLoaders(world.assets());
-    world.addSystem<ScreenLayers>();
+    auto& screen = world.addSystem<ScreenLayers>();
+    // anim
+    addAnimatorLoader(world.assets());
+    world.addSystem<AnimationSystem>();
+    // audio
+    addAudioLoaders(world.assets());
+    world.addSystem<AudioSystem>(!setup.headless);
+    // ui
+    auto& ui = world.addSystem<UISystem>();
+    screen.add(UISystem::kScreenOrder, &ui, [&ui](ScreenPainter& p) { ui.draw(p); });
+    world.addSystem<LinkOpener>();
 }
 
 }  // namespace vesper

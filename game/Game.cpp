@@ -6,6 +6,8 @@
 #include "game/data/DataSaver.h"
 #include "game/data/DesignRecords.h"
 #include "game/data/GoogleCloudSave.h"
+#include "game/frontend/SafeArea.h"
+#include "game/frontend/urlopen.h"
 
 namespace vesper {
 
@@ -15,6 +17,9 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<GoogleCloudSave>("GoogleCloudSave");
     // ads
     types.add<AdmobManager>("AdmobManager");
+    // frontend
+    types.add<SafeArea>("SafeArea");
+    types.add<urlopen>("urlopen");
 }
 
 void installGame(World& world, const GameSetup& setup) {

@@ -1,7 +1,6 @@
 #include "engine/input/Input.h"
 
-#include <SDL2/SDL_events.h>
-#include <SDL2/SDL_keyboard.h>
+#include <SDL2/SDL.h>
 
 #include <algorithm>
 #include <sstream>
@@ -9,6 +8,32 @@
 #include "engine/core/NumberText.h"
 
 namespace vesper {
+
+namespace {
+constexpr int kAxisLeftX = SDL_CONTROLLER_AXIS_LEFTX;
+constexpr int kAxisLeftY = SDL_CONTROLLER_AXIS_LEFTY;
+static_assert(SDL_CONTROLLER_BUTTON_MAX <= Input::kGamepadButtonCount);
+
+float axisValue(int raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
+}  // namespace
+
+Input::Input() {
+    pressedFrame_.fill(-2);
+    releasedFrame_.fill(-2);
+    padPressedFrame_.fill(-2);
+    padReleasedFrame_.fill(-2);
+    queued_.reserve(32);
+    frameEvents_.reserve(16);
+    queuedPointers_.reserve(32);
+    pointerEvents_.reserve(32);
+    downPointers_.reserve(8);
+    queuedGamepad_.reserve(64);
+}
+
+Input::~Input() {
+    for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
+    if (gamepadsEnabled_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 int Input::keyCode(std::string_view name) {
     std::string n(name);
@@ -30,6 +55,70 @@ bool Input::handleEvent(const SDL_Event& e) {
             if (!e.key.repeat) queueKey(static_cast<int>(e.key.keysym.scancode), true);
             return true;
         case SDL_KEYUP: queueKey(static_cast<int>(e.key.keysym.scancode), false); return true;
+
+        // Touches also arrive as synthesised mouse events; those are dropped so a finger counts once.
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
+            queuePointer(kMousePointer, e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
+                         toLogical({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+            return true;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return false;
+            queuePointer(kMousePointer, PointerEvent::Phase::Move,
+                         toLogical({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+            return true;
+
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            Vec2 size = windowSize_;
+            if (SDL_Window* w = e.tfinger.windowID ? SDL_GetWindowFromID(e.tfinger.windowID) : nullptr) {
+                int ww = 0, wh = 0;
+                SDL_GetWindowSize(w, &ww, &wh);
+                size = {static_cast<float>(ww), static_cast<float>(wh)};
+            }
+            const auto phase = e.type == SDL_FINGERDOWN   ? PointerEvent::Phase::Down
+                               : e.type == SDL_FINGERUP ? PointerEvent::Phase::Up
+                                                        : PointerEvent::Phase::Move;
+            queuePointer(static_cast<int64_t>(e.tfinger.fingerId), phase,
+                         toLogical({e.tfinger.x * size.x, e.tfinger.y * size.y}));
+            return true;
+        }
+
+        case SDL_CONTROLLERDEVICEADDED:
+            if (gamepadsEnabled_) {
+                if (SDL_GameController* pad = SDL_GameControllerOpen(e.cdevice.which)) {
+                    const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+                    bool known = false;
+                    for (auto& [i, p] : controllers_) known = known || i == id;
+                    if (known) SDL_GameControllerClose(pad);
+                    else controllers_.emplace_back(id, pad);
+                }
+            }
+            return true;
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            for (size_t i = 0; i < controllers_.size(); ++i) {
+                if (controllers_[i].first != e.cdevice.which) continue;
+                SDL_GameControllerClose(controllers_[i].second);
+                controllers_.erase(controllers_.begin() + static_cast<std::ptrdiff_t>(i));
+                break;
+            }
+            // A pulled gamepad must not leave buttons held or the stick deflected.
+            for (int b = 0; b < kGamepadButtonCount; ++b)
+                if (padHeld_[static_cast<size_t>(b)]) queuedGamepad_.push_back({false, b, 0});
+            queuedGamepad_.push_back({true, kAxisLeftX, 0});
+            queuedGamepad_.push_back({true, kAxisLeftY, 0});
+            return true;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            queueGamepadButton(e.cbutton.button, e.type == SDL_CONTROLLERBUTTONDOWN);
+            return true;
+        case SDL_CONTROLLERAXISMOTION:
+            if (e.caxis.axis != kAxisLeftX && e.caxis.axis != kAxisLeftY) return false;
+            queueGamepadAxis(e.caxis.axis, e.caxis.value);
+            return true;
         default: return false;
     }
 }
@@ -39,9 +128,68 @@ void Input::queueKey(int code, bool down) {
     queued_.emplace_back(code, down);
 }
 
+void Input::queuePointer(int64_t id, PointerEvent::Phase phase, Vec2 logicalPos) {
+    queuedPointers_.push_back({id, phase, logicalPos});
+}
+
 void Input::releaseAll() {
     for (int i = 0; i < kKeyCount; ++i)
         if (held_[static_cast<size_t>(i)]) queueKey(i, false);
+    for (const DownPointer& p : downPointers_) queuePointer(p.id, PointerEvent::Phase::Cancel, p.pos);
+    for (int b = 0; b < kGamepadButtonCount; ++b)
+        if (padHeld_[static_cast<size_t>(b)]) queueGamepadButton(b, false);
+    queueGamepadAxis(kAxisLeftX, 0);
+    queueGamepadAxis(kAxisLeftY, 0);
+}
+
+void Input::enableGamepads() {
+    if (gamepadsEnabled_) return;
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no controllers on this platform
+    gamepadsEnabled_ = true;
+    // Controllers already plugged in also raise SDL_CONTROLLERDEVICEADDED; they open then.
+}
+
+int Input::gamepadButtonCode(std::string_view name) {
+    const std::string n(name);
+    const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(n.c_str());
+    return b == SDL_CONTROLLER_BUTTON_INVALID ? -1 : static_cast<int>(b);
+}
+
+bool Input::gamepadHeld(int b) const { return b >= 0 && b < kGamepadButtonCount && padHeld_[static_cast<size_t>(b)]; }
+bool Input::gamepadPressed(int b) const {
+    return b >= 0 && b < kGamepadButtonCount && padPressedFrame_[static_cast<size_t>(b)] == frame_;
+}
+bool Input::gamepadReleased(int b) const {
+    return b >= 0 && b < kGamepadButtonCount && padReleasedFrame_[static_cast<size_t>(b)] == frame_;
+}
+
+void Input::queueGamepadButton(int button, bool down) {
+    if (button < 0 || button >= kGamepadButtonCount) return;
+    queuedGamepad_.push_back({false, button, down ? 1 : 0});
+}
+
+void Input::queueGamepadAxis(int axis, int value) {
+    if (axis != kAxisLeftX && axis != kAxisLeftY) return;
+    queuedGamepad_.push_back({true, axis, value});
+}
+
+void Input::updateStick() {
+    const auto held = [&](int b) { return padHeld_[static_cast<size_t>(b)] ? 1.0f : 0.0f; };
+    const Vec2 pad{held(SDL_CONTROLLER_BUTTON_DPAD_RIGHT) - held(SDL_CONTROLLER_BUTTON_DPAD_LEFT),
+                   held(SDL_CONTROLLER_BUTTON_DPAD_UP) - held(SDL_CONTROLLER_BUTTON_DPAD_DOWN)};
+    if (pad.x != 0 || pad.y != 0) {
+        stick_ = pad;
+        return;
+    }
+    Vec2 s{axisX_, -axisY_};
+    const float len = s.length();
+    if (len < kGamepadDeadZone) {
+        stick_ = {};
+        return;
+    }
+    // Rescaled past the dead zone so the deflection still starts near 0 and reaches 1.
+    const float out = std::min(1.0f, (len - kGamepadDeadZone) / (1 - kGamepadDeadZone));
+    stick_ = s * (out / len);
 }
 
 bool Input::loadScript(const std::string& text, const std::string& label, std::string& error) {
@@ -111,10 +259,22 @@ void Input::beginFrame(int64_t frame) {
     frame_ = frame;
     anyPressed_ = false;
     frameEvents_.clear();
+    pointerEvents_.clear();
+    for (const PointerEvent& p : queuedPointers_) pointerEvents_.push_back(p);
+    queuedPointers_.clear();
     while (scriptPos_ < script_.size() && script_[scriptPos_].frame <= frame) {
         const ScriptEvent& e = script_[scriptPos_++];
-        if (e.kind == ScriptEvent::Kind::Key) queueKey(keyCode(e.name), e.phase == "down");
-        else frameEvents_.push_back(e);
+        if (e.kind == ScriptEvent::Kind::Key) {
+            queueKey(keyCode(e.name), e.phase == "down");
+            continue;
+        }
+        frameEvents_.push_back(e);
+        if (e.kind == ScriptEvent::Kind::Touch) {
+            const auto phase = e.phase == "down" ? PointerEvent::Phase::Down
+                               : e.phase == "up" ? PointerEvent::Phase::Up
+                                                 : PointerEvent::Phase::Move;
+            pointerEvents_.push_back({kScriptPointer, phase, {e.x, e.y}});
+        }
     }
     for (auto [code, down] : queued_) {
         auto i = static_cast<size_t>(code);
@@ -130,6 +290,40 @@ void Input::beginFrame(int64_t frame) {
         }
     }
     queued_.clear();
+
+    for (const PointerEvent& p : pointerEvents_) {
+        if (p.id == kScriptPointer) continue;
+        auto it = std::find_if(downPointers_.begin(), downPointers_.end(), [&](const DownPointer& d) { return d.id == p.id; });
+        if (p.phase == PointerEvent::Phase::Down || p.phase == PointerEvent::Phase::Move) {
+            if (it != downPointers_.end()) it->pos = p.pos;
+            else if (p.phase == PointerEvent::Phase::Down) downPointers_.push_back({p.id, p.pos});
+        } else if (it != downPointers_.end()) {
+            downPointers_.erase(it);
+        }
+    }
+
+    for (const GamepadEvent& g : queuedGamepad_) {
+        if (g.isAxis) {
+            (g.index == kAxisLeftX ? axisX_ : axisY_) = axisValue(g.value);
+            continue;
+        }
+        auto i = static_cast<size_t>(g.index);
+        if (g.value && !padHeld_[i]) {
+            padHeld_[i] = true;
+            padPressedFrame_[i] = frame;
+            gamepadInUse_ = true;
+        } else if (!g.value && padHeld_[i]) {
+            padHeld_[i] = false;
+            padReleasedFrame_[i] = frame;
+        }
+    }
+    queuedGamepad_.clear();
+    const bool wasCentred = stick_.x == 0 && stick_.y == 0;
+    updateStick();
+    if (wasCentred && (stick_.x != 0 || stick_.y != 0)) gamepadInUse_ = true;
+    // A touch or a click brings the on-screen controls back.
+    for (const PointerEvent& p : pointerEvents_)
+        if (p.phase == PointerEvent::Phase::Down) gamepadInUse_ = false;
 }
 
 }  // namespace vesper

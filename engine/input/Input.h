@@ -1,6 +1,9 @@
 #pragma once
-// Keyboard state by the names SDL gives keys, lower case ("a", "space", "left shift"), and
-// scripted input for replays (--input FILE). Held, pressed-this-frame and released-this-frame.
+// Everything the player does, gathered once per frame: keyboard keys by the names SDL gives them,
+// lower case ("a", "space", "left shift"); mouse and touch pointers in logical canvas pixels; SDL
+// game controllers (left stick, d-pad and buttons); and scripted input for replays (--input FILE).
+// Platform events are queued as they arrive and take effect at the next beginFrame, so a frame
+// sees one consistent state: held, pressed-this-frame and released-this-frame.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -11,6 +14,7 @@
 #include "engine/core/Math.h"
 
 union SDL_Event;
+struct _SDL_GameController;
 
 namespace vesper {
 
@@ -25,10 +29,30 @@ struct ScriptEvent {
     int line = 0;
 };
 
+/// A pointer (mouse button, finger or scripted touch) went down, moved while down, went up, or
+/// was taken away without a release (the window lost focus).
+struct PointerEvent {
+    enum class Phase { Down, Move, Up, Cancel };
+    int64_t id = 0;  ///< kMousePointer, kScriptPointer or the platform's finger id
+    Phase phase = Phase::Down;
+    Vec2 pos;        ///< logical canvas pixels, origin top-left, y down
+};
+
 class Input {
 public:
     static constexpr int kKeyCount = 512;
+    static constexpr int kGamepadButtonCount = 21;  ///< SDL_CONTROLLER_BUTTON_MAX of SDL 2.26
+    static constexpr int64_t kMousePointer = -1;
+    static constexpr int64_t kScriptPointer = -2;
+    /// Stick deflections below this (0..1 of full travel) count as centred.
+    static constexpr float kGamepadDeadZone = 0.25f;
 
+    Input();
+    ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // Keyboard ---------------------------------------------------------------------------------
     /// Key code of an SDL key name (any case); -1 if SDL knows no such key.
     static int keyCode(std::string_view name);
 
@@ -42,37 +66,72 @@ public:
     bool released(int code) const {
         return code >= 0 && code < kKeyCount && releasedFrame_[static_cast<size_t>(code)] == frame_;
     }
-    /// True if any key changed this frame (the on-screen controls hide for keyboard play).
+    /// True if any key went down this frame.
     bool anyKeyPressed() const { return anyPressed_; }
 
-    /// Takes a platform event (keys; pointers and gamepads as the input layer grows). Returns
-    /// true if it was used.
-    bool handleEvent(const SDL_Event& event);
-    /// How window pixels map to logical canvas pixels: logical = (window - offset) / scale.
+    /// A key went down or up (from the platform); counts from the next beginFrame.
+    void queueKey(int code, bool down);
+    /// Releases every held key, cancels every pointer and lets go of the gamepad (the window
+    /// lost focus).
+    void releaseAll();
+
+    // Pointers ---------------------------------------------------------------------------------
+    /// This frame's pointer events in the order they happened (platform first, then script).
+    const std::vector<PointerEvent>& pointerEvents() const { return pointerEvents_; }
+    /// A pointer event in logical pixels; counts from the next beginFrame.
+    void queuePointer(int64_t id, PointerEvent::Phase phase, Vec2 logicalPos);
+
+    /// How window pixels map to logical canvas pixels: logical = (window - offset) / scale. The
+    /// window coordinates are those SDL reports for the mouse.
     void setScreenMapping(float scale, Vec2 offset) {
         screenScale_ = scale > 0 ? scale : 1;
         screenOffset_ = offset;
     }
     Vec2 toLogical(Vec2 windowPixels) const { return (windowPixels - screenOffset_) / screenScale_; }
+    /// Window size for touch positions (SDL reports fingers as 0..1 of the window) when the event
+    /// does not name a window SDL still knows.
+    void setWindowSize(Vec2 size) { windowSize_ = size; }
 
-    /// A key went down or up (from the platform); counts from the next beginFrame.
-    void queueKey(int code, bool down);
-    /// Releases every held key (the window lost focus).
-    void releaseAll();
+    // Gamepad ----------------------------------------------------------------------------------
+    /// Opens SDL's game controller subsystem and every controller plugged in now or later
+    /// (windowed runs; headless runs never touch devices).
+    void enableGamepads();
+    /// Button index of an SDL controller button name ("a", "b", "x", "y", "start", "dpup" ...);
+    /// -1 for an unknown name.
+    static int gamepadButtonCode(std::string_view name);
+    bool gamepadHeld(int button) const;
+    bool gamepadPressed(int button) const;
+    bool gamepadReleased(int button) const;
+    /// Left stick and d-pad as one deflection, each axis -1..1, y up; the d-pad wins while held;
+    /// exactly (0, 0) when centred.
+    Vec2 gamepadStick() const { return stick_; }
+    /// The player is playing with a gamepad: set by its buttons and stick, cleared by any touch
+    /// or click (the on-screen controls hide in between).
+    bool gamepadInUse() const { return gamepadInUse_; }
+    /// A button or axis event from the platform (tests feed SDL events the same way).
+    void queueGamepadButton(int button, bool down);
+    /// Axis 0 left x, 1 left y (SDL's: y grows downwards), value -32768..32767.
+    void queueGamepadAxis(int axis, int value);
+
+    // Platform and script ----------------------------------------------------------------------
+    /// Takes a platform event (keys, mouse, touch, game controllers). Returns true if it was used.
+    bool handleEvent(const SDL_Event& event);
 
     /// Parses a script: "@FRAME key NAME down|up", "@FRAME stick X Y", "@FRAME tap PATH",
     /// "@FRAME touch X Y down|move|up"; '#' starts a comment. Errors name `label` and the line.
     bool loadScript(const std::string& text, const std::string& label, std::string& error);
     bool hasScript() const { return scripted_; }
-    /// Non-key events of this frame's script lines (stick, tap, touch), for the UI layer.
+    /// Non-key events of this frame's script lines (stick, tap, touch), for the UI layer. Touch
+    /// lines also arrive as pointer events (id kScriptPointer).
     const std::vector<ScriptEvent>& frameEvents() const { return frameEvents_; }
 
-    /// Applies queued keys and this frame's script lines.
+    /// Applies queued events and this frame's script lines.
     void beginFrame(int64_t frame);
     int64_t frame() const { return frame_; }
 
 private:
     int cachedCode(std::string_view name) const;
+    void updateStick();
 
     std::array<bool, kKeyCount> held_{};
     std::array<int64_t, kKeyCount> pressedFrame_;
@@ -87,14 +146,30 @@ private:
     mutable std::vector<std::pair<std::string, int>> nameCache_;
     float screenScale_ = 1;
     Vec2 screenOffset_{};
+    Vec2 windowSize_{480, 270};
 
-public:
-    Input() {
-        pressedFrame_.fill(-2);
-        releasedFrame_.fill(-2);
-        queued_.reserve(32);
-        frameEvents_.reserve(16);
-    }
+    struct DownPointer {
+        int64_t id;
+        Vec2 pos;
+    };
+    std::vector<PointerEvent> queuedPointers_;
+    std::vector<PointerEvent> pointerEvents_;
+    std::vector<DownPointer> downPointers_;  // platform pointers held now (to cancel on focus loss)
+
+    struct GamepadEvent {
+        bool isAxis;
+        int index;
+        int value;
+    };
+    std::vector<GamepadEvent> queuedGamepad_;
+    std::array<bool, kGamepadButtonCount> padHeld_{};
+    std::array<int64_t, kGamepadButtonCount> padPressedFrame_;
+    std::array<int64_t, kGamepadButtonCount> padReleasedFrame_;
+    float axisX_ = 0, axisY_ = 0;  // left stick, -1..1, SDL's y direction
+    Vec2 stick_{};
+    bool gamepadInUse_ = false;
+    bool gamepadsEnabled_ = false;
+    std::vector<std::pair<int32_t, _SDL_GameController*>> controllers_;  // instance id, handle
 };
 
 }  // namespace vesper

@@ -1,7 +1,7 @@
 #pragma once
 // One registry of component types: for each, its name, its editor fields (name -> member), its
-// bindable operations (name -> member function taking nothing, an int, a float or a bool) and its
-// named routines. The scene loader, UI bindings, animation events and the state dump all use it.
+// bindable operations (name -> member function taking nothing, an int, a float, a bool or a text)
+// and its named routines. The scene loader, UI bindings, animation events and the state dump all use it.
 #include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -62,17 +62,19 @@ struct FieldInfo {
     std::function<void(void* object, const RefMap& map)> remap;  ///< null for plain values
 };
 
-enum class ArgKind { None, Int, Float, Bool };
+enum class ArgKind { None, Int, Float, Bool, Text };
 
 struct OpArg {
     ArgKind kind = ArgKind::None;
     int i = 0;
     float f = 0;
     bool b = false;
+    std::string_view text;  ///< Text arguments (link texts of buttons); the caller owns the chars
     static OpArg none() { return {}; }
     static OpArg ofInt(int v) { return {ArgKind::Int, v, static_cast<float>(v), v != 0}; }
     static OpArg ofFloat(float v) { return {ArgKind::Float, static_cast<int>(v), v, v != 0}; }
     static OpArg ofBool(bool v) { return {ArgKind::Bool, v ? 1 : 0, v ? 1.0f : 0.0f, v}; }
+    static OpArg ofText(std::string_view v) { return {ArgKind::Text, 0, 0, !v.empty(), v}; }
 };
 
 struct OperationInfo {
@@ -137,6 +139,8 @@ public:
     TypeBuilder& op(const char* name, void (C::*fn)(float));
     template <class C>
     TypeBuilder& op(const char* name, void (C::*fn)(bool));
+    template <class C>
+    TypeBuilder& op(const char* name, void (C::*fn)(std::string_view));
     template <class C>
     TypeBuilder& routine(const char* name, Routine (C::*fn)());
 
@@ -237,6 +241,14 @@ template <class C>
 TypeBuilder<T>& TypeBuilder<T>::op(const char* name, void (C::*fn)(bool)) {
     info_.operations.push_back({name, ArgKind::Bool, [fn](Component& c, const OpArg& a) {
                                     (static_cast<T&>(c).*fn)(a.b);
+                                }});
+    return *this;
+}
+template <class T>
+template <class C>
+TypeBuilder<T>& TypeBuilder<T>::op(const char* name, void (C::*fn)(std::string_view)) {
+    info_.operations.push_back({name, ArgKind::Text, [fn](Component& c, const OpArg& a) {
+                                    (static_cast<T&>(c).*fn)(a.text);
                                 }});
     return *this;
 }

@@ -1,0 +1,164 @@
+#include "engine/audio/AudioClip.h"
+
+#include <SDL2/SDL.h>
+
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/audio/Score.h"
+#include "engine/audio/Synth.h"
+
+namespace vesper {
+
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int channels, std::vector<float> samples) {
+    auto c = std::make_shared<AudioClip>();
+    c->name = std::move(name);
+    c->channels = channels;
+    c->samples = std::move(samples);
+    c->loopStart = 0;
+    c->loopEnd = c->frames();
+    return c;
+}
+
+namespace {
+
+/// Converts raw samples of any SDL format, channel count and rate to float at kAudioRate.
+bool convert(SDL_AudioFormat format, int channels, int rate, const void* data, int bytes, const std::string& label,
+             AudioClip& out, std::string& error) {
+    if (channels < 1 || rate < 1000 || rate > 384000) {
+        error = label + ": unsupported layout (" + std::to_string(channels) + " channels at " + std::to_string(rate) +
+                " Hz)";
+        return false;
+    }
+    const int outChannels = channels == 1 ? 1 : 2;
+    SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
+                                                 static_cast<Uint8>(outChannels), kAudioRate);
+    if (!stream) {
+        error = label + ": cannot convert the samples (" + SDL_GetError() + ")";
+        return false;
+    }
+    if (SDL_AudioStreamPut(stream, data, bytes) != 0 || SDL_AudioStreamFlush(stream) != 0) {
+        error = label + ": cannot convert the samples (" + SDL_GetError() + ")";
+        SDL_FreeAudioStream(stream);
+        return false;
+    }
+    const int available = SDL_AudioStreamAvailable(stream);
+    out.samples.assign(static_cast<size_t>(available) / sizeof(float), 0.0f);
+    const int got = SDL_AudioStreamGet(stream, out.samples.data(), available);
+    SDL_FreeAudioStream(stream);
+    if (got < 0) {
+        error = label + ": cannot convert the samples (" + SDL_GetError() + ")";
+        return false;
+    }
+    out.samples.resize(static_cast<size_t>(got) / sizeof(float));
+    out.channels = outChannels;
+    out.loopStart = 0;
+    out.loopEnd = out.frames();
+    if (out.frames() == 0) {
+        error = label + ": the file holds no sound";
+        return false;
+    }
+    return true;
+}
+
+bool validName(const std::string& n) {
+    if (n.empty()) return false;
+    for (char c : n)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
+    return true;
+}
+
+/// Reads folder/NAME with the first extension that exists.
+std::shared_ptr<void> loadFrom(Assets& a, const std::string& folder, const std::string& kind, const std::string& name,
+                               std::string& err) {
+    if (!validName(name)) {
+        err = kind + " name '" + name + "' may hold only letters, digits, '_' and '-'";
+        return nullptr;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    const std::string base = folder + "/" + name;
+    if (a.exists(base + ".json")) {
+        std::string text;
+        if (!a.readText(base + ".json", text, err)) return nullptr;
+        const std::string label = base + ".json";
+        const bool ok = kind == "music" ? renderScore(text, label, *clip, err)
+                                        : renderSoundDescription(text, label, *clip, err);
+        return ok ? clip : nullptr;
+    }
+    for (const char* ext : {".wav", ".ogg"}) {
+        const std::string file = base + ext;
+        if (!a.exists(file)) continue;
+        std::vector<unsigned char> bytes;
+        if (!a.readBytes(file, bytes, err)) return nullptr;
+        const bool ok = ext[1] == 'w' ? decodeWav(bytes, file, *clip, err) : decodeOgg(bytes, file, *clip, err);
+        return ok ? clip : nullptr;
+    }
+    err = kind + " '" + name + "': no " + base + ".json, .wav or .ogg in the assets folder";
+    return nullptr;
+}
+
+}  // namespace
+
+bool decodeWav(const std::vector<unsigned char>& bytes, const std::string& label, AudioClip& out, std::string& error) {
+    SDL_AudioSpec spec;
+    Uint8* buf = nullptr;
+    Uint32 len = 0;
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (!rw || !SDL_LoadWAV_RW(rw, 1, &spec, &buf, &len)) {
+        error = label + ": not a WAV file we can read (" + SDL_GetError() + ")";
+        return false;
+    }
+    const bool ok = convert(spec.format, spec.channels, spec.freq, buf, static_cast<int>(len), label, out, error);
+    SDL_FreeWAV(buf);
+    return ok;
+}
+
+bool decodeOgg(const std::vector<unsigned char>& bytes, const std::string& label, AudioClip& out, std::string& error) {
+    int channels = 0, rate = 0;
+    short* pcm = nullptr;
+    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &pcm);
+    if (frames <= 0 || !pcm) {
+        error = label + ": not an OGG Vorbis file we can read";
+        std::free(pcm);
+        return false;
+    }
+    const bool ok = convert(AUDIO_S16SYS, channels, rate, pcm, frames * channels * 2, label, out, error);
+    std::free(pcm);
+    return ok;
+}
+
+void addAudioLoaders(Assets& assets) {
+    assets.addLoader("sound", [](Assets& a, const std::string& name, std::string& err) {
+        return loadFrom(a, "sounds", "sound", name, err);
+    });
+    assets.addLoader("music", [](Assets& a, const std::string& name, std::string& err) {
+        return loadFrom(a, "music", "music", name, err);
+    });
+}
+
+bool FieldTraits<AssetRef<AudioClip>>::load(AssetRef<AudioClip>& out, const Json& v, LoadContext& ctx,
+                                            std::string& err) {
+    if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) {
+        out = {};
+        return true;
+    }
+    const std::string ref = v.is_string() ? v.get<std::string>() : "";
+    const bool music = ref.rfind("music:", 0) == 0;
+    if (!v.is_string() || (!music && ref.find(':') != std::string::npos && ref.rfind("sound:", 0) != 0)) {
+        err = "expected a clip \"sound:NAME\" or \"music:NAME\", got " + detail::describe(v);
+        return false;
+    }
+    if (!ctx.world) {
+        err = "asset reference outside a world";
+        return false;
+    }
+    out.ref = ref;
+    out.asset = std::static_pointer_cast<AudioClip>(ctx.world->assets().loadAny(music ? "music" : "sound", ref, err));
+    return static_cast<bool>(out.asset);
+}
+
+}  // namespace vesper

@@ -1,0 +1,45 @@
+#pragma once
+// Decoded sound in memory at the mixer's rate (48 kHz float, mono or interleaved stereo), with the
+// loop region a looping source repeats. "sound:NAME" reads assets/sounds/NAME.wav, .ogg or .json
+// (a synthesis description, rendered at load); "music:NAME" reads assets/music/NAME.json (a score,
+// rendered at load) or a recorded .ogg / .wav.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/data/Assets.h"
+
+namespace vesper {
+
+constexpr int kAudioRate = 48000;  ///< frames per second everywhere in the audio path
+
+struct AudioClip {
+    static constexpr const char* kAssetKind = "sound";
+    std::string name;
+    int channels = 1;             ///< 1 or 2
+    std::vector<float> samples;   ///< interleaved when stereo
+    int64_t loopStart = 0;        ///< frame a loop returns to
+    int64_t loopEnd = 0;          ///< frame after the last looped one (= frames() unless a score says)
+
+    int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
+    float seconds() const { return static_cast<float>(frames()) / static_cast<float>(kAudioRate); }
+    /// A clip of `channels` channels from samples at kAudioRate; the loop covers all of it.
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, int channels, std::vector<float> samples);
+};
+
+/// Registers the "sound" and "music" loaders.
+void addAudioLoaders(Assets& assets);
+
+/// Decodes a WAV or OGG file held in memory and converts it to kAudioRate, keeping mono as mono
+/// and folding more than two channels to stereo. Errors name `label`.
+bool decodeWav(const std::vector<unsigned char>& bytes, const std::string& label, AudioClip& out, std::string& error);
+bool decodeOgg(const std::vector<unsigned char>& bytes, const std::string& label, AudioClip& out, std::string& error);
+
+// A clip field may name a sound or a music track ("sound:jump", "music:lobby").
+template <>
+struct FieldTraits<AssetRef<AudioClip>> {
+    static Json dump(const AssetRef<AudioClip>& a) { return a.ref.empty() ? Json() : Json(a.ref); }
+    static bool load(AssetRef<AudioClip>& out, const Json& v, LoadContext& ctx, std::string& err);
+};
+
+}  // namespace vesper

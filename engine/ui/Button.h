@@ -1,0 +1,36 @@
+#pragma once
+// A push button: its bound operations run when a pointer that pressed it is released over it
+// (the player can slide off to change their mind), or at once on the press for the on-screen
+// action buttons (jump, dash, slide, hourglass) that must not wait for the finger to lift. A
+// gamepad button can press it too.
+#include <string>
+
+#include "engine/ui/Binding.h"
+#include "engine/ui/Selectable.h"
+
+namespace vesper {
+
+class Button : public Selectable {
+public:
+    static void reflect(TypeBuilder<Button>& t);
+
+    Bindings<ArgKind::None> onClick;
+    /// Acts when pressed instead of when released.
+    bool actOnPress = false;
+    /// SDL name of the gamepad button that presses it ("a", "b", "x", "y", "start" ...); empty
+    /// for none.
+    std::string gamepadButton;
+
+    /// Runs the bound operations (the player's click; also for code and scene bindings).
+    void Click() { onClick.invoke(); }
+    int gamepadCode() const { return gamepadCode_; }
+
+    void awake() override;
+    void pointerDown(Vec2 pos, const Rect& area) override;
+    void pointerUp(Vec2 pos, const Rect& area, bool over) override;
+
+private:
+    int gamepadCode_ = -1;
+};
+
+}  // namespace vesper

@@ -1,0 +1,301 @@
+#include "engine/ui/UISystem.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
+#include "engine/render/ScreenPainter.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Joystick.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace vesper {
+
+namespace {
+
+Rect snapped(const Rect& r) {
+    const float x0 = std::round(r.x), y0 = std::round(r.y);
+    return {x0, y0, std::round(r.x + r.w) - x0, std::round(r.y + r.h) - y0};
+}
+
+template <class T>
+void eraseValue(std::vector<T>& v, const T& x) {
+    for (size_t i = 0; i < v.size();)
+        if (v[i] == x) v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+        else ++i;
+}
+
+std::optional<Insets> insetsFromEnvironment() {
+    const char* text = std::getenv("VESPER_SAFE_AREA_INSETS");
+    if (!text || !*text) return std::nullopt;
+    float v[4];
+    std::string_view rest(text);
+    for (int i = 0; i < 4; ++i) {
+        const size_t comma = rest.find(',');
+        const std::string_view part = rest.substr(0, comma);
+        const auto f = parseFloat(part);
+        if (!f || *f < 0 || (i < 3) == (comma == std::string_view::npos)) {
+            log::warning(std::string("VESPER_SAFE_AREA_INSETS: expected left,bottom,right,top in logical pixels, got '") +
+                         text + "'; using the whole screen");
+            return std::nullopt;
+        }
+        v[i] = *f;
+        rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
+    }
+    return Insets{v[0], v[1], v[2], v[3]};
+}
+
+}  // namespace
+
+UISystem::UISystem() : insets_(insetsFromEnvironment()) {
+    canvases_.reserve(16);
+    shown_.reserve(16);
+    controls_.reserve(64);
+    elements_.reserve(128);
+    holds_.reserve(8);
+    gamepadHolds_.reserve(8);
+}
+
+void UISystem::addCanvas(Canvas& c) { canvases_.push_back(&c); }
+void UISystem::removeCanvas(Canvas& c) { eraseValue(canvases_, &c); }
+void UISystem::addControl(Selectable& s) { controls_.push_back(&s); }
+
+void UISystem::removeControl(Selectable& s) {
+    release(s);
+    eraseValue(controls_, &s);
+    for (Element& e : elements_)
+        if (e.control == &s) e = {nullptr, false, {}};
+}
+
+void UISystem::release(Selectable& s) {
+    bool held = s.pressed_;
+    for (size_t i = 0; i < holds_.size();) {
+        if (holds_[i].control == &s) {
+            holds_.erase(holds_.begin() + static_cast<std::ptrdiff_t>(i));
+            held = true;
+        } else {
+            ++i;
+        }
+    }
+    eraseValue(gamepadHolds_, &s);
+    s.pressed_ = false;
+    s.over_ = false;
+    if (held) s.pointerCancel();
+}
+
+Rect UISystem::safeArea() const {
+    const Vec2 size = ui::canvasSize(world());
+    if (!insets_) return {0, 0, size.x, size.y};
+    const Insets& i = *insets_;
+    return {i.left, i.bottom, std::max(0.0f, size.x - i.left - i.right), std::max(0.0f, size.y - i.bottom - i.top)};
+}
+
+bool UISystem::isOnScreen(const Selectable& s) const {
+    if (!s.isActiveAndEnabled()) return false;
+    const Canvas* c = s.gameObject().getComponentInParent<Canvas>();
+    return c && c->isShown();
+}
+
+Rect UISystem::areaOf(const Selectable& s) const {
+    return ui::toScreen(ui::contentRect(s.gameObject()), canvasHeight_);
+}
+
+// Layout and traversal --------------------------------------------------------------------------
+
+void UISystem::sortCanvases() {
+    shown_.clear();
+    for (Canvas* c : canvases_)
+        if (c->isShown()) shown_.push_back(c);
+    // Few canvases: an insertion sort keeps equal orders in creation order without allocating.
+    for (size_t i = 1; i < shown_.size(); ++i)
+        for (size_t j = i; j > 0 && shown_[j - 1]->sortOrder > shown_[j]->sortOrder; --j) std::swap(shown_[j - 1], shown_[j]);
+}
+
+template <class Visit>
+void UISystem::walk(GameObject& o, const Rect& layout, Visit& visit) {
+    if (world().input().gamepadInUse()) {
+        for (const auto& c : o.components())
+            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->hideWithGamepad) return;
+    }
+    visit(o, layout);
+    for (const Transform* t : o.transform().children()) {
+        GameObject& child = t->gameObject();
+        if (!child.activeSelf() || child.isDestroyed() || child.getComponent<Canvas>()) continue;  // canvases go on their own
+        const RectTransform* rt = child.getComponent<RectTransform>();
+        walk(child, rt ? rt->rectIn(layout) : layout, visit);
+    }
+}
+
+template <class Visit>
+void UISystem::forEachShown(Visit&& visit) {
+    sortCanvases();
+    for (Canvas* c : shown_) walk(c->gameObject(), ui::contentRect(c->gameObject()), visit);
+}
+
+void UISystem::collectElements() {
+    elements_.clear();
+    forEachShown([&](GameObject& o, const Rect& layout) {
+        const Rect r = ui::toScreen(layout, canvasHeight_);
+        for (const auto& comp : o.components()) {
+            if (!comp->enabled()) continue;
+            if (auto* s = dynamic_cast<Selectable*>(comp.get())) {
+                if (s->interactable) elements_.push_back({s, false, r});
+            } else if (auto* img = dynamic_cast<Image*>(comp.get()); img && img->raycastTarget) {
+                Selectable* owner = o.getComponentInParent<Selectable>();
+                const bool usable = owner && owner->interactable && owner->isActiveAndEnabled();
+                elements_.push_back({usable ? owner : nullptr, !usable, r});
+            }
+        }
+    });
+}
+
+Selectable* UISystem::controlAt(Vec2 pos) {
+    for (size_t i = elements_.size(); i-- > 0;) {
+        const Element& e = elements_[i];
+        if (!e.rect.contains(pos) || (!e.control && !e.blocks)) continue;
+        return e.blocks ? nullptr : e.control;
+    }
+    return nullptr;
+}
+
+// Input -----------------------------------------------------------------------------------------
+
+void UISystem::routePointer(const PointerEvent& e) {
+    size_t h = 0;
+    while (h < holds_.size() && holds_[h].pointer != e.id) ++h;
+    if (e.phase == PointerEvent::Phase::Down) {
+        if (h < holds_.size()) release(*holds_[h].control);  // a lost release: start afresh
+        Selectable* c = controlAt(e.pos);
+        if (!c || c->pressed_ || !isOnScreen(*c)) return;  // one pointer holds a control at a time
+        holds_.push_back({e.id, c});
+        c->pressed_ = true;
+        c->over_ = true;
+        c->pointerDown(e.pos, areaOf(*c));
+        return;
+    }
+    if (h >= holds_.size()) return;
+    Selectable* c = holds_[h].control;
+    if (!c->interactable || !isOnScreen(*c)) {
+        release(*c);
+        return;
+    }
+    const Rect area = areaOf(*c);
+    switch (e.phase) {
+        case PointerEvent::Phase::Move:
+            c->over_ = area.contains(e.pos);
+            c->pointerDrag(e.pos, area);
+            break;
+        case PointerEvent::Phase::Up:
+            holds_.erase(holds_.begin() + static_cast<std::ptrdiff_t>(h));
+            c->pressed_ = false;
+            c->over_ = false;
+            c->pointerUp(e.pos, area, area.contains(e.pos));
+            break;
+        case PointerEvent::Phase::Cancel: release(*c); break;
+        case PointerEvent::Phase::Down: break;
+    }
+}
+
+void UISystem::tap(const ScriptEvent& e) {
+    std::string_view path(e.name);
+    if (!path.empty() && path.front() == '@') path.remove_prefix(1);
+    const std::string where = "input script line " + std::to_string(e.line) + ": tap '" + std::string(path) + "': ";
+    GameObject* o = world().findObject(path);
+    if (!o) {
+        log::warning(where + "no such object");
+        return;
+    }
+    Selectable* s = o->getComponent<Selectable>();
+    if (!s) {
+        log::warning(where + "the object has no UI control");
+        return;
+    }
+    if (!isOnScreen(*s)) {
+        log::warning(where + "the control is not on screen");
+        return;
+    }
+    if (!s->interactable || s->pressed_) return;  // as a finger on it would do: nothing
+    // A finger that goes down and up at the control's centre.
+    const Rect area = areaOf(*s);
+    const Vec2 at = area.center();
+    s->pressed_ = true;
+    s->over_ = true;
+    s->pointerDown(at, area);
+    if (!s->pressed_) return;  // the press itself took the control away
+    s->pressed_ = false;
+    s->over_ = false;
+    s->pointerUp(at, area, true);
+}
+
+void UISystem::pressGamepadButtons() {
+    const Input& in = world().input();
+    for (size_t i = 0; i < controls_.size(); ++i) {
+        auto* b = dynamic_cast<Button*>(controls_[i]);
+        if (!b || b->gamepadCode() < 0) continue;
+        const int code = b->gamepadCode();
+        if (in.gamepadPressed(code) && !b->pressed_ && b->interactable && isOnScreen(*b)) {
+            const Rect area = areaOf(*b);
+            gamepadHolds_.push_back(b);
+            b->pressed_ = true;
+            b->over_ = true;
+            b->pointerDown(area.center(), area);
+        }
+        if (in.gamepadReleased(code) && std::find(gamepadHolds_.begin(), gamepadHolds_.end(), b) != gamepadHolds_.end()) {
+            eraseValue(gamepadHolds_, static_cast<Selectable*>(b));
+            b->pressed_ = false;
+            b->over_ = false;
+            if (b->interactable && isOnScreen(*b)) {
+                const Rect area = areaOf(*b);
+                b->pointerUp(area.center(), area, true);
+            }
+        }
+    }
+}
+
+void UISystem::beginFrame() {
+    canvasHeight_ = ui::canvasSize(world()).y;
+    collectElements();
+    const Input& in = world().input();
+    for (const ScriptEvent& e : in.frameEvents()) {
+        if (e.kind == ScriptEvent::Kind::Stick) {
+            scriptStickValue_ = {e.x, e.y};
+            scriptStick_ = e.x != 0 || e.y != 0;
+        } else if (e.kind == ScriptEvent::Kind::Tap) {
+            tap(e);
+        }
+    }
+    for (const PointerEvent& e : in.pointerEvents()) routePointer(e);
+    pressGamepadButtons();
+    // Holds on controls that went away or were switched off end without a click.
+    for (size_t i = 0; i < holds_.size();) {
+        Selectable* c = holds_[i].control;
+        if (!c->interactable || !isOnScreen(*c)) release(*c);
+        else ++i;
+    }
+    for (size_t i = 0; i < controls_.size(); ++i)
+        if (auto* j = dynamic_cast<Joystick*>(controls_[i]); j && j->isActiveAndEnabled())
+            j->refresh(in, scriptStick_, scriptStickValue_);
+}
+
+void UISystem::lateUpdate() {
+    for (size_t i = 0; i < controls_.size(); ++i) controls_[i]->refreshLooks();
+}
+
+void UISystem::draw(ScreenPainter& painter) {
+    canvasHeight_ = ui::canvasSize(world()).y;
+    forEachShown([&](GameObject& o, const Rect& layout) {
+        const Rect r = ui::toScreen(snapped(layout), canvasHeight_);
+        for (const auto& comp : o.components()) {
+            if (!comp->enabled()) continue;
+            if (auto* img = dynamic_cast<Image*>(comp.get())) img->draw(painter, r);
+            else if (auto* text = dynamic_cast<Text*>(comp.get())) text->draw(painter, r);
+        }
+    });
+}
+
+}  // namespace vesper

@@ -1,0 +1,97 @@
+#pragma once
+// The UI system: lays out the shown canvases in the logical canvas, routes pointers (mouse,
+// fingers, scripted touches and taps) to the topmost interactable control under them, lets
+// gamepad buttons press their on-screen buttons, feeds the joysticks, and draws the canvases
+// through the screen painter (screen layer order 100). It also reports the screen's safe area.
+//
+// Routing: a pointer that goes down on a control holds it until it goes up; the control follows
+// the drags and gets its click when the pointer is released over it. Images marked as raycast
+// targets catch pointers for the control they belong to, or for none (the back of a dialog).
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/input/Input.h"
+#include "engine/scene/World.h"
+
+namespace vesper {
+
+class Canvas;
+class Selectable;
+
+/// Distances from the screen's left, bottom, right and top edges, logical pixels.
+struct Insets {
+    float left = 0, bottom = 0, right = 0, top = 0;
+};
+class Image;
+class ScreenPainter;
+
+class UISystem : public System {
+public:
+    static constexpr int kScreenOrder = 100;
+
+    UISystem();
+
+    void beginFrame() override;
+    void lateUpdate() override;
+    /// Draws every shown canvas, lowest sort order first.
+    void draw(ScreenPainter& painter);
+
+    /// The topmost interactable control under a screen point (logical pixels, origin top-left),
+    /// or null when there is none or something that catches pointers is above it.
+    Selectable* controlAt(Vec2 pos);
+    /// The control is drawn and usable: its object active, component enabled and canvas shown.
+    bool isOnScreen(const Selectable& control) const;
+
+    /// The screen's safe area in logical pixels, origin bottom-left: the whole canvas on desktop,
+    /// less the cut-out insets when they are set.
+    Rect safeArea() const;
+    /// Reports a screen with cut-outs: insets from the left, bottom, right and top edges
+    /// (logical pixels). Also set from VESPER_SAFE_AREA_INSETS="left,bottom,right,top".
+    void setSafeAreaInsets(std::optional<Insets> insets) { insets_ = insets; }
+
+    // Called by the components.
+    void addCanvas(Canvas& c);
+    void removeCanvas(Canvas& c);
+    void addControl(Selectable& s);
+    void removeControl(Selectable& s);
+    /// Drops any pointer or gamepad hold on the control (it was disabled or deactivated).
+    void release(Selectable& s);
+
+private:
+    struct Element {
+        Selectable* control;  ///< the control itself, or the one a blocker image belongs to
+        bool blocks;          ///< a raycast image of no control, or of a control that is off
+        Rect rect;            ///< screen space
+    };
+    struct Hold {
+        int64_t pointer;
+        Selectable* control;
+    };
+
+    template <class Visit>
+    void forEachShown(Visit&& visit);
+    template <class Visit>
+    void walk(GameObject& o, const Rect& layout, Visit& visit);
+    void sortCanvases();
+    void collectElements();
+    void routePointer(const PointerEvent& e);
+    void tap(const ScriptEvent& e);
+    void pressGamepadButtons();
+    Rect areaOf(const Selectable& s) const;
+
+    std::vector<Canvas*> canvases_;
+    std::vector<Canvas*> shown_;
+    std::vector<Selectable*> controls_;
+    std::vector<Element> elements_;
+    std::vector<Hold> holds_;
+    std::vector<Selectable*> gamepadHolds_;
+    bool scriptStick_ = false;
+    Vec2 scriptStickValue_{};
+    std::optional<Insets> insets_;
+    float canvasHeight_ = 270;
+};
+
+}  // namespace vesper
