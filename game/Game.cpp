@@ -7,11 +7,18 @@
 #include "game/data/DesignRecords.h"
 #include "game/data/GoogleCloudSave.h"
 #include "game/frontend/SafeArea.h"
+#include "game/player/GrabableLedge.h"
+#include "game/player/Player.h"
+#include "game/player/Sensor_Vesper.h"
 #include "game/frontend/urlopen.h"
 
 namespace vesper {
 
 void registerGameTypes(TypeRegistry& types) {
+    // player
+    types.add<Player>("Player");
+    types.add<Sensor_Vesper>("Sensor_Vesper");
+    types.add<GrabableLedge>("GrabableLedge");
     // data
     types.add<DataSaver>("DataSaver");
     types.add<GoogleCloudSave>("GoogleCloudSave");
