@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -11,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/data/StateDump.h"
 #include "engine/input/Input.h"
+#include "engine/render/HeadlessGl.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/Window.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
@@ -47,7 +50,11 @@ int runApp(const Options& o) {
         log::error("--player '" + o.player + "': a player name is 1 to 64 letters, digits, _ or -");
         return 2;
     }
+    // The GL contexts outlive the world, whose renderer frees its GPU objects in them.
+    Window window;
+    HeadlessGl offscreen;
     auto world = makeWorld(o);
+    Renderer* renderer = world->system<Renderer>();
 
     if (!o.inputFile.empty()) {
         std::ifstream in(o.inputFile);
@@ -77,15 +84,32 @@ int runApp(const Options& o) {
         }
     }
 
-    Window window;
     bool quit = false;
+    const bool screenshot = o.screenshotAt.has_value();
     if (!o.headless) {
         std::string err;
         if (!window.open("Vesper", 1440, 810, err)) {
             log::error(err + " (run with --headless for no window)");
             return 1;
         }
-        world->onPollInput = [&] { window.pollEvents(world->input(), quit); };
+        if (!renderer->initGpu(Window::loader(), window.isGles(), err)) {
+            log::error(err);
+            return 1;
+        }
+        world->onPollInput = [&] {
+            window.pollEvents(world->input(), quit);
+            int dw = 0, dh = 0;
+            window.drawableSize(dw, dh);
+            renderer->setWindow(dw, dh, window.width(), window.height());
+        };
+    } else if (screenshot) {
+        // Headless runs draw only for a screenshot, off screen, and only its frame.
+        std::string err;
+        if (!offscreen.create(err) || !renderer->initGpu(HeadlessGl::loader(), offscreen.isGles(), err)) {
+            log::error("--screenshot " + o.screenshot + ": " + err);
+            return 1;
+        }
+        renderer->setDrawing(false);
     }
 
     std::string start = o.scene;
@@ -104,9 +128,18 @@ int runApp(const Options& o) {
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
 
+    // A headless screenshot run without --frames ends once the picture (and every dump) is out.
+    int64_t lastFrame = -1;
+    if (o.headless && !o.frames && screenshot) {
+        lastFrame = *o.screenshotAt;
+        for (int64_t at : o.dumpAt) lastFrame = std::max(lastFrame, at);
+    }
+    int exitCode = 0;
     for (int64_t frame = 0;; ++frame) {
         if (o.frames && frame >= *o.frames) break;
+        if (lastFrame >= 0 && frame > lastFrame) break;
         if (o.headless && !o.frames && world->time().time >= kHeadlessLimit) break;
+        if (o.headless && screenshot) renderer->setDrawing(frame == *o.screenshotAt);
         float dt = fixedDt;
         if (!fixedTime) {
             const uint64_t now = SDL_GetPerformanceCounter();
@@ -115,11 +148,18 @@ int runApp(const Options& o) {
             last = now;
         }
         world->step(dt);
+        if (screenshot && frame == *o.screenshotAt) {
+            std::string err;
+            if (!renderer->saveScreenshot(o.screenshot, err)) {
+                log::error(err);
+                exitCode = 1;
+            }
+        }
         for (int64_t at : o.dumpAt)
             if (at == frame) std::printf("%s\n", dumpStateLine(*world).c_str());
         std::fflush(stdout);
         if (quit || world->quitRequested()) break;
-        if (!o.headless) window.present(Color::rgba8(24, 20, 37));
+        if (!o.headless) window.swap();
     }
     if (audio) {
         std::string err;
@@ -128,7 +168,7 @@ int runApp(const Options& o) {
             return 1;
         }
     }
-    return 0;
+    return exitCode;
 }
 
 }  // namespace vesper

@@ -4,15 +4,25 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/CameraBrain.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/data/Assets.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "engine/input/Input.h"
+#include "engine/render/LineRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/PixelFont.h"
+#include "engine/render/Renderer.h"
 #include "engine/render/ScreenPainter.h"
 #include "engine/render/SheetLoader.h"
+#include "engine/render/SpriteMask.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/render/TiledMap.h"
+#include "engine/render/WorldText.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -35,6 +45,15 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<BoxCollider2D, Collider2D>("BoxCollider2D");
     // render
     types.add<SpriteRenderer>("SpriteRenderer");
+    types.add<SpriteMask>("SpriteMask");
+    types.add<LineRenderer>("LineRenderer");
+    types.add<ParticleSystem>("ParticleSystem");
+    types.add<WorldText>("WorldText");
+    types.add<TiledMap>("TiledMap");
+    // camera
+    types.add<Camera>("Camera");
+    types.add<VirtualCamera>("VirtualCamera");
+    types.add<CameraBrain>("CameraBrain");
     // anim
     types.add<Animator>("Animator");
     // audio
@@ -60,6 +79,8 @@ void installEngine(World& world, const EngineSetup& setup) {
     if (!setup.headless) world.input().enableGamepads();
     // render
     addSpriteLoaders(world.assets());
+    addFontLoader(world.assets());
+    addMapLoader(world.assets());
     auto& screen = world.addSystem<ScreenLayers>();
     // anim
     addAnimatorLoader(world.assets());
@@ -71,6 +92,9 @@ void installEngine(World& world, const EngineSetup& setup) {
     auto& ui = world.addSystem<UISystem>();
     screen.add(UISystem::kScreenOrder, &ui, [&ui](ScreenPainter& p) { ui.draw(p); });
     world.addSystem<LinkOpener>();
+    // camera (the brain moves the camera in lateUpdate, before the renderer draws)
+    world.addSystem<CameraSystem>();
+    world.addSystem<Renderer>();
 }
 
 }  // namespace vesper

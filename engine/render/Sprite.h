@@ -20,6 +20,11 @@ struct Texture {
     std::vector<uint8_t> rgba;
     uint32_t glName = 0;  ///< 0 until the renderer uploads it
     std::string name;
+    /// Bump after changing `rgba` of an uploaded texture (palette lookups); the renderer
+    /// uploads it again before its next draw.
+    uint32_t version = 0;
+    uint32_t uploadedVersion = 0;  ///< the renderer's: `version` at the last upload
+    uint32_t batchId = 0;          ///< the renderer's: small id for state sorting (0 = not seen)
 };
 
 struct Sprite {

@@ -6,8 +6,14 @@
 
 namespace vesper {
 
+namespace {
+void* sdlProc(const char* name) { return SDL_GL_GetProcAddress(name); }
+}  // namespace
+
+gl::ProcLoader Window::loader() { return &sdlProc; }
+
 Window::~Window() {
-    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(window_);
     if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -17,14 +23,44 @@ bool Window::open(const std::string& title, int width, int height, std::string& 
         error = std::string("cannot start video: ") + SDL_GetError();
         return false;
     }
-    window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                               SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // Desktop GL 3.3 core first, then GLES 3.0 (phones, some embedded drivers).
+    struct Attempt {
+        int profile, major, minor;
+        bool gles;
+    };
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false}, {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+    std::string lastError;
+    for (const Attempt& a : attempts) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, a.minor);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_OPENGL);
+        if (!window_) {
+            lastError = SDL_GetError();
+            continue;
+        }
+        context_ = SDL_GL_CreateContext(window_);
+        if (context_) {
+            gles_ = a.gles;
+            break;
+        }
+        lastError = SDL_GetError();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+    }
     if (!window_) {
-        error = std::string("cannot open a window: ") + SDL_GetError();
+        error = "cannot open a window with OpenGL 3.3 or OpenGL ES 3.0: " + lastError;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_PRESENTVSYNC);
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+    // Adaptive vsync where the driver has it, else plain vsync.
+    if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
     return true;
 }
 
@@ -49,12 +85,8 @@ void Window::toggleFullscreen() {
     SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
 }
 
-void Window::present(Color c) {
-    if (!renderer_) return;
-    SDL_SetRenderDrawColor(renderer_, static_cast<Uint8>(c.r * 255), static_cast<Uint8>(c.g * 255),
-                           static_cast<Uint8>(c.b * 255), 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderPresent(renderer_);
+void Window::swap() {
+    if (window_) SDL_GL_SwapWindow(window_);
 }
 
 int Window::width() const {
@@ -67,6 +99,11 @@ int Window::height() const {
     int w = 0, h = 0;
     if (window_) SDL_GetWindowSize(window_, &w, &h);
     return h;
+}
+
+void Window::drawableSize(int& w, int& h) const {
+    w = h = 0;
+    if (window_) SDL_GL_GetDrawableSize(window_, &w, &h);
 }
 
 }  // namespace vesper

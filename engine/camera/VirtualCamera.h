@@ -1,0 +1,47 @@
+#pragma once
+// A virtual camera: a framing the brain can give to the real camera. The live one is the
+// active virtual camera with the highest Priority; among equals, the one raised most recently
+// (enabled, or its priority changed). It follows `Follow` (plus `offset`) with a dead zone and
+// damping, or stays where its object is when it follows nothing.
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+
+namespace vesper {
+
+class GameObject;
+
+class VirtualCamera : public Component {
+public:
+    static void reflect(TypeBuilder<VirtualCamera>& t);
+
+    int Priority = 10;
+    GameObject* Follow = nullptr;
+    Vec2 offset{};                          ///< world units added to the target's position
+    Vec2 damping{0.5f, 0.5f};               ///< seconds to close most of a gap (0: at once)
+    Vec2 deadZone{};                        ///< world units around the framing the target may move freely
+    float orthographicSize = 8.4375f;       ///< lens, half the view height in world units
+
+    /// Sets Priority and counts as raised now.
+    void setPriority(int p);
+    /// Where this camera looks now (x, y) and its lens.
+    Vec2 statePosition() const { return position_; }
+    uint64_t raisedStamp() const { return stamp_; }
+
+    /// One step of following (the camera system calls it after every lateUpdate).
+    void updateState(float dt);
+    /// Jumps to the target at once (no damping) on the next update.
+    void snapNextUpdate() { snap_ = true; }
+
+    void onEnable() override;
+    void onDisable() override;
+    void onDestroy() override;
+
+private:
+    friend class CameraSystem;
+    Vec2 position_{};
+    bool snap_ = true;
+    uint64_t stamp_ = 0;
+    int lastPriority_ = 0;
+};
+
+}  // namespace vesper

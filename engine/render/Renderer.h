@@ -1,0 +1,155 @@
+#pragma once
+// Draws the world and the screen layers. Every frame (when drawing is on): the main camera's
+// view of sprites, tile layers, lines, particles and world texts, sorted by sorting layer and
+// order (equal keys grouped by texture, then in the order they were enabled), merged into as
+// few draw calls as the states allow; then ScreenLayers in canvas pixels; all into an off-screen
+// canvas at its logical size, which a window shows scaled by the largest whole factor.
+//
+// Without a GPU (headless runs) the renderer keeps its lists and the canvas size but draws
+// nothing; buildFrame() still builds the batches, which is what tests look at.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/render/SpriteBatch.h"
+#include "engine/render/gl/Gl.h"
+#include "engine/scene/World.h"
+
+namespace vesper {
+
+class SpriteRenderer;
+class SpriteMask;
+class LineRenderer;
+class ParticleSystem;
+class WorldText;
+class TiledMap;
+class Camera;
+struct PixelFont;
+struct Texture;
+
+/// What the canvas shows of the world: canvas pixels per world unit and the snapped camera.
+struct ViewTransform {
+    Vec2 camera;           ///< world units, snapped to the canvas pixel grid
+    float pixelsPerUnit = 16;
+    Vec2 canvas{480, 270};
+    Vec2 toCanvas(Vec2 world) const {
+        return {(world.x - camera.x) * pixelsPerUnit + canvas.x * 0.5f,
+                (world.y - camera.y) * pixelsPerUnit + canvas.y * 0.5f};
+    }
+    /// The view in world units (lower-left corner and size).
+    Rect worldRect() const {
+        const Vec2 half = canvas * (0.5f / pixelsPerUnit);
+        return {camera.x - half.x, camera.y - half.y, half.x * 2, half.y * 2};
+    }
+};
+
+struct RenderStats {
+    int drawCalls = 0;
+    int triangles = 0;
+    int items = 0;  ///< drawables that reached the batcher this frame
+};
+
+class Renderer : public System {
+public:
+    Renderer();
+    ~Renderer() override;
+
+    // Drawables register while enabled.
+    void add(SpriteRenderer* r) { addOnce(sprites_, r); }
+    void remove(SpriteRenderer* r) { removeAll(sprites_, r); }
+    void add(SpriteMask* m) { addOnce(masks_, m); }
+    void remove(SpriteMask* m) { removeAll(masks_, m); }
+    void add(LineRenderer* l) { addOnce(lines_, l); }
+    void remove(LineRenderer* l) { removeAll(lines_, l); }
+    void add(ParticleSystem* p) { addOnce(particles_, p); }
+    void remove(ParticleSystem* p) { removeAll(particles_, p); }
+    void add(WorldText* t) { addOnce(texts_, t); }
+    void remove(WorldText* t) { removeAll(texts_, t); }
+    void add(TiledMap* m) { addOnce(maps_, m); }
+    void remove(TiledMap* m) { removeAll(maps_, m); }
+
+    /// Logical canvas size for a window (270 high, width by aspect between 4:3 and 21:9, even).
+    static Vec2 canvasSizeFor(int windowWidth, int windowHeight);
+    /// Largest whole factor at which `canvas` fits the drawable (at least 1).
+    static int canvasScaleFor(Vec2 canvas, int drawableWidth, int drawableHeight);
+
+    /// Takes the current GL context; false with a one-line reason.
+    bool initGpu(gl::ProcLoader loader, bool gles, std::string& error);
+    bool hasGpu() const { return gpu_ != nullptr; }
+    /// The window the canvas is shown in: drawable pixels and window coordinates (pointer
+    /// events). Sets the canvas size and the input's screen mapping.
+    void setWindow(int drawableWidth, int drawableHeight, int windowWidth, int windowHeight);
+    /// Headless runs draw only the frames they need.
+    void setDrawing(bool on) { drawing_ = on; }
+    /// Writes the last drawn canvas as a PNG; false with a message.
+    bool saveScreenshot(const std::string& path, std::string& error);
+    /// The last drawn canvas, RGBA rows from the top.
+    bool readCanvas(std::vector<uint8_t>& rgba, int& width, int& height);
+
+    /// Builds this frame's batches (world, then screen layers) without touching the GPU.
+    void buildFrame();
+    const SpriteBatch& batch() const { return batch_; }
+    const ViewTransform& view() const { return view_; }
+    const RenderStats& stats() const { return stats_; }
+    /// Owners of the world drawables in the order they were drawn by the last buildFrame.
+    const std::vector<const void*>& drawOrder() const { return drawOrder_; }
+    const PixelFont* font() const { return font_.get(); }
+    /// A 1 x 1 white texture for solid fills.
+    const std::shared_ptr<Texture>& whiteTexture() const { return white_; }
+
+    void render() override;
+    void endFrame() override;
+    void sceneLoaded() override;
+
+    struct Gpu;
+
+private:
+    struct Item {
+        int layer;
+        int order;
+        uint32_t texture;
+        uint32_t seq;
+        uint8_t kind;
+        uint32_t sub;
+        const void* owner;
+    };
+    template <class T>
+    static void addOnce(std::vector<T*>& v, T* x) {
+        for (T* y : v)
+            if (y == x) return;
+        v.push_back(x);
+    }
+    template <class T>
+    static void removeAll(std::vector<T*>& v, T* x) {
+        for (size_t i = 0; i < v.size();)
+            if (v[i] == x) v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+            else ++i;
+    }
+    uint32_t textureId(const Texture* t);
+    void collect();
+    void emit(const Item& item);
+    void draw();
+
+    std::vector<SpriteRenderer*> sprites_;
+    std::vector<SpriteMask*> masks_;
+    std::vector<LineRenderer*> lines_;
+    std::vector<ParticleSystem*> particles_;
+    std::vector<WorldText*> texts_;
+    std::vector<TiledMap*> maps_;
+    std::vector<Item> items_;
+    std::vector<const void*> drawOrder_;
+    SpriteBatch batch_;
+    ViewTransform view_;
+    RenderStats stats_;
+    Color clearColor_ = Color::rgba8(24, 20, 37);
+    std::shared_ptr<Texture> white_;
+    std::shared_ptr<PixelFont> font_;
+    std::unique_ptr<Gpu> gpu_;
+    bool drawing_ = true;
+    bool hasWindow_ = false;
+    int drawableW_ = 0, drawableH_ = 0;
+    uint32_t nextTextureId_ = 1;
+    int64_t frames_ = 0;
+};
+
+}  // namespace vesper

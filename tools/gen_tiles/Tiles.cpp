@@ -1,0 +1,379 @@
+// The stage tileset: dusk-city ground with a teal lit edge, purple brick walls, orange one-way
+// catwalks, an icy slide surface and decor. 16 x 16 tiles, 8 to a row.
+#include <string>
+
+#include "tools/gen_tiles/Gen.h"
+
+namespace gen {
+
+namespace {
+
+constexpr Rgba kInk{24, 20, 37};
+// Ground.
+constexpr Rgba kEdgeHi{170, 255, 232}, kEdge{64, 214, 190}, kEdgeLo{34, 140, 140};
+constexpr Rgba kRock{58, 52, 84}, kRockHi{78, 70, 110}, kRockLo{42, 37, 64}, kRockDot{96, 86, 130};
+// Walls.
+constexpr Rgba kBrick{92, 54, 108}, kBrickHi{122, 76, 140}, kBrickLo{72, 40, 88}, kMortar{46, 30, 60};
+// Catwalk.
+constexpr Rgba kPlankHi{255, 214, 130}, kPlank{238, 148, 58}, kPlankLo{190, 96, 40}, kRivet{255, 236, 180};
+// Slide.
+constexpr Rgba kIceHi{226, 250, 255}, kIce{92, 168, 236}, kIceStripe{146, 212, 255}, kIceLo{52, 104, 184};
+// Decor.
+constexpr Rgba kLeaf{96, 196, 98}, kLeafHi{160, 236, 120}, kLeafLo{50, 130, 76};
+constexpr Rgba kPink{255, 110, 160}, kYellow{255, 226, 120}, kGlow{255, 246, 200};
+constexpr Rgba kMetal{110, 112, 140}, kMetalHi{170, 172, 200}, kMetalLo{70, 70, 96};
+constexpr Rgba kWood{168, 104, 60}, kWoodHi{210, 146, 86}, kWoodLo{112, 64, 40};
+
+struct Tile {
+    Image& img;
+    int ox, oy;
+    void set(int x, int y, Rgba c) const { img.set(ox + x, oy + y, c); }
+    void fill(int x, int y, int w, int h, Rgba c) const { img.fill(ox + x, oy + y, w, h, c); }
+    void stamp(const std::vector<std::string>& rows, const std::string& keys, const std::vector<Rgba>& colors) const {
+        img.stamp(ox, oy, rows, keys, colors);
+    }
+};
+
+void rock(const Tile& t, int seed) {
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const uint32_t n = noise(x, y, seed);
+            Rgba c = kRock;
+            if (n < 40) c = kRockLo;
+            else if (n > 235) c = kRockDot;
+            else if (n > 200) c = kRockHi;
+            t.set(x, y, c);
+        }
+    // A few embedded stones: a lighter top edge over a darker bottom edge.
+    for (int k = 0; k < 2; ++k) {
+        const int sx = 2 + static_cast<int>(noise(k, seed, 7) % 10), sy = 3 + static_cast<int>(noise(seed, k, 9) % 9);
+        t.fill(sx, sy, 3, 1, kRockHi);
+        t.fill(sx, sy + 1, 3, 1, kRockLo);
+    }
+}
+
+void litTop(const Tile& t) {
+    t.fill(0, 0, 16, 1, kEdgeHi);
+    t.fill(0, 1, 16, 2, kEdge);
+    t.fill(0, 3, 16, 1, kEdgeLo);
+    // Drips of the lit edge down into the rock.
+    for (int x = 0; x < 16; ++x)
+        if (noise(x, 3, 11) > 170) t.set(x, 4, kEdgeLo);
+}
+
+void leftEdge(const Tile& t, bool lit) {
+    for (int y = 0; y < 16; ++y) {
+        t.set(0, y, kInk);
+        t.set(1, y, kRockHi);
+    }
+    if (lit) {
+        t.fill(0, 0, 1, 4, kInk);
+        t.set(1, 0, kEdgeHi);
+        t.fill(1, 1, 1, 3, kEdge);
+    }
+}
+
+void rightEdge(const Tile& t, bool lit) {
+    for (int y = 0; y < 16; ++y) {
+        t.set(15, y, kInk);
+        t.set(14, y, kRockLo);
+    }
+    if (lit) {
+        t.fill(15, 0, 1, 4, kInk);
+        t.fill(14, 1, 1, 3, kEdgeLo);
+    }
+}
+
+void bottomEdge(const Tile& t) {
+    t.fill(0, 15, 16, 1, kInk);
+    t.fill(0, 14, 16, 1, kRockLo);
+}
+
+void brick(const Tile& t, int seed) {
+    t.fill(0, 0, 16, 16, kMortar);
+    for (int row = 0; row < 4; ++row) {
+        const int shift = (row % 2) ? 4 : 0;
+        for (int b = -1; b < 2; ++b) {
+            const int x0 = b * 8 + shift;
+            for (int y = row * 4; y < row * 4 + 3; ++y)
+                for (int x = x0; x < x0 + 7; ++x) {
+                    if (x < 0 || x > 15) continue;
+                    Rgba c = kBrick;
+                    if (y == row * 4) c = kBrickHi;
+                    else if (y == row * 4 + 2) c = kBrickLo;
+                    if (noise(x, y, seed) > 238) c = kBrickLo;
+                    t.set(x, y, c);
+                }
+        }
+    }
+}
+
+void plank(const Tile& t, bool capLeft, bool capRight) {
+    t.fill(0, 0, 16, 1, kPlankHi);
+    t.fill(0, 1, 16, 3, kPlank);
+    t.fill(0, 4, 16, 1, kPlankLo);
+    t.fill(0, 5, 16, 1, kInk);
+    for (int x = 0; x < 16; ++x)
+        if (x % 8 == 7) t.fill(x, 1, 1, 3, kPlankLo);  // board seams
+    t.set(3, 2, kRivet);
+    t.set(11, 2, kRivet);
+    // Cross-bracing under the deck, open so the hero can jump through.
+    for (int k = 0; k < 4; ++k) {
+        t.set(2 + k, 6 + k, kPlankLo);
+        t.set(13 - k, 6 + k, kPlankLo);
+    }
+    if (capLeft) {
+        t.fill(0, 0, 1, 6, kClear);
+        t.set(1, 0, kClear);
+        t.fill(1, 1, 1, 4, kInk);
+        t.set(2, 0, kInk);
+    }
+    if (capRight) {
+        t.fill(15, 0, 1, 6, kClear);
+        t.set(14, 0, kClear);
+        t.fill(14, 1, 1, 4, kInk);
+        t.set(13, 0, kInk);
+    }
+}
+
+void slide(const Tile& t, bool capLeft, bool capRight) {
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            Rgba c = ((x + y) % 8 < 3) ? kIceStripe : kIce;
+            if (y >= 12) c = kIceLo;
+            t.set(x, y, c);
+        }
+    t.fill(0, 0, 16, 1, kIceHi);
+    t.fill(0, 1, 16, 1, kIceStripe);
+    t.fill(0, 15, 16, 1, kInk);
+    for (int x = 1; x < 16; x += 5) t.set(x, 2, kIceHi);  // glints
+    if (capLeft) {
+        t.fill(0, 0, 1, 16, kInk);
+        t.fill(1, 1, 1, 14, kIceHi);
+    }
+    if (capRight) {
+        t.fill(15, 0, 1, 16, kInk);
+        t.fill(14, 1, 1, 14, kIceLo);
+    }
+}
+
+void drawTile(Image& img, int id) {
+    const Tile t{img, (id % kTileColumns) * 16, (id / kTileColumns) * 16};
+    using namespace tile;
+    switch (id) {
+        case GroundTopLeft: rock(t, id); litTop(t); leftEdge(t, true); break;
+        case GroundTop: rock(t, id); litTop(t); break;
+        case GroundTopRight: rock(t, id); litTop(t); rightEdge(t, true); break;
+        case GroundPillarTop: rock(t, id); litTop(t); leftEdge(t, true); rightEdge(t, true); break;
+        case GroundLeft: rock(t, id); leftEdge(t, false); break;
+        case GroundFill: rock(t, id); break;
+        case GroundRight: rock(t, id); rightEdge(t, false); break;
+        case GroundFill2: rock(t, id); break;
+        case GroundBottomLeft: rock(t, id); leftEdge(t, false); bottomEdge(t); break;
+        case GroundBottom: rock(t, id); bottomEdge(t); break;
+        case GroundBottomRight: rock(t, id); rightEdge(t, false); bottomEdge(t); break;
+        case GroundPillar: rock(t, id); leftEdge(t, false); rightEdge(t, false); break;
+        case GroundFill3: rock(t, id); break;
+        case GroundBlock: rock(t, id); litTop(t); leftEdge(t, true); rightEdge(t, true); bottomEdge(t); break;
+        case GroundTopCrack:
+            rock(t, id);
+            litTop(t);
+            for (int k = 0; k < 6; ++k) t.set(7 + (k % 2), 4 + k, kInk);
+            break;
+        case GroundPillarBottom: rock(t, id); leftEdge(t, false); rightEdge(t, false); bottomEdge(t); break;
+        case WallBrick: brick(t, id); break;
+        case WallBrick2:
+            brick(t, id);
+            t.fill(5, 5, 5, 2, kMortar);  // a missing brick
+            break;
+        case WallTop:
+            brick(t, id);
+            t.fill(0, 0, 16, 2, kBrickHi);
+            t.fill(0, 2, 16, 1, kInk);
+            break;
+        case WallLeft: brick(t, id); t.fill(0, 0, 1, 16, kInk); t.fill(1, 0, 1, 16, kBrickHi); break;
+        case WallRight: brick(t, id); t.fill(15, 0, 1, 16, kInk); t.fill(14, 0, 1, 16, kBrickLo); break;
+        case WallWindow:
+            brick(t, id);
+            t.fill(3, 3, 10, 10, kInk);
+            t.fill(4, 4, 8, 8, kYellow);
+            t.fill(4, 4, 3, 3, kGlow);
+            t.fill(7, 4, 1, 8, kInk);
+            t.fill(4, 7, 8, 1, kInk);
+            break;
+        case WallVent:
+            brick(t, id);
+            t.fill(3, 4, 10, 8, kMetalLo);
+            for (int y = 5; y < 11; y += 2) t.fill(4, y, 8, 1, kMetalHi);
+            break;
+        case WallBase:
+            brick(t, id);
+            t.fill(0, 12, 16, 4, kBrickLo);
+            t.fill(0, 15, 16, 1, kInk);
+            break;
+        case PlatformLeft: plank(t, true, false); break;
+        case PlatformMid: plank(t, false, false); break;
+        case PlatformRight: plank(t, false, true); break;
+        case PlatformSingle: plank(t, true, true); break;
+        case PlatformStrut:
+            t.fill(6, 0, 4, 16, kPlankLo);
+            t.fill(7, 0, 1, 16, kPlank);
+            for (int y = 2; y < 16; y += 5) t.set(8, y, kRivet);
+            break;
+        case SlideLeft: slide(t, true, false); break;
+        case SlideMid: slide(t, false, false); break;
+        case SlideRight: slide(t, false, true); break;
+        case SlideBody:
+            slide(t, false, false);
+            t.fill(0, 0, 16, 2, kIceLo);
+            break;
+        case Grass:
+            t.stamp({"................", "................", "................", "................",
+                     "................", "................", "................", "................",
+                     "................", "......h.........", "..h...gh....h...", "..gh.hgg...hg.h.",
+                     ".hgg.ggd..hgg.gh", "hgggdgddd.ggdhgg", "gddggdgddgdgdggd", "dddddddddddddddd"},
+                    "hgd", {kLeafHi, kLeaf, kLeafLo});
+            break;
+        case Flowers:
+            t.stamp({"................", "................", "................", "................",
+                     "................", "................", "................", "...p......y.....",
+                     "..pwp....yky....", "...p..p...y..p..", "...g.pwp..g.pwp.", "...g..p...g..p..",
+                     "..hg..g..hgh.g..", ".hggd.gh.ggg.gh.", "gggdgdggdgdggdgg", "dddddddddddddddd"},
+                    "pwykhgd", {kPink, kGlow, kYellow, kWoodLo, kLeafHi, kLeaf, kLeafLo});
+            break;
+        case Bush:
+            t.stamp({"................", "................", "................", "................",
+                     "................", "......hhhh......", "....hhggghh.....", "...hggggggggh...",
+                     "..hgggdggggggh..", "..gggddgggdggg..", ".hggdddggddgggh.", ".ggggdggggdgggg.",
+                     ".gggddgggdddggg.", ".ggdddddddddggg.", "..dddddddddddd..", "................"},
+                    "hgd", {kLeafHi, kLeaf, kLeafLo});
+            break;
+        case LampTop:
+            t.stamp({"................", "................", "................", "................",
+                     "................", "................", "...kkkkkkkkkk...", "..kmmmmmmmmmmk..",
+                     "..kyyyyyyyyyyk..", "...kwwwwwwwwk...", "....kyyyyyyk....", ".....kkmmkk.....",
+                     ".......mk.......", ".......mk.......", ".......mk.......", ".......mk......."},
+                    "kmyw", {kInk, kMetal, kYellow, kGlow});
+            break;
+        case LampPole:
+            t.stamp({".......mk.......", ".......mk.......", ".......mk.......", ".......mk.......",
+                     ".......mk.......", ".......mk.......", "......hmmk......", "......kkkk......",
+                     ".......mk.......", ".......mk.......", ".......mk.......", ".......mk.......",
+                     ".......mk.......", ".......mk.......", ".......mk.......", ".......mk......."},
+                    "mkh", {kMetal, kMetalLo, kMetalHi});
+            break;
+        case LampBase:
+            t.stamp({".......mk.......", ".......mk.......", ".......mk.......", ".......mk.......",
+                     ".......mk.......", ".......mk.......", ".......mk.......", ".......mk.......",
+                     ".......mk.......", ".......mk.......", "......hmmk......", ".....hmmmmk.....",
+                     ".....mmmmmk.....", "....hmmmmmmk....", "....kkkkkkkk....", "................"},
+                    "mkh", {kMetal, kMetalLo, kMetalHi});
+            break;
+        case Crate:
+            t.stamp({"kkkkkkkkkkkkkkkk", "khhhhhhhhhhhhhhk", "khwwwwwwwwwwwwdk", "khwhwwwwwwwwhwdk",
+                     "khwwhwwwwwwhwwdk", "khwwwhwwwwhwwwdk", "khwwwwhwwhwwwwdk", "khwwwwwhhwwwwwdk",
+                     "khwwwwwhhwwwwwdk", "khwwwwhwwhwwwwdk", "khwwwhwwwwhwwwdk", "khwwhwwwwwwhwwdk",
+                     "khwhwwwwwwwwhwdk", "khwwwwwwwwwwwwdk", "kddddddddddddddk", "kkkkkkkkkkkkkkkk"},
+                    "khwd", {kInk, kWoodHi, kWood, kWoodLo});
+            break;
+        case Sign:
+            t.stamp({"................", "................", "..kkkkkkkkkkk...", "..khhhhhhhhhhk..",
+                     "..khwwwwaawwwwk.", "..khwaaaaaaawwk.", "..khwwwwaawwwdk.", "..kdddddddddddk.",
+                     "..kkkkkkkkkkkk..", ".......kd.......", ".......kd.......", ".......kd.......",
+                     ".......kd.......", ".......kd.......", "......kkdd......", "................"},
+                    "khwda", {kInk, kWoodHi, kWood, kWoodLo, kEdge});
+            break;
+        case PipeH:
+            t.fill(0, 5, 16, 1, kInk);
+            t.fill(0, 6, 16, 1, kMetalHi);
+            t.fill(0, 7, 16, 3, kMetal);
+            t.fill(0, 10, 16, 1, kMetalLo);
+            t.fill(0, 11, 16, 1, kInk);
+            t.fill(6, 4, 3, 9, kMetalLo);
+            t.fill(7, 5, 1, 7, kMetalHi);
+            break;
+        case PipeV:
+            t.fill(5, 0, 1, 16, kInk);
+            t.fill(6, 0, 1, 16, kMetalHi);
+            t.fill(7, 0, 3, 16, kMetal);
+            t.fill(10, 0, 1, 16, kMetalLo);
+            t.fill(11, 0, 1, 16, kInk);
+            t.fill(4, 6, 9, 3, kMetalLo);
+            t.fill(5, 7, 7, 1, kMetalHi);
+            break;
+        case PipeElbow:
+            t.fill(5, 0, 1, 12, kInk);
+            t.fill(6, 0, 1, 6, kMetalHi);
+            t.fill(7, 0, 3, 7, kMetal);
+            t.fill(10, 0, 1, 5, kMetalLo);
+            t.fill(11, 0, 1, 5, kInk);
+            t.fill(11, 5, 5, 1, kInk);
+            t.fill(10, 6, 6, 1, kMetalHi);
+            t.fill(6, 6, 4, 4, kMetal);
+            t.fill(10, 7, 6, 3, kMetal);
+            t.fill(6, 10, 10, 1, kMetalLo);
+            t.fill(5, 11, 11, 1, kInk);
+            break;
+        case Antenna:
+            t.stamp({".......r........", "......rwr.......", ".......r........", ".......m........",
+                     ".......m........", ".....m.m.m......", "......mmm.......", ".......m........",
+                     "...m...m...m....", "....m..m..m.....", ".....mmmmm......", ".......m........",
+                     ".......m........", ".......m........", "......kmk.......", ".....kkkkk......"},
+                    "rwmk", {kPink, kGlow, kMetalHi, kInk});
+            break;
+        case Stars:
+            t.set(3, 2, kGlow);
+            t.set(11, 5, kYellow);
+            t.set(6, 11, kGlow);
+            t.set(13, 13, kIceStripe);
+            t.set(6, 10, kIceStripe);
+            t.set(6, 12, kIceStripe);
+            t.set(5, 11, kIceStripe);
+            t.set(7, 11, kIceStripe);
+            break;
+        case Moss:
+            t.stamp({"gggggggggggggggg", "gdgghggdggghgdgg", ".dg.gd.dg..gd.d.", ".d...d..g...d...",
+                     ".....d..d...d...", "........d.......", "................", "................"},
+                    "ghd", {kLeaf, kLeafHi, kLeafLo});
+            break;
+        case Fence:
+            t.stamp({"................", "..k....k....k...", ".kmk..kmk..kmk..", ".kmk..kmk..kmk..",
+                     "kkkkkkkkkkkkkkkk", "hhhhhhhhhhhhhhhh", "mmmmmmmmmmmmmmmm", "kkkkkkkkkkkkkkkk",
+                     ".kmk..kmk..kmk..", ".kmk..kmk..kmk..", "kkkkkkkkkkkkkkkk", "hhhhhhhhhhhhhhhh",
+                     "mmmmmmmmmmmmmmmm", "kkkkkkkkkkkkkkkk", ".kmk..kmk..kmk..", ".kkk..kkk..kkk.."},
+                    "kmh", {kInk, kMetal, kMetalHi});
+            break;
+        default: break;
+    }
+}
+
+}  // namespace
+
+bool writeTiles(const std::string& assets, std::string& error) {
+    const int rows = (tile::Count + kTileColumns - 1) / kTileColumns;
+    Image img(kTileColumns * 16, rows * 16);
+    for (int id = 0; id < tile::Count; ++id) drawTile(img, id);
+    if (!savePng(assets + "/sprites/tiles.png", img, error)) return false;
+
+    // The same tiles as a sprite sheet ("sprite:tiles#N") for props placed as sprites.
+    std::string sheet = "{\n  \"frames\": [\n";
+    for (int id = 0; id < tile::Count; ++id)
+        sheet += "    {\"filename\": \"tiles " + std::to_string(id) + "\", \"frame\": {\"x\": " +
+                 std::to_string((id % kTileColumns) * 16) + ", \"y\": " + std::to_string((id / kTileColumns) * 16) +
+                 ", \"w\": 16, \"h\": 16}, \"duration\": 100}" + (id + 1 < tile::Count ? ",\n" : "\n");
+    sheet += "  ],\n  \"meta\": {\"image\": \"tiles.png\", \"size\": {\"w\": " + std::to_string(img.width) +
+             ", \"h\": " + std::to_string(img.height) +
+             "}, \"pixelsPerUnit\": 16, \"pivot\": {\"x\": 0.5, \"y\": 0}, \"frameTags\": []}\n}\n";
+    if (!saveText(assets + "/sprites/tiles.json", sheet, error)) return false;
+
+    const std::string tsj = "{\n  \"columns\": " + std::to_string(kTileColumns) +
+                            ",\n  \"image\": \"../sprites/tiles.png\",\n  \"imageheight\": " + std::to_string(img.height) +
+                            ",\n  \"imagewidth\": " + std::to_string(img.width) +
+                            ",\n  \"margin\": 0,\n  \"name\": \"tiles\",\n  \"spacing\": 0,\n  \"tilecount\": " +
+                            std::to_string(tile::Count) +
+                            ",\n  \"tiledversion\": \"1.8.2\",\n  \"tileheight\": 16,\n  \"tilewidth\": 16,\n"
+                            "  \"type\": \"tileset\",\n  \"version\": \"1.8\"\n}\n";
+    return saveText(assets + "/maps/tiles.tsj", tsj, error);
+}
+
+}  // namespace gen

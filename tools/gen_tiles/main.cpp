@@ -1,0 +1,53 @@
+// gen_tiles ASSETS_DIR: draws the pixel font, the stage tileset (with its Tiled tileset), the
+// gallery sprites and the gallery map. The output is the same on every run; it is committed.
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "engine/render/PngWriter.h"
+#include "tools/gen_tiles/Gen.h"
+
+namespace gen {
+
+bool savePng(const std::string& path, const Image& img, std::string& error) {
+    return vesper::writePng(path, img.width, img.height, img.rgba, error);
+}
+
+bool saveText(const std::string& path, const std::string& text, std::string& error) {
+    const std::string tmp = path + ".tmp";
+    {
+        std::ofstream out(tmp, std::ios::binary);
+        out << text;
+        if (!out) {
+            error = path + ": cannot write the file";
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(tmp, path, ec);
+    if (ec) {
+        error = path + ": " + ec.message();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace gen
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: gen_tiles ASSETS_DIR\n");
+        return 2;
+    }
+    const std::string dir = argv[1];
+    std::error_code ec;
+    for (const char* sub : {"fonts", "sprites", "maps"}) std::filesystem::create_directories(dir + "/" + sub, ec);
+    std::string error;
+    if (!gen::writeFont(dir, error) || !gen::writeTiles(dir, error) || !gen::writeGallerySprites(dir, error) ||
+        !gen::writeMaps(dir, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
