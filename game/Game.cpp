@@ -6,7 +6,9 @@
 #include "game/data/DataSaver.h"
 #include "game/data/DesignRecords.h"
 #include "game/data/GoogleCloudSave.h"
+#include "game/frontend/OptionManager.h"
 #include "game/frontend/SafeArea.h"
+#include "game/frontend/audiomanager.h"
 #include "game/player/GrabableLedge.h"
 #include "game/player/Player.h"
 #include "game/player/Sensor_Vesper.h"
@@ -27,6 +29,8 @@ void registerGameTypes(TypeRegistry& types) {
     // frontend
     types.add<SafeArea>("SafeArea");
     types.add<urlopen>("urlopen");
+    types.add<OptionManager>("OptionManager");
+    types.add<audiomanager>("audiomanager");
 }
 
 void installGame(World& world, const GameSetup& setup) {

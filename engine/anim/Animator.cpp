@@ -14,7 +14,9 @@ constexpr int kMaxLoopsPerFrame = 64;  // a frame longer than this many loops fi
 }
 
 void Animator::reflect(TypeBuilder<Animator>& t) {
-    t.field("controller", &Animator::controller).field("speed", &Animator::speed).op("Rebind", &Animator::rebind);
+    t.field("controller", &Animator::controller)
+        .field("speed", &Animator::speed)
+        .op("Rebind", &Animator::rebind);
 }
 
 void Animator::awake() {
@@ -72,14 +74,17 @@ void Animator::enter(int layer, int state) {
 int Animator::param(std::string_view name, ParamType want) const {
     if (!built_) return -1;
     const int i = built_->parameterIndex(name);
-    const bool ok = i >= 0 && (built_->parameters[static_cast<size_t>(i)].type == want ||
-                               (want == ParamType::Bool && built_->parameters[static_cast<size_t>(i)].type == ParamType::Trigger));
+    const bool ok =
+        i >= 0 && (built_->parameters[static_cast<size_t>(i)].type == want ||
+                   (want == ParamType::Bool &&
+                    built_->parameters[static_cast<size_t>(i)].type == ParamType::Trigger));
     if (ok) return i;
     if (std::find(warned_.begin(), warned_.end(), name) == warned_.end()) {
         warned_.emplace_back(name);
         static const char* kinds[] = {"int", "float", "bool", "trigger"};
-        log::warning("Animator on '" + gameObject().path() + "': controller '" + built_->name + "' has no " +
-                     kinds[static_cast<int>(want)] + " parameter '" + std::string(name) + "'");
+        log::warning("Animator on '" + gameObject().path() + "': controller '" + built_->name +
+                     "' has no " + kinds[static_cast<int>(want)] + " parameter '" +
+                     std::string(name) + "'");
     }
     return -1;
 }
@@ -126,16 +131,20 @@ void Animator::play(std::string_view state, int layer) {
                 return;
             }
     }
-    log::warning("Animator on '" + gameObject().path() + "': controller '" + built_->name + "' has no state '" +
-                 std::string(state) + "'" + (layer >= 0 ? " on layer " + std::to_string(layer) : ""));
+    log::warning("Animator on '" + gameObject().path() + "': controller '" + built_->name +
+                 "' has no state '" + std::string(state) + "'" +
+                 (layer >= 0 ? " on layer " + std::to_string(layer) : ""));
 }
 
 void Animator::setLayerWeight(int layer, float weight) {
     if (layer < 0 || layer >= layerCount()) {
-        log::warning("Animator on '" + gameObject().path() + "': no layer " + std::to_string(layer));
+        log::warning("Animator on '" + gameObject().path() + "': no layer " +
+                     std::to_string(layer));
         return;
     }
-    if (layer > 0) layers_[static_cast<size_t>(layer)].weight = std::clamp(std::isfinite(weight) ? weight : 0.0f, 0.0f, 1.0f);
+    if (layer > 0)
+        layers_[static_cast<size_t>(layer)].weight =
+            std::clamp(std::isfinite(weight) ? weight : 0.0f, 0.0f, 1.0f);
 }
 
 float Animator::layerWeight(int layer) const {
@@ -144,13 +153,16 @@ float Animator::layerWeight(int layer) const {
 
 std::string_view Animator::currentState(int layer) const {
     if (!built_ || layer < 0 || layer >= layerCount()) return {};
-    return built_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)].name;
+    return built_->layers[static_cast<size_t>(layer)]
+        .states[static_cast<size_t>(layers_[static_cast<size_t>(layer)].state)]
+        .name;
 }
 
 float Animator::normalizedTime(int layer) const {
     if (!built_ || layer < 0 || layer >= layerCount()) return 0;
     const LayerRun& r = layers_[static_cast<size_t>(layer)];
-    const AnimState& s = built_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(r.state)];
+    const AnimState& s =
+        built_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(r.state)];
     return s.length > 0 ? static_cast<float>(r.time / s.length) : 0.0f;
 }
 
@@ -163,13 +175,27 @@ bool Animator::conditionsHold(const AnimTransition& t) const {
         const float x = isInt ? static_cast<float>(v.i) : v.f;
         bool ok = false;
         switch (c.op) {
-            case CondOp::If: ok = v.b; break;
-            case CondOp::IfNot: ok = !v.b; break;
-            case CondOp::Trigger: ok = v.b; break;
-            case CondOp::Equals: ok = v.i == static_cast<int>(c.threshold); break;
-            case CondOp::NotEqual: ok = v.i != static_cast<int>(c.threshold); break;
-            case CondOp::Greater: ok = x > c.threshold; break;
-            case CondOp::Less: ok = x < c.threshold; break;
+            case CondOp::If:
+                ok = v.b;
+                break;
+            case CondOp::IfNot:
+                ok = !v.b;
+                break;
+            case CondOp::Trigger:
+                ok = v.b;
+                break;
+            case CondOp::Equals:
+                ok = v.i == static_cast<int>(c.threshold);
+                break;
+            case CondOp::NotEqual:
+                ok = v.i != static_cast<int>(c.threshold);
+                break;
+            case CondOp::Greater:
+                ok = x > c.threshold;
+                break;
+            case CondOp::Less:
+                ok = x < c.threshold;
+                break;
         }
         if (!ok) return false;
     }
@@ -225,7 +251,8 @@ void Animator::fireEvents(int layer, double t0, double t1, bool inclusive) {
     const LayerRun& r = layers_[static_cast<size_t>(layer)];
     const uint32_t changes = r.changes;
     const int stateIndex = r.state;
-    const AnimState& s = built_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(stateIndex)];
+    const AnimState& s =
+        built_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(stateIndex)];
     const double len = s.length;
     const double end = s.loop ? t1 : std::min(t1, len);
     const auto first = static_cast<int64_t>(std::floor(t0 / len));
@@ -254,8 +281,8 @@ void Animator::sendEvent(const AnimEvent& e, const AnimState& s) {
     }
     if (!received && std::find(warned_.begin(), warned_.end(), e.call) == warned_.end()) {
         warned_.push_back(e.call);
-        log::warning("Animator on '" + o.path() + "': no component receives the animation event '" + e.call +
-                     "' of state '" + s.name + "'");
+        log::warning("Animator on '" + o.path() + "': no component receives the animation event '" +
+                     e.call + "' of state '" + s.name + "'");
     }
 }
 
@@ -276,17 +303,22 @@ void Animator::showSprite() {
     double t = run->time;
     if (shown->loop) t = std::fmod(t, static_cast<double>(shown->length));
     size_t f = 0;
-    while (f + 1 < shown->frames.size() && static_cast<double>(shown->frames[f + 1].start) <= t) ++f;
-    if (sr->currentSprite() != shown->frames[f].sprite.get()) sr->setSprite(shown->frames[f].sprite);
+    while (f + 1 < shown->frames.size() && static_cast<double>(shown->frames[f + 1].start) <= t)
+        ++f;
+    if (sr->currentSprite() != shown->frames[f].sprite.get())
+        sr->setSprite(shown->frames[f].sprite);
 }
 
-// System --------------------------------------------------------------------------------------------
+// System
+// --------------------------------------------------------------------------------------------
 
 void AnimationSystem::remove(Animator* a) {
     auto it = std::find(animators_.begin(), animators_.end(), a);
     if (it == animators_.end()) return;
-    if (stepping_) *it = nullptr;  // compacted after the step
-    else animators_.erase(it);
+    if (stepping_)
+        *it = nullptr;  // compacted after the step
+    else
+        animators_.erase(it);
 }
 
 void AnimationSystem::animate(float dt) {

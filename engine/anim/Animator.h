@@ -50,7 +50,9 @@ public:
 
     /// Name of the current state of `layer` ("" without a controller).
     std::string_view currentState(int layer = 0) const;
-    bool isInState(std::string_view state, int layer = 0) const { return currentState(layer) == state; }
+    bool isInState(std::string_view state, int layer = 0) const {
+        return currentState(layer) == state;
+    }
     /// Time in the current state as a share of its clip: 0 at the start, 1 after one play, 2.5 in
     /// the middle of the third loop.
     float normalizedTime(int layer = 0) const;
@@ -72,8 +74,8 @@ private:
     };
     struct LayerRun {
         int state = 0;
-        double time = 0;     ///< seconds into the state, after speed
-        bool fresh = true;   ///< time 0 not yet played: events at 0 are still due
+        double time = 0;    ///< seconds into the state, after speed
+        bool fresh = true;  ///< time 0 not yet played: events at 0 are still due
         float weight = 1;
         uint32_t changes = 0;
     };

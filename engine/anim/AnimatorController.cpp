@@ -16,7 +16,8 @@ int AnimatorController::parameterIndex(std::string_view n) const {
 
 namespace {
 
-bool checkKeys(const Json& j, const std::set<std::string>& keys, const std::string& where, std::string& error) {
+bool checkKeys(const Json& j, const std::set<std::string>& keys, const std::string& where,
+               std::string& error) {
     if (!j.is_object()) {
         error = where + ": expected an object";
         return false;
@@ -29,7 +30,8 @@ bool checkKeys(const Json& j, const std::set<std::string>& keys, const std::stri
     return true;
 }
 
-bool readString(const Json& j, const char* key, std::string& out, const std::string& where, std::string& error) {
+bool readString(const Json& j, const char* key, std::string& out, const std::string& where,
+                std::string& error) {
     if (!j.contains(key) || !j[key].is_string() || j[key].get<std::string>().empty()) {
         error = where + ": '" + key + "': expected a name";
         return false;
@@ -38,18 +40,20 @@ bool readString(const Json& j, const char* key, std::string& out, const std::str
     return true;
 }
 
-bool readNumber(const Json& j, const char* key, float lo, float& out, const std::string& where, std::string& error) {
+bool readNumber(const Json& j, const char* key, float lo, float& out, const std::string& where,
+                std::string& error) {
     if (!j.contains(key)) return true;
     if (!j[key].is_number() || j[key].get<double>() < lo) {
-        error = where + ": '" + key + "': expected a number of at least " + std::to_string(lo) + ", got " +
-                detail::describe(j[key]);
+        error = where + ": '" + key + "': expected a number of at least " + std::to_string(lo) +
+                ", got " + detail::describe(j[key]);
         return false;
     }
     out = j[key].get<float>();
     return true;
 }
 
-bool parseParameters(const Json& j, const std::string& label, AnimatorController& c, std::string& error) {
+bool parseParameters(const Json& j, const std::string& label, AnimatorController& c,
+                     std::string& error) {
     if (!j.is_array()) {
         error = label + ": 'parameters': expected a list";
         return false;
@@ -59,7 +63,8 @@ bool parseParameters(const Json& j, const std::string& label, AnimatorController
         if (!checkKeys(j[i], {"name", "type", "default"}, where, error)) return false;
         AnimParameter p;
         std::string type;
-        if (!readString(j[i], "name", p.name, where, error) || !readString(j[i], "type", type, where, error))
+        if (!readString(j[i], "name", p.name, where, error) ||
+            !readString(j[i], "type", type, where, error))
             return false;
         if (c.parameterIndex(p.name) >= 0) {
             error = where + ": a second parameter '" + p.name + "'";
@@ -88,7 +93,8 @@ bool parseParameters(const Json& j, const std::string& label, AnimatorController
             }
             p.defaultBool = d.is_null() ? false : d.get<bool>();
         } else {
-            error = where + " '" + p.name + "': 'type': expected int, float, bool or trigger, got '" + type + "'";
+            error = where + " '" + p.name +
+                    "': 'type': expected int, float, bool or trigger, got '" + type + "'";
             return false;
         }
         c.parameters.push_back(std::move(p));
@@ -96,8 +102,10 @@ bool parseParameters(const Json& j, const std::string& label, AnimatorController
     return true;
 }
 
-bool parseState(const Json& j, const std::string& where, Assets& assets, AnimState& s, std::string& error) {
-    if (!checkKeys(j, {"name", "sheet", "tag", "speed", "loop", "length", "events"}, where, error)) return false;
+bool parseState(const Json& j, const std::string& where, Assets& assets, AnimState& s,
+                std::string& error) {
+    if (!checkKeys(j, {"name", "sheet", "tag", "speed", "loop", "length", "events"}, where, error))
+        return false;
     if (!readString(j, "name", s.name, where, error)) return false;
     const std::string at = where + " '" + s.name + "'";
     if (!readNumber(j, "speed", 0, s.speed, at, error)) return false;
@@ -114,11 +122,14 @@ bool parseState(const Json& j, const std::string& where, Assets& assets, AnimSta
     }
     if (j.contains("sheet")) {
         if (j.contains("length")) {
-            error = at + ": 'length' is for states without a clip (a clip's frames give its length)";
+            error =
+                at + ": 'length' is for states without a clip (a clip's frames give its length)";
             return false;
         }
         std::string sheetName, tagName;
-        if (!readString(j, "sheet", sheetName, at, error) || !readString(j, "tag", tagName, at, error)) return false;
+        if (!readString(j, "sheet", sheetName, at, error) ||
+            !readString(j, "tag", tagName, at, error))
+            return false;
         if (sheetName.rfind("sheet:", 0) == 0) sheetName = sheetName.substr(6);
         std::string err;
         auto sheet = assets.load<SpriteSheet>("sheet:" + sheetName, err);
@@ -158,7 +169,8 @@ bool parseState(const Json& j, const std::string& where, Assets& assets, AnimSta
         }
         for (size_t i = 0; i < ev.size(); ++i) {
             const std::string w = at + ": events[" + std::to_string(i) + "]";
-            if (!checkKeys(ev[i], {"frame", "time", "call", "int", "float", "bool"}, w, error)) return false;
+            if (!checkKeys(ev[i], {"frame", "time", "call", "int", "float", "bool"}, w, error))
+                return false;
             AnimEvent e;
             if (!readString(ev[i], "call", e.call, w, error)) return false;
             if (ev[i].contains("frame") == ev[i].contains("time")) {
@@ -170,14 +182,16 @@ bool parseState(const Json& j, const std::string& where, Assets& assets, AnimSta
                 if (!f.is_number_integer() || f.get<int64_t>() < 0 ||
                     f.get<int64_t>() >= static_cast<int64_t>(s.frames.size())) {
                     error = w + ": 'frame': expected a frame of the clip, 0 to " +
-                            std::to_string(static_cast<int64_t>(s.frames.size()) - 1) + ", got " + detail::describe(f);
+                            std::to_string(static_cast<int64_t>(s.frames.size()) - 1) + ", got " +
+                            detail::describe(f);
                     return false;
                 }
                 e.time = s.frames[f.get<size_t>()].start;
             } else {
                 if (!readNumber(ev[i], "time", 0, e.time, w, error)) return false;
                 if (e.time >= s.length) {
-                    error = w + ": 'time' lies past the end of the state (" + std::to_string(s.length) + " s)";
+                    error = w + ": 'time' lies past the end of the state (" +
+                            std::to_string(s.length) + " s)";
                     return false;
                 }
             }
@@ -218,8 +232,8 @@ bool parseState(const Json& j, const std::string& where, Assets& assets, AnimSta
     return true;
 }
 
-bool parseCondition(const Json& j, const std::string& where, const AnimatorController& c, AnimCondition& out,
-                    std::string& error) {
+bool parseCondition(const Json& j, const std::string& where, const AnimatorController& c,
+                    AnimCondition& out, std::string& error) {
     if (!j.is_array() || j.empty() || !j[0].is_string()) {
         error = where + ": expected [\"Parameter\", ...], got " + detail::describe(j);
         return false;
@@ -242,8 +256,10 @@ bool parseCondition(const Json& j, const std::string& where, const AnimatorContr
             return true;
         case ParamType::Bool: {
             bool v = true;
-            if (j.size() == 2 && j[1].is_boolean()) v = j[1].get<bool>();
-            else if (j.size() == 2 && j[1].is_string() && (j[1] == "true" || j[1] == "false")) v = j[1] == "true";
+            if (j.size() == 2 && j[1].is_boolean())
+                v = j[1].get<bool>();
+            else if (j.size() == 2 && j[1].is_string() && (j[1] == "true" || j[1] == "false"))
+                v = j[1] == "true";
             else {
                 error = at + ": expected [\"" + name + "\", true] or [\"" + name + "\", false]";
                 return false;
@@ -255,13 +271,19 @@ bool parseCondition(const Json& j, const std::string& where, const AnimatorContr
         case ParamType::Float: {
             const std::string op = j.size() == 3 && j[1].is_string() ? j[1].get<std::string>() : "";
             const bool isInt = type == ParamType::Int;
-            if (op == "greater") out.op = CondOp::Greater;
-            else if (op == "less") out.op = CondOp::Less;
-            else if (isInt && op == "equals") out.op = CondOp::Equals;
-            else if (isInt && op == "notEqual") out.op = CondOp::NotEqual;
+            if (op == "greater")
+                out.op = CondOp::Greater;
+            else if (op == "less")
+                out.op = CondOp::Less;
+            else if (isInt && op == "equals")
+                out.op = CondOp::Equals;
+            else if (isInt && op == "notEqual")
+                out.op = CondOp::NotEqual;
             else {
                 error = at + ": expected [\"" + name + "\", " +
-                        (isInt ? "\"equals\"|\"notEqual\"|\"greater\"|\"less\"" : "\"greater\"|\"less\"") + ", value]";
+                        (isInt ? "\"equals\"|\"notEqual\"|\"greater\"|\"less\""
+                               : "\"greater\"|\"less\"") +
+                        ", value]";
                 return false;
             }
             if (!j[2].is_number() || (isInt && !j[2].is_number_integer())) {
@@ -275,9 +297,10 @@ bool parseCondition(const Json& j, const std::string& where, const AnimatorContr
     return false;
 }
 
-bool parseLayer(const Json& j, const std::string& where, Assets& assets, AnimatorController& c, AnimLayer& l,
-                std::string& error) {
-    if (!checkKeys(j, {"name", "weight", "default", "states", "transitions"}, where, error)) return false;
+bool parseLayer(const Json& j, const std::string& where, Assets& assets, AnimatorController& c,
+                AnimLayer& l, std::string& error) {
+    if (!checkKeys(j, {"name", "weight", "default", "states", "transitions"}, where, error))
+        return false;
     if (!readString(j, "name", l.name, where, error)) return false;
     const std::string at = where + " '" + l.name + "'";
     if (!readNumber(j, "weight", 0, l.weight, at, error)) return false;
@@ -293,7 +316,9 @@ bool parseLayer(const Json& j, const std::string& where, Assets& assets, Animato
     };
     for (size_t i = 0; i < j["states"].size(); ++i) {
         AnimState s;
-        if (!parseState(j["states"][i], at + " > states[" + std::to_string(i) + "]", assets, s, error)) return false;
+        if (!parseState(j["states"][i], at + " > states[" + std::to_string(i) + "]", assets, s,
+                        error))
+            return false;
         if (stateIndex(s.name) >= 0) {
             error = at + " > states[" + std::to_string(i) + "]: a second state '" + s.name + "'";
             return false;
@@ -317,17 +342,22 @@ bool parseLayer(const Json& j, const std::string& where, Assets& assets, Animato
         }
         for (size_t i = 0; i < ts.size(); ++i) {
             const std::string w = at + " > transitions[" + std::to_string(i) + "]";
-            if (!checkKeys(ts[i], {"from", "to", "when", "exitTime", "toSelf"}, w, error)) return false;
+            if (!checkKeys(ts[i], {"from", "to", "when", "exitTime", "toSelf"}, w, error))
+                return false;
             AnimTransition t;
             std::string from, to;
-            if (!readString(ts[i], "from", from, w, error) || !readString(ts[i], "to", to, w, error)) return false;
+            if (!readString(ts[i], "from", from, w, error) ||
+                !readString(ts[i], "to", to, w, error))
+                return false;
             t.from = from == "any" ? -1 : stateIndex(from);
             t.to = stateIndex(to);
             if ((from != "any" && t.from < 0) || t.to < 0) {
                 error = w + ": no state '" + (t.to < 0 ? to : from) + "'";
                 return false;
             }
-            if (ts[i].contains("exitTime") && !readNumber(ts[i], "exitTime", 0, t.exitTime, w, error)) return false;
+            if (ts[i].contains("exitTime") &&
+                !readNumber(ts[i], "exitTime", 0, t.exitTime, w, error))
+                return false;
             if (ts[i].contains("toSelf")) {
                 if (!ts[i]["toSelf"].is_boolean()) {
                     error = w + ": 'toSelf': expected true or false";
@@ -343,7 +373,9 @@ bool parseLayer(const Json& j, const std::string& where, Assets& assets, Animato
                 }
                 for (size_t k = 0; k < when.size(); ++k) {
                     AnimCondition cond;
-                    if (!parseCondition(when[k], w + ": when[" + std::to_string(k) + "]", c, cond, error)) return false;
+                    if (!parseCondition(when[k], w + ": when[" + std::to_string(k) + "]", c, cond,
+                                        error))
+                        return false;
                     t.conditions.push_back(cond);
                 }
             }
@@ -364,14 +396,16 @@ bool parseAnimatorController(const std::string& text, const std::string& label, 
     Json j;
     if (!parseJson(text, label, j, error)) return false;
     if (!checkKeys(j, {"parameters", "layers"}, label, error)) return false;
-    if (j.contains("parameters") && !parseParameters(j["parameters"], label, out, error)) return false;
+    if (j.contains("parameters") && !parseParameters(j["parameters"], label, out, error))
+        return false;
     if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].empty()) {
         error = label + ": 'layers': expected a list of layers";
         return false;
     }
     for (size_t i = 0; i < j["layers"].size(); ++i) {
         AnimLayer l;
-        if (!parseLayer(j["layers"][i], label + ": layers[" + std::to_string(i) + "]", assets, out, l, error))
+        if (!parseLayer(j["layers"][i], label + ": layers[" + std::to_string(i) + "]", assets, out,
+                        l, error))
             return false;
         if (i == 0) l.weight = 1;  // the base layer always plays fully
         out.layers.push_back(std::move(l));
@@ -380,20 +414,22 @@ bool parseAnimatorController(const std::string& text, const std::string& label, 
 }
 
 void addAnimatorLoader(Assets& assets) {
-    assets.addLoader("animator", [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
-        for (char ch : name)
-            if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-')) {
-                err = "animator name '" + name + "' may hold only letters, digits, '_' and '-'";
-                return nullptr;
-            }
-        const std::string file = "animators/" + name + ".json";
-        std::string text;
-        if (!a.readText(file, text, err)) return nullptr;
-        auto c = std::make_shared<AnimatorController>();
-        c->name = name;
-        if (!parseAnimatorController(text, file, a, *c, err)) return nullptr;
-        return c;
-    });
+    assets.addLoader(
+        "animator",
+        [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
+            for (char ch : name)
+                if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-')) {
+                    err = "animator name '" + name + "' may hold only letters, digits, '_' and '-'";
+                    return nullptr;
+                }
+            const std::string file = "animators/" + name + ".json";
+            std::string text;
+            if (!a.readText(file, text, err)) return nullptr;
+            auto c = std::make_shared<AnimatorController>();
+            c->name = name;
+            if (!parseAnimatorController(text, file, a, *c, err)) return nullptr;
+            return c;
+        });
 }
 
 }  // namespace vesper

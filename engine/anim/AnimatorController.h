@@ -6,13 +6,16 @@
 //                   {"name": "Jump", "type": "trigger"}],
 //    "layers": [{"name": "Base", "weight": 1, "default": "Idle",
 //      "states": [{"name": "Idle", "sheet": "hero", "tag": "idle", "speed": 1, "loop": true,
-//                  "events": [{"frame": 2, "call": "AE_footstep"}, {"time": 0.5, "call": "Hit", "int": 3}]},
+//                  "events": [{"frame": 2, "call": "AE_footstep"}, {"time": 0.5, "call": "Hit",
+//                  "int": 3}]},
 //                 {"name": "Hidden", "length": 1}],                 a state without a clip
 //      "transitions": [
 //        {"from": "Idle", "to": "Run", "when": [["AnimState", "equals", 1]]},
-//        {"from": "any", "to": "Jump", "when": [["Jump"]]},        any state; "toSelf": true allows re-entry
+//        {"from": "any", "to": "Jump", "when": [["Jump"]]},        any state; "toSelf": true allows
+//        re-entry
 //        {"from": "Land", "to": "Idle", "exitTime": 1},             after the clip played once
-//        {"from": "Idle", "to": "Fall", "when": [["Grounded", false], ["AirSpeedY", "less", -0.1]]}]}]}
+//        {"from": "Idle", "to": "Fall", "when": [["Grounded", false], ["AirSpeedY", "less",
+//        -0.1]]}]}]}
 //
 // Conditions: a trigger by its name alone; a bool with true or false; an int with equals,
 // notEqual, greater or less; a float with greater or less. Transitions from any state are tried

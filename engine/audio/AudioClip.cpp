@@ -5,6 +5,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -13,7 +14,8 @@
 
 namespace vesper {
 
-std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int channels, std::vector<float> samples) {
+std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int channels,
+                                                  std::vector<float> samples) {
     auto c = std::make_shared<AudioClip>();
     c->name = std::move(name);
     c->channels = channels;
@@ -25,17 +27,43 @@ std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int channels
 
 namespace {
 
+/// Changes the rate of interleaved samples to kAudioRate (4-point Hermite interpolation).
+void resample(std::vector<float>& s, int channels, int rate) {
+    const auto inFrames = static_cast<int64_t>(s.size()) / channels;
+    const auto outFrames = static_cast<int64_t>(static_cast<double>(inFrames) * kAudioRate / rate);
+    std::vector<float> out(static_cast<size_t>(outFrames * channels));
+    auto at = [&](int64_t i, int c) {
+        return s[static_cast<size_t>(std::clamp<int64_t>(i, 0, inFrames - 1) * channels + c)];
+    };
+    const double step = static_cast<double>(rate) / kAudioRate;
+    for (int64_t f = 0; f < outFrames; ++f) {
+        const double pos = static_cast<double>(f) * step;
+        const auto i = static_cast<int64_t>(pos);
+        const auto t = static_cast<float>(pos - static_cast<double>(i));
+        for (int c = 0; c < channels; ++c) {
+            const float a = at(i - 1, c), b = at(i, c), d = at(i + 1, c), e = at(i + 2, c);
+            const float c1 = 0.5f * (d - a), c2 = a - 2.5f * b + 2.0f * d - 0.5f * e,
+                        c3 = 0.5f * (e - a) + 1.5f * (b - d);
+            out[static_cast<size_t>(f * channels + c)] = ((c3 * t + c2) * t + c1) * t + b;
+        }
+    }
+    s = std::move(out);
+}
+
 /// Converts raw samples of any SDL format, channel count and rate to float at kAudioRate.
-bool convert(SDL_AudioFormat format, int channels, int rate, const void* data, int bytes, const std::string& label,
-             AudioClip& out, std::string& error) {
+bool convert(SDL_AudioFormat format, int channels, int rate, const void* data, int bytes,
+             const std::string& label, AudioClip& out, std::string& error) {
     if (channels < 1 || rate < 1000 || rate > 384000) {
-        error = label + ": unsupported layout (" + std::to_string(channels) + " channels at " + std::to_string(rate) +
-                " Hz)";
+        error = label + ": unsupported layout (" + std::to_string(channels) + " channels at " +
+                std::to_string(rate) + " Hz)";
         return false;
     }
     const int outChannels = channels == 1 ? 1 : 2;
-    SDL_AudioStream* stream = SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
-                                                 static_cast<Uint8>(outChannels), kAudioRate);
+    // SDL converts the format and the channels; the rate we change ourselves (SDL 2's stream
+    // resampler drops the end of short sounds).
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_F32SYS,
+                           static_cast<Uint8>(outChannels), rate);
     if (!stream) {
         error = label + ": cannot convert the samples (" + SDL_GetError() + ")";
         return false;
@@ -45,15 +73,22 @@ bool convert(SDL_AudioFormat format, int channels, int rate, const void* data, i
         SDL_FreeAudioStream(stream);
         return false;
     }
-    const int available = SDL_AudioStreamAvailable(stream);
-    out.samples.assign(static_cast<size_t>(available) / sizeof(float), 0.0f);
-    const int got = SDL_AudioStreamGet(stream, out.samples.data(), available);
-    SDL_FreeAudioStream(stream);
-    if (got < 0) {
-        error = label + ": cannot convert the samples (" + SDL_GetError() + ")";
-        return false;
+    out.samples.clear();
+    std::vector<float> chunk(16384);
+    for (;;) {
+        const int got = SDL_AudioStreamGet(stream, chunk.data(),
+                                           static_cast<int>(chunk.size() * sizeof(float)));
+        if (got < 0) {
+            error = label + ": cannot convert the samples (" + SDL_GetError() + ")";
+            SDL_FreeAudioStream(stream);
+            return false;
+        }
+        if (got == 0) break;
+        out.samples.insert(out.samples.end(), chunk.begin(),
+                           chunk.begin() + got / static_cast<int>(sizeof(float)));
     }
-    out.samples.resize(static_cast<size_t>(got) / sizeof(float));
+    SDL_FreeAudioStream(stream);
+    if (rate != kAudioRate) resample(out.samples, outChannels, rate);
     out.channels = outChannels;
     out.loopStart = 0;
     out.loopEnd = out.frames();
@@ -72,8 +107,8 @@ bool validName(const std::string& n) {
 }
 
 /// Reads folder/NAME with the first extension that exists.
-std::shared_ptr<void> loadFrom(Assets& a, const std::string& folder, const std::string& kind, const std::string& name,
-                               std::string& err) {
+std::shared_ptr<void> loadFrom(Assets& a, const std::string& folder, const std::string& kind,
+                               const std::string& name, std::string& err) {
     if (!validName(name)) {
         err = kind + " name '" + name + "' may hold only letters, digits, '_' and '-'";
         return nullptr;
@@ -94,7 +129,8 @@ std::shared_ptr<void> loadFrom(Assets& a, const std::string& folder, const std::
         if (!a.exists(file)) continue;
         std::vector<unsigned char> bytes;
         if (!a.readBytes(file, bytes, err)) return nullptr;
-        const bool ok = ext[1] == 'w' ? decodeWav(bytes, file, *clip, err) : decodeOgg(bytes, file, *clip, err);
+        const bool ok =
+            ext[1] == 'w' ? decodeWav(bytes, file, *clip, err) : decodeOgg(bytes, file, *clip, err);
         return ok ? clip : nullptr;
     }
     err = kind + " '" + name + "': no " + base + ".json, .wav or .ogg in the assets folder";
@@ -103,7 +139,8 @@ std::shared_ptr<void> loadFrom(Assets& a, const std::string& folder, const std::
 
 }  // namespace
 
-bool decodeWav(const std::vector<unsigned char>& bytes, const std::string& label, AudioClip& out, std::string& error) {
+bool decodeWav(const std::vector<unsigned char>& bytes, const std::string& label, AudioClip& out,
+               std::string& error) {
     SDL_AudioSpec spec;
     Uint8* buf = nullptr;
     Uint32 len = 0;
@@ -112,23 +149,33 @@ bool decodeWav(const std::vector<unsigned char>& bytes, const std::string& label
         error = label + ": not a WAV file we can read (" + SDL_GetError() + ")";
         return false;
     }
-    const bool ok = convert(spec.format, spec.channels, spec.freq, buf, static_cast<int>(len), label, out, error);
+    const bool ok = convert(spec.format, spec.channels, spec.freq, buf, static_cast<int>(len),
+                            label, out, error);
     SDL_FreeWAV(buf);
     return ok;
 }
 
-bool decodeOgg(const std::vector<unsigned char>& bytes, const std::string& label, AudioClip& out, std::string& error) {
+bool decodeOgg(const std::vector<unsigned char>& bytes, const std::string& label, AudioClip& out,
+               std::string& error) {
     int channels = 0, rate = 0;
     short* pcm = nullptr;
-    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()), &channels, &rate, &pcm);
+    const int frames = stb_vorbis_decode_memory(bytes.data(), static_cast<int>(bytes.size()),
+                                                &channels, &rate, &pcm);
     if (frames <= 0 || !pcm) {
         error = label + ": not an OGG Vorbis file we can read";
         std::free(pcm);
         return false;
     }
-    const bool ok = convert(AUDIO_S16SYS, channels, rate, pcm, frames * channels * 2, label, out, error);
+    const bool ok =
+        convert(AUDIO_S16SYS, channels, rate, pcm, frames * channels * 2, label, out, error);
     std::free(pcm);
     return ok;
+}
+
+std::shared_ptr<AudioClip> loadClip(Assets& assets, std::string_view ref, std::string& error) {
+    const bool music = ref.rfind("music:", 0) == 0;
+    return std::static_pointer_cast<AudioClip>(
+        assets.loadAny(music ? "music" : "sound", ref, error));
 }
 
 void addAudioLoaders(Assets& assets) {
@@ -140,15 +187,16 @@ void addAudioLoaders(Assets& assets) {
     });
 }
 
-bool FieldTraits<AssetRef<AudioClip>>::load(AssetRef<AudioClip>& out, const Json& v, LoadContext& ctx,
-                                            std::string& err) {
+bool FieldTraits<AssetRef<AudioClip>>::load(AssetRef<AudioClip>& out, const Json& v,
+                                            LoadContext& ctx, std::string& err) {
     if (v.is_null() || (v.is_string() && v.get<std::string>().empty())) {
         out = {};
         return true;
     }
     const std::string ref = v.is_string() ? v.get<std::string>() : "";
     const bool music = ref.rfind("music:", 0) == 0;
-    if (!v.is_string() || (!music && ref.find(':') != std::string::npos && ref.rfind("sound:", 0) != 0)) {
+    if (!v.is_string() ||
+        (!music && ref.find(':') != std::string::npos && ref.rfind("sound:", 0) != 0)) {
         err = "expected a clip \"sound:NAME\" or \"music:NAME\", got " + detail::describe(v);
         return false;
     }
@@ -157,7 +205,7 @@ bool FieldTraits<AssetRef<AudioClip>>::load(AssetRef<AudioClip>& out, const Json
         return false;
     }
     out.ref = ref;
-    out.asset = std::static_pointer_cast<AudioClip>(ctx.world->assets().loadAny(music ? "music" : "sound", ref, err));
+    out.asset = loadClip(ctx.world->assets(), ref, err);
     return static_cast<bool>(out.asset);
 }
 

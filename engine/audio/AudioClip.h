@@ -16,24 +16,32 @@ constexpr int kAudioRate = 48000;  ///< frames per second everywhere in the audi
 struct AudioClip {
     static constexpr const char* kAssetKind = "sound";
     std::string name;
-    int channels = 1;             ///< 1 or 2
-    std::vector<float> samples;   ///< interleaved when stereo
-    int64_t loopStart = 0;        ///< frame a loop returns to
-    int64_t loopEnd = 0;          ///< frame after the last looped one (= frames() unless a score says)
+    int channels = 1;            ///< 1 or 2
+    std::vector<float> samples;  ///< interleaved when stereo
+    int64_t loopStart = 0;       ///< frame a loop returns to
+    int64_t loopEnd = 0;  ///< frame after the last looped one (= frames() unless a score says)
 
-    int64_t frames() const { return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0; }
+    int64_t frames() const {
+        return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0;
+    }
     float seconds() const { return static_cast<float>(frames()) / static_cast<float>(kAudioRate); }
     /// A clip of `channels` channels from samples at kAudioRate; the loop covers all of it.
-    static std::shared_ptr<AudioClip> fromSamples(std::string name, int channels, std::vector<float> samples);
+    static std::shared_ptr<AudioClip> fromSamples(std::string name, int channels,
+                                                  std::vector<float> samples);
 };
+
+/// Loads "sound:NAME" or "music:NAME" (a bare name is a sound).
+std::shared_ptr<AudioClip> loadClip(Assets& assets, std::string_view ref, std::string& error);
 
 /// Registers the "sound" and "music" loaders.
 void addAudioLoaders(Assets& assets);
 
 /// Decodes a WAV or OGG file held in memory and converts it to kAudioRate, keeping mono as mono
 /// and folding more than two channels to stereo. Errors name `label`.
-bool decodeWav(const std::vector<unsigned char>& bytes, const std::string& label, AudioClip& out, std::string& error);
-bool decodeOgg(const std::vector<unsigned char>& bytes, const std::string& label, AudioClip& out, std::string& error);
+bool decodeWav(const std::vector<unsigned char>& bytes, const std::string& label, AudioClip& out,
+               std::string& error);
+bool decodeOgg(const std::vector<unsigned char>& bytes, const std::string& label, AudioClip& out,
+               std::string& error);
 
 // A clip field may name a sound or a music track ("sound:jump", "music:lobby").
 template <>

@@ -7,7 +7,9 @@
 
 namespace vesper {
 
-AudioDevice::~AudioDevice() { close(); }
+AudioDevice::~AudioDevice() {
+    close();
+}
 
 bool AudioDevice::open(AudioMixer& mixer, std::string& error) {
     if (!initialised_) {

@@ -30,7 +30,9 @@ void AudioSource::onEnable() {
     if (playOnAwake && clip) play();
 }
 
-void AudioSource::onDisable() { stop(); }
+void AudioSource::onDisable() {
+    stop();
+}
 
 void AudioSource::onDestroy() {
     if (!system_) return;
@@ -45,12 +47,14 @@ void AudioSource::play() {
     if (voice_ < 0) {
         voice_ = system_->mixer().acquireVoice();
         if (voice_ < 0) {
-            log::warning("AudioSource on '" + gameObject().path() + "': every voice is busy, the sound is dropped");
+            log::warning("AudioSource on '" + gameObject().path() +
+                         "': every voice is busy, the sound is dropped");
             return;
         }
     }
     system_->sync(*this);
-    system_->mixer().play(voice_, clip.asset, sentVolume_, sentPitch_, sentLoop_, static_cast<MixGroup>(sentGroup_));
+    system_->mixer().play(voice_, clip.asset, sentVolume_, sentPitch_, sentLoop_,
+                          static_cast<MixGroup>(sentGroup_));
 }
 
 void AudioSource::stop() {
@@ -65,7 +69,9 @@ void AudioSource::unPause() {
     if (system_ && voice_ >= 0) system_->mixer().setPaused(voice_, false);
 }
 
-bool AudioSource::isPlaying() const { return system_ && voice_ >= 0 && system_->mixer().isPlaying(voice_); }
+bool AudioSource::isPlaying() const {
+    return system_ && voice_ >= 0 && system_->mixer().isPlaying(voice_);
+}
 
 void AudioSource::setClip(std::shared_ptr<AudioClip> c) {
     stop();

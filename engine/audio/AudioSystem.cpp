@@ -25,10 +25,14 @@ AudioSystem::~AudioSystem() {
 }
 
 bool AudioSystem::groupByName(std::string_view name, MixGroup& out) {
-    if (name == "Music") out = MixGroup::Music;
-    else if (name == "Effects") out = MixGroup::Effects;
-    else if (name.empty() || name == "Master") out = MixGroup::Master;
-    else return false;
+    if (name == "Music")
+        out = MixGroup::Music;
+    else if (name == "Effects")
+        out = MixGroup::Effects;
+    else if (name.empty() || name == "Master")
+        out = MixGroup::Master;
+    else
+        return false;
     return true;
 }
 
@@ -44,29 +48,46 @@ Param paramOf(MixGroup g, std::string_view p) {
 
 bool AudioSystem::setFloat(std::string_view mixer, std::string_view param, float value) {
     MixGroup g;
-    const Param p = groupByName(mixer, g) && g != MixGroup::Master ? paramOf(g, param) : Param::None;
+    const Param p =
+        groupByName(mixer, g) && g != MixGroup::Master ? paramOf(g, param) : Param::None;
     if (p == Param::None || !std::isfinite(value)) {
-        log::warning("AudioSystem: mixer '" + std::string(mixer) + "' has no exposed parameter '" + std::string(param) +
-                     "'" + (std::isfinite(value) ? "" : " (or the value is not a number)"));
+        log::warning("AudioSystem: mixer '" + std::string(mixer) + "' has no exposed parameter '" +
+                     std::string(param) + "'" +
+                     (std::isfinite(value) ? "" : " (or the value is not a number)"));
         return false;
     }
     switch (p) {
-        case Param::Volume: mixer_.setVolumeDb(g, value); break;
-        case Param::Pitch: mixer_.setPitch(g, value); break;
-        case Param::Lowpass: mixer_.setLowpass(g, value); break;
-        case Param::None: break;
+        case Param::Volume:
+            mixer_.setVolumeDb(g, value);
+            break;
+        case Param::Pitch:
+            mixer_.setPitch(g, value);
+            break;
+        case Param::Lowpass:
+            mixer_.setLowpass(g, value);
+            break;
+        case Param::None:
+            break;
     }
     return true;
 }
 
 bool AudioSystem::getFloat(std::string_view mixer, std::string_view param, float& value) const {
     MixGroup g;
-    const Param p = groupByName(mixer, g) && g != MixGroup::Master ? paramOf(g, param) : Param::None;
+    const Param p =
+        groupByName(mixer, g) && g != MixGroup::Master ? paramOf(g, param) : Param::None;
     switch (p) {
-        case Param::Volume: value = mixer_.volumeDb(g); return true;
-        case Param::Pitch: value = mixer_.pitch(g); return true;
-        case Param::Lowpass: value = mixer_.lowpass(g); return true;
-        case Param::None: break;
+        case Param::Volume:
+            value = mixer_.volumeDb(g);
+            return true;
+        case Param::Pitch:
+            value = mixer_.pitch(g);
+            return true;
+        case Param::Lowpass:
+            value = mixer_.lowpass(g);
+            return true;
+        case Param::None:
+            break;
     }
     return false;
 }
@@ -79,9 +100,13 @@ bool AudioSystem::recordTo(const std::string& path, std::string& error) {
     return recorder_.open(path, error);
 }
 
-bool AudioSystem::finishRecording(std::string& error) { return recorder_.finish(error); }
+bool AudioSystem::finishRecording(std::string& error) {
+    return recorder_.finish(error);
+}
 
-void AudioSystem::add(AudioSource* s) { sources_.push_back(s); }
+void AudioSystem::add(AudioSource* s) {
+    sources_.push_back(s);
+}
 
 void AudioSystem::remove(AudioSource* s) {
     auto it = std::find(sources_.begin(), sources_.end(), s);
@@ -94,8 +119,8 @@ void AudioSystem::sync(AudioSource& s) {
         MixGroup g;
         if (!groupByName(s.output, g)) {
             if (!s.warnedGroup_)
-                log::warning("AudioSource on '" + s.gameObject().path() + "': no mixer group '" + s.output +
-                             "' (Music, Effects); it plays straight to the output");
+                log::warning("AudioSource on '" + s.gameObject().path() + "': no mixer group '" +
+                             s.output + "' (Music, Effects); it plays straight to the output");
             s.warnedGroup_ = true;
             g = MixGroup::Master;
         }
@@ -103,12 +128,14 @@ void AudioSystem::sync(AudioSource& s) {
     }
     const float volume = std::clamp(std::isfinite(s.volume) ? s.volume : 0.0f, 0.0f, 2.0f);
     const float pitch = std::clamp(std::isfinite(s.pitch) ? s.pitch : 1.0f, 0.0f, 8.0f);
-    const bool changed = volume != s.sentVolume_ || pitch != s.sentPitch_ || s.loop != s.sentLoop_ || s.group_ != s.sentGroup_;
+    const bool changed = volume != s.sentVolume_ || pitch != s.sentPitch_ ||
+                         s.loop != s.sentLoop_ || s.group_ != s.sentGroup_;
     s.sentVolume_ = volume;
     s.sentPitch_ = pitch;
     s.sentLoop_ = s.loop;
     s.sentGroup_ = s.group_;
-    if (changed && s.voice_ >= 0) mixer_.setVoiceParams(s.voice_, volume, pitch, s.loop, static_cast<MixGroup>(s.group_));
+    if (changed && s.voice_ >= 0)
+        mixer_.setVoiceParams(s.voice_, volume, pitch, s.loop, static_cast<MixGroup>(s.group_));
 }
 
 void AudioSystem::endFrame() {

@@ -10,11 +10,13 @@ namespace vesper {
 
 namespace {
 
-constexpr int kBlock = 64;  // frames mixed between parameter updates (1.3 ms)
+constexpr int kBlock = 64;        // frames mixed between parameter updates (1.3 ms)
 constexpr float kLimit = 0.891f;  // -1 dBFS
 constexpr float kPiF = 3.14159265f;
 
-float dbToGain(float db) { return db <= kSilentDb ? 0.0f : std::pow(10.0f, db / 20.0f); }
+float dbToGain(float db) {
+    return db <= kSilentDb ? 0.0f : std::pow(10.0f, db / 20.0f);
+}
 
 // 4-point Hermite interpolation between b and c.
 inline float hermite(float a, float b, float c, float d, float t) {
@@ -62,12 +64,13 @@ void AudioMixer::push(const Command& c) {
     head_.store(h + 1, std::memory_order_release);
 }
 
-void AudioMixer::play(int voice, std::shared_ptr<const AudioClip> clip, float volume, float pitch, bool loop,
-                      MixGroup group) {
+void AudioMixer::play(int voice, std::shared_ptr<const AudioClip> clip, float volume, float pitch,
+                      bool loop, MixGroup group) {
     if (voice < 0 || voice >= kMaxVoices || !clip || clip->frames() == 0) return;
     Slot& s = slots_[static_cast<size_t>(voice)];
     if (s.clip != clip) {
-        if (s.clip) retired_.push_back({std::move(s.clip), head_.load(std::memory_order_relaxed) + 1});
+        if (s.clip)
+            retired_.push_back({std::move(s.clip), head_.load(std::memory_order_relaxed) + 1});
         s.clip = std::move(clip);
     }
     s.playing = true;
@@ -124,7 +127,8 @@ void AudioMixer::setVoiceParams(int voice, float volume, float pitch, bool loop,
 bool AudioMixer::isPlaying(int voice) const {
     if (voice < 0 || voice >= kMaxVoices) return false;
     const Slot& s = slots_[static_cast<size_t>(voice)];
-    return s.playing && !s.paused && endedSeq_[static_cast<size_t>(voice)].load(std::memory_order_acquire) != s.seq;
+    return s.playing && !s.paused &&
+           endedSeq_[static_cast<size_t>(voice)].load(std::memory_order_acquire) != s.seq;
 }
 
 bool AudioMixer::isPaused(int voice) const {
@@ -145,11 +149,13 @@ void AudioMixer::setLowpass(MixGroup g, float hz) {
 
 void AudioMixer::collect() {
     const uint64_t done = tail_.load(std::memory_order_acquire);
-    retired_.erase(std::remove_if(retired_.begin(), retired_.end(), [&](const Retired& r) { return r.after <= done; }),
+    retired_.erase(std::remove_if(retired_.begin(), retired_.end(),
+                                  [&](const Retired& r) { return r.after <= done; }),
                    retired_.end());
 }
 
-// Output thread -------------------------------------------------------------------------------------
+// Output thread
+// -------------------------------------------------------------------------------------
 
 void AudioMixer::drain() {
     uint64_t t = tail_.load(std::memory_order_relaxed);
@@ -170,8 +176,10 @@ void AudioMixer::drain() {
                 v.state = State::Playing;
                 break;
             case Op::Stop:
-                if (v.state == State::Paused) v.state = State::Idle;
-                else if (v.state == State::Playing) v.state = State::Stopping;
+                if (v.state == State::Paused)
+                    v.state = State::Idle;
+                else if (v.state == State::Playing)
+                    v.state = State::Stopping;
                 break;
             case Op::Pause:
                 if (v.state == State::Playing) v.state = State::Paused;
@@ -197,7 +205,8 @@ void AudioMixer::mixVoice(int index, float* bus, int frames, float groupPitch) {
     const float* data = clip.samples.data();
     const int64_t total = clip.frames();
     const int64_t loopStart = std::clamp<int64_t>(clip.loopStart, 0, total);
-    const int64_t loopEnd = clip.loopEnd > loopStart && clip.loopEnd <= total ? clip.loopEnd : total;
+    const int64_t loopEnd =
+        clip.loopEnd > loopStart && clip.loopEnd <= total ? clip.loopEnd : total;
     const int64_t loopLen = loopEnd - loopStart;
     const bool loop = v.loop && loopLen > 0;
     const double rate = static_cast<double>(std::max(0.0f, v.pitch * groupPitch));
@@ -225,7 +234,9 @@ void AudioMixer::mixVoice(int index, float* bus, int frames, float groupPitch) {
             r = ch == 2 ? sample(i, 1) : l;
         } else {
             l = hermite(sample(i - 1, 0), sample(i, 0), sample(i + 1, 0), sample(i + 2, 0), t);
-            r = ch == 2 ? hermite(sample(i - 1, 1), sample(i, 1), sample(i + 1, 1), sample(i + 2, 1), t) : l;
+            r = ch == 2
+                    ? hermite(sample(i - 1, 1), sample(i, 1), sample(i + 1, 1), sample(i + 2, 1), t)
+                    : l;
         }
         bus[2 * f] += l * gain;
         bus[2 * f + 1] += r * gain;
@@ -266,7 +277,8 @@ void AudioMixer::render(float* out, int frames) {
         for (int v = 0; v < kMaxVoices; ++v) {
             const Voice& voice = voices_[static_cast<size_t>(v)];
             if (voice.state != State::Playing && voice.state != State::Stopping) continue;
-            mixVoice(v, bus[voice.group < kMixGroups ? voice.group : 0], n, groupPitch[voice.group % kMixGroups]);
+            mixVoice(v, bus[voice.group < kMixGroups ? voice.group : 0], n,
+                     groupPitch[voice.group % kMixGroups]);
         }
         float* master = bus[0];
         for (size_t g = 1; g < kMixGroups; ++g) {
@@ -280,10 +292,14 @@ void AudioMixer::render(float* out, int frames) {
             const bool engaged = target < kLowpassOpen || s.cutoff < 20000.0f;
             const float wetTarget = engaged ? 1.0f : 0.0f;
             const float wet0 = s.wet;
-            s.wet = wetTarget > s.wet ? std::min(1.0f, s.wet + 0.25f) : std::max(0.0f, s.wet - 0.25f);
+            if (wetTarget > s.wet)
+                s.wet = std::min(1.0f, s.wet + 0.25f);
+            else if (wetTarget < s.wet)
+                s.wet = std::max(0.0f, s.wet - 0.25f);
             if (wet0 > 0 || s.wet > 0) {
-                const float gc = std::tan(kPiF * std::min(s.cutoff, 0.49f * static_cast<float>(kAudioRate)) /
-                                          static_cast<float>(kAudioRate));
+                const float gc =
+                    std::tan(kPiF * std::min(s.cutoff, 0.49f * static_cast<float>(kAudioRate)) /
+                             static_cast<float>(kAudioRate));
                 const float k = 1.41421356f;
                 const float a1 = 1 / (1 + gc * (gc + k)), a2 = gc * a1, a3 = gc * a2;
                 const float wstep = (s.wet - wet0) / static_cast<float>(n);

@@ -33,7 +33,8 @@ public:
     void releaseVoice(int voice);
     /// Plays `clip` from its start on `voice` (restarting it if it plays). volume 0..2 linear,
     /// pitch a playback-rate factor.
-    void play(int voice, std::shared_ptr<const AudioClip> clip, float volume, float pitch, bool loop, MixGroup group);
+    void play(int voice, std::shared_ptr<const AudioClip> clip, float volume, float pitch,
+              bool loop, MixGroup group);
     /// Silences the voice within a millisecond and forgets its position.
     void stop(int voice);
     void setPaused(int voice, bool paused);
@@ -46,13 +47,18 @@ public:
     void setVolumeDb(MixGroup g, float db);
     void setPitch(MixGroup g, float factor);
     void setLowpass(MixGroup g, float hz);
-    float volumeDb(MixGroup g) const { return groups_[idx(g)].volumeDb.load(std::memory_order_relaxed); }
+    float volumeDb(MixGroup g) const {
+        return groups_[idx(g)].volumeDb.load(std::memory_order_relaxed);
+    }
     float pitch(MixGroup g) const { return groups_[idx(g)].pitch.load(std::memory_order_relaxed); }
-    float lowpass(MixGroup g) const { return groups_[idx(g)].lowpass.load(std::memory_order_relaxed); }
+    float lowpass(MixGroup g) const {
+        return groups_[idx(g)].lowpass.load(std::memory_order_relaxed);
+    }
     /// Frees clips the output thread no longer reads; called by the main thread once per frame.
     void collect();
 
-    // Output thread ---------------------------------------------------------------------------------
+    // Output thread
+    // ---------------------------------------------------------------------------------
     /// Mixes `frames` stereo frames (interleaved float) into `out`, overwriting it.
     void render(float* out, int frames);
     uint64_t framesRendered() const { return framesRendered_.load(std::memory_order_relaxed); }

@@ -37,19 +37,22 @@ bool parseNote(const std::string& s, int& midi) {
     if (s.size() < 2 || s[0] < 'A' || s[0] > 'G') return false;
     int n = base[s[0] - 'A'];
     size_t i = 1;
-    if (s[i] == '#') ++n, ++i;
-    else if (s[i] == 'b') --n, ++i;
+    if (s[i] == '#')
+        ++n, ++i;
+    else if (s[i] == 'b')
+        --n, ++i;
     if (i + 1 != s.size() || s[i] < '0' || s[i] > '8') return false;
     midi = n + 12 * (s[i] - '0' + 1);
     return true;
 }
 
-bool parseSteps(const std::string& text, int defaultNote, std::vector<Step>& out, const std::string& where,
-                std::string& error) {
+bool parseSteps(const std::string& text, int defaultNote, std::vector<Step>& out,
+                const std::string& where, std::string& error) {
     size_t pos = 0;
     int index = 0;
     while (pos < text.size()) {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\n' || text[pos] == '\t')) ++pos;
+        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\n' || text[pos] == '\t'))
+            ++pos;
         if (pos >= text.size()) break;
         size_t end = text.find_first_of(" \n\t", pos);
         if (end == std::string::npos) end = text.size();
@@ -63,22 +66,26 @@ bool parseSteps(const std::string& text, int defaultNote, std::vector<Step>& out
             st.kind = Step::Hold;
         } else {
             st.kind = Step::Play;
-            if (tok.back() == '!') st.velocity = 1.35f, tok.pop_back();
-            else if (tok.back() == '_') st.velocity = 0.6f, tok.pop_back();
+            if (tok.back() == '!')
+                st.velocity = 1.35f, tok.pop_back();
+            else if (tok.back() == '_')
+                st.velocity = 0.6f, tok.pop_back();
             size_t s = 0;
             while (s <= tok.size()) {
                 size_t plus = tok.find('+', s);
                 if (plus == std::string::npos) plus = tok.size();
                 const std::string one = tok.substr(s, plus - s);
                 int midi = 0;
-                if (one == "x") midi = defaultNote;
+                if (one == "x")
+                    midi = defaultNote;
                 else if (!parseNote(one, midi)) {
                     error = where + ": step " + std::to_string(index) + ": '" + one +
                             "' is not a note (C4, F#3, Bb5), 'x', '-' or '.'";
                     return false;
                 }
                 if (st.count == 4) {
-                    error = where + ": step " + std::to_string(index) + ": at most 4 notes in a chord";
+                    error =
+                        where + ": step " + std::to_string(index) + ": at most 4 notes in a chord";
                     return false;
                 }
                 st.notes[st.count++] = midi;
@@ -97,11 +104,12 @@ bool parseSteps(const std::string& text, int defaultNote, std::vector<Step>& out
 
 }  // namespace
 
-bool renderScore(const std::string& text, const std::string& label, AudioClip& out, std::string& error) {
+bool renderScore(const std::string& text, const std::string& label, AudioClip& out,
+                 std::string& error) {
     Json j;
     if (!parseJson(text, label, j, error)) return false;
-    static const std::set<std::string> keys = {"tempo", "steps", "swing", "gain", "echo", "instruments", "patterns",
-                                               "song", "loop"};
+    static const std::set<std::string> keys = {"tempo",       "steps",    "swing", "gain", "echo",
+                                               "instruments", "patterns", "song",  "loop"};
     if (!j.is_object()) {
         error = label + ": expected a score object";
         return false;
@@ -111,26 +119,28 @@ bool renderScore(const std::string& text, const std::string& label, AudioClip& o
             error = label + ": unknown key '" + k + "'";
             return false;
         }
-    auto number = [&](const Json& o, const char* key, double lo, double hi, double def, const std::string& where,
-                      double& outv) {
+    auto number = [&](const Json& o, const char* key, double lo, double hi, double def,
+                      const std::string& where, double& outv) {
         outv = def;
         if (!o.contains(key)) return true;
         if (!o[key].is_number() || o[key].get<double>() < lo || o[key].get<double>() > hi) {
-            error = where + ": '" + key + "': expected a number from " + std::to_string(lo) + " to " +
-                    std::to_string(hi) + ", got " + detail::describe(o[key]);
+            error = where + ": '" + key + "': expected a number from " + std::to_string(lo) +
+                    " to " + std::to_string(hi) + ", got " + detail::describe(o[key]);
             return false;
         }
         outv = o[key].get<double>();
         return true;
     };
     double tempo = 120, stepsPerBeat = 4, swing = 0, gain = 1, echoBeats = 0, echoFeedback = 0;
-    if (!number(j, "tempo", 20, 400, 120, label, tempo) || !number(j, "steps", 1, 16, 4, label, stepsPerBeat) ||
+    if (!number(j, "tempo", 20, 400, 120, label, tempo) ||
+        !number(j, "steps", 1, 16, 4, label, stepsPerBeat) ||
         !number(j, "swing", 0, 0.75, 0, label, swing) || !number(j, "gain", 0, 4, 1, label, gain))
         return false;
     if (j.contains("echo")) {
         const Json& e = j["echo"];
-        if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_number() || e[0].get<double>() <= 0 ||
-            e[0].get<double>() > 8 || e[1].get<double>() < 0 || e[1].get<double>() > 0.9) {
+        if (!e.is_array() || e.size() != 2 || !e[0].is_number() || !e[1].is_number() ||
+            e[0].get<double>() <= 0 || e[0].get<double>() > 8 || e[1].get<double>() < 0 ||
+            e[1].get<double>() > 0.9) {
             error = label + ": 'echo': expected [delay in beats 0..8, feedback 0..0.9]";
             return false;
         }
@@ -148,10 +158,12 @@ bool renderScore(const std::string& text, const std::string& label, AudioClip& o
         Instrument inst;
         if (!parseSynthPatch(ij, where, inst.patch, error, true)) return false;
         double pan = 0, echo = 0;
-        if (!number(ij, "pan", -1, 1, 0, where, pan) || !number(ij, "echo", 0, 1, 0, where, echo)) return false;
+        if (!number(ij, "pan", -1, 1, 0, where, pan) || !number(ij, "echo", 0, 1, 0, where, echo))
+            return false;
         inst.pan = static_cast<float>(pan);
         inst.echo = static_cast<float>(echo);
-        if (ij.contains("note") && (!ij["note"].is_string() || !parseNote(ij["note"].get<std::string>(), inst.note))) {
+        if (ij.contains("note") &&
+            (!ij["note"].is_string() || !parseNote(ij["note"].get<std::string>(), inst.note))) {
             error = where + ": 'note': expected a note name such as \"C4\"";
             return false;
         }
@@ -165,8 +177,8 @@ bool renderScore(const std::string& text, const std::string& label, AudioClip& o
     }
     for (const auto& [name, pj] : j["patterns"].items()) {
         const std::string where = label + ": patterns." + name;
-        if (!pj.is_object() || !pj.contains("inst") || !pj["inst"].is_string() || !pj.contains("notes") ||
-            !pj["notes"].is_string() || pj.size() != 2) {
+        if (!pj.is_object() || !pj.contains("inst") || !pj["inst"].is_string() ||
+            !pj.contains("notes") || !pj["notes"].is_string() || pj.size() != 2) {
             error = where + ": expected {\"inst\": NAME, \"notes\": \"C4 - . ...\"}";
             return false;
         }
@@ -177,7 +189,8 @@ bool renderScore(const std::string& text, const std::string& label, AudioClip& o
             error = where + ": no instrument '" + p.inst + "'";
             return false;
         }
-        if (!parseSteps(pj["notes"].get<std::string>(), it->second.note, p.steps, where, error)) return false;
+        if (!parseSteps(pj["notes"].get<std::string>(), it->second.note, p.steps, where, error))
+            return false;
         patterns[name] = std::move(p);
     }
 
@@ -223,7 +236,8 @@ bool renderScore(const std::string& text, const std::string& label, AudioClip& o
         rows.push_back(std::move(entries));
     }
     double loopRow = 0;
-    if (!number(j, "loop", 0, static_cast<double>(rows.size() - 1), 0, label, loopRow)) return false;
+    if (!number(j, "loop", 0, static_cast<double>(rows.size() - 1), 0, label, loopRow))
+        return false;
 
     const double stepSeconds = 60.0 / tempo / stepsPerBeat;
     std::vector<int64_t> rowStart;
@@ -234,14 +248,17 @@ bool renderScore(const std::string& text, const std::string& label, AudioClip& o
         for (const auto& e : row) longest = std::max(longest, e.pattern->steps.size());
         totalSteps += static_cast<int64_t>(longest);
     }
-    auto frameOf = [&](double step) { return static_cast<int64_t>(std::llround(step * stepSeconds * kAudioRate)); };
+    auto frameOf = [&](double step) {
+        return static_cast<int64_t>(std::llround(step * stepSeconds * kAudioRate));
+    };
     const int64_t loopStart = frameOf(static_cast<double>(rowStart[static_cast<size_t>(loopRow)]));
     const int64_t loopEnd = frameOf(static_cast<double>(totalSteps));
     const int64_t tail = kAudioRate * 4;
     const int64_t frames = loopEnd + tail;
 
     // Each instrument renders mono, then is panned into the dry and echo buses.
-    std::vector<float> dry(static_cast<size_t>(frames) * 2, 0.0f), wet(static_cast<size_t>(frames) * 2, 0.0f);
+    std::vector<float> dry(static_cast<size_t>(frames) * 2, 0.0f),
+        wet(static_cast<size_t>(frames) * 2, 0.0f);
     std::vector<float> mono(static_cast<size_t>(frames));
     uint32_t noise = 0x2545f491u;
     for (auto& [name, inst] : instruments) {
@@ -258,14 +275,17 @@ bool renderScore(const std::string& text, const std::string& label, AudioClip& o
                     const Step& st = steps[s % steps.size()];
                     if (st.kind != Step::Play) continue;
                     size_t len = 1;
-                    while (s + len < longest && steps[(s + len) % steps.size()].kind == Step::Hold) ++len;
+                    while (s + len < longest && steps[(s + len) % steps.size()].kind == Step::Hold)
+                        ++len;
                     double at = static_cast<double>(rowStart[r] + static_cast<int64_t>(s));
                     if (s % 2 == 1) at += swing;
-                    const float gate = static_cast<float>(static_cast<double>(len) * stepSeconds * 0.92);
+                    const float gate =
+                        static_cast<float>(static_cast<double>(len) * stepSeconds * 0.92);
                     for (int n = 0; n < st.count; ++n) {
                         const int midi = st.notes[n] + e.transpose;
                         const float hz = 440.0f * std::exp2(static_cast<float>(midi - 69) / 12.0f);
-                        renderPatch(inst.patch, hz, gate, st.velocity, mono.data(), frames, frameOf(at), noise);
+                        renderPatch(inst.patch, hz, gate, st.velocity, mono.data(), frames,
+                                    frameOf(at), noise);
                     }
                 }
             }
@@ -296,7 +316,8 @@ bool renderScore(const std::string& text, const std::string& label, AudioClip& o
     // Lay the tail over the loop's start, so the loop's end flows into its start.
     for (int64_t i = 0; i < tail && loopStart + i < loopEnd; ++i)
         for (int c = 0; c < 2; ++c)
-            dry[static_cast<size_t>(2 * (loopStart + i) + c)] += dry[static_cast<size_t>(2 * (loopEnd + i) + c)];
+            dry[static_cast<size_t>(2 * (loopStart + i) + c)] +=
+                dry[static_cast<size_t>(2 * (loopEnd + i) + c)];
     dry.resize(static_cast<size_t>(loopEnd) * 2);
     for (float& v : dry) v *= static_cast<float>(gain);
     out.channels = 2;

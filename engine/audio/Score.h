@@ -4,8 +4,8 @@
 //   {"tempo": 140, "steps": 4,            beats per minute; steps per beat
 //    "swing": 0.1,                        odd steps late by this share of a step
 //    "gain": 0.8, "echo": [0.75, 0.35],   master gain; echo delay in beats and feedback
-//    "instruments": {"lead": {"layers": [...], "gain": 0.3, "pan": -0.2, "echo": 0.3, "note": "C4"}},
-//    "patterns": {"leadA": {"inst": "lead", "notes": "E5 - G5 . | A5 - - - | ..."}},
+//    "instruments": {"lead": {"layers": [...], "gain": 0.3, "pan": -0.2, "echo": 0.3, "note":
+//    "C4"}}, "patterns": {"leadA": {"inst": "lead", "notes": "E5 - G5 . | A5 - - - | ..."}},
 //    "song": [["leadA", "bassA", "drums"], ["leadB", "bassA+5", "drums"]],
 //    "loop": 1}                           row the track returns to after the last one
 //
@@ -20,6 +20,7 @@ namespace vesper {
 
 struct AudioClip;
 
-bool renderScore(const std::string& text, const std::string& label, AudioClip& out, std::string& error);
+bool renderScore(const std::string& text, const std::string& label, AudioClip& out,
+                 std::string& error);
 
 }  // namespace vesper

@@ -14,13 +14,13 @@ namespace {
 constexpr double kTwoPi = 6.283185307179586;
 constexpr float kRate = static_cast<float>(kAudioRate);
 
-bool readNumber(const Json& j, const char* key, float lo, float hi, float& out, const std::string& where,
-                std::string& error) {
+bool readNumber(const Json& j, const char* key, float lo, float hi, float& out,
+                const std::string& where, std::string& error) {
     if (!j.contains(key)) return true;
     const Json& v = j[key];
     if (!v.is_number() || !(v.get<double>() >= lo) || !(v.get<double>() <= hi)) {
-        error = where + ": '" + key + "': expected a number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                ", got " + detail::describe(v);
+        error = where + ": '" + key + "': expected a number from " + std::to_string(lo) + " to " +
+                std::to_string(hi) + ", got " + detail::describe(v);
         return false;
     }
     out = v.get<float>();
@@ -28,11 +28,13 @@ bool readNumber(const Json& j, const char* key, float lo, float hi, float& out, 
 }
 
 /// A number, or [start, end] of a sweep.
-bool readSweep(const Json& j, const char* key, float lo, float hi, float& a, float& b, const std::string& where,
-               std::string& error) {
+bool readSweep(const Json& j, const char* key, float lo, float hi, float& a, float& b,
+               const std::string& where, std::string& error) {
     if (!j.contains(key)) return true;
     const Json& v = j[key];
-    auto ok = [&](const Json& x) { return x.is_number() && x.get<double>() >= lo && x.get<double>() <= hi; };
+    auto ok = [&](const Json& x) {
+        return x.is_number() && x.get<double>() >= lo && x.get<double>() <= hi;
+    };
     if (ok(v)) {
         a = b = v.get<float>();
         return true;
@@ -42,13 +44,14 @@ bool readSweep(const Json& j, const char* key, float lo, float hi, float& a, flo
         b = v[1].get<float>();
         return true;
     }
-    error = where + ": '" + key + "': expected Hz from " + std::to_string(static_cast<int>(lo)) + " to " +
-            std::to_string(static_cast<int>(hi)) + " or [start, end], got " + detail::describe(v);
+    error = where + ": '" + key + "': expected Hz from " + std::to_string(static_cast<int>(lo)) +
+            " to " + std::to_string(static_cast<int>(hi)) + " or [start, end], got " +
+            detail::describe(v);
     return false;
 }
 
-bool readList(const Json& j, const char* key, size_t minN, size_t maxN, float* out, const std::string& where,
-              const char* shape, std::string& error) {
+bool readList(const Json& j, const char* key, size_t minN, size_t maxN, float* out,
+              const std::string& where, const char* shape, std::string& error) {
     if (!j.contains(key)) return true;
     const Json& v = j[key];
     bool ok = v.is_array() && v.size() >= minN && v.size() <= maxN;
@@ -61,9 +64,11 @@ bool readList(const Json& j, const char* key, size_t minN, size_t maxN, float* o
     return true;
 }
 
-bool parseLayer(const Json& j, const std::string& where, SynthLayer& l, std::string& error, bool instrument) {
-    static const std::set<std::string> keys = {"wave", "freq", "semi", "duty", "dutyEnd", "at", "length", "env",
-                                               "slide", "vibrato", "arp", "lowpass", "highpass", "q", "crush", "gain"};
+bool parseLayer(const Json& j, const std::string& where, SynthLayer& l, std::string& error,
+                bool instrument) {
+    static const std::set<std::string> keys = {
+        "wave",  "freq",    "semi", "duty",    "dutyEnd",  "at", "length", "env",
+        "slide", "vibrato", "arp",  "lowpass", "highpass", "q",  "crush",  "gain"};
     if (!j.is_object()) {
         error = where + ": expected an object";
         return false;
@@ -76,13 +81,19 @@ bool parseLayer(const Json& j, const std::string& where, SynthLayer& l, std::str
     if (j.contains("wave")) {
         const Json& w = j["wave"];
         const std::string s = w.is_string() ? w.get<std::string>() : "";
-        if (s == "square" || s == "pulse") l.wave = Wave::Square;
-        else if (s == "triangle") l.wave = Wave::Triangle;
-        else if (s == "saw") l.wave = Wave::Saw;
-        else if (s == "sine") l.wave = Wave::Sine;
-        else if (s == "noise") l.wave = Wave::Noise;
+        if (s == "square" || s == "pulse")
+            l.wave = Wave::Square;
+        else if (s == "triangle")
+            l.wave = Wave::Triangle;
+        else if (s == "saw")
+            l.wave = Wave::Saw;
+        else if (s == "sine")
+            l.wave = Wave::Sine;
+        else if (s == "noise")
+            l.wave = Wave::Noise;
         else {
-            error = where + ": 'wave': expected square, pulse, triangle, saw, sine or noise, got " + detail::describe(w);
+            error = where + ": 'wave': expected square, pulse, triangle, saw, sine or noise, got " +
+                    detail::describe(w);
             return false;
         }
     }
@@ -99,7 +110,9 @@ bool parseLayer(const Json& j, const std::string& where, SynthLayer& l, std::str
     if (!instrument) l.length = 0.1f;
     if (!readNumber(j, "length", 0, 60, l.length, where, error)) return false;
     float env[4] = {l.attack, l.decay, l.sustain, l.release};
-    if (!readList(j, "env", 4, 4, env, where, "[attack s, decay s, sustain 0..1, release s]", error)) return false;
+    if (!readList(j, "env", 4, 4, env, where, "[attack s, decay s, sustain 0..1, release s]",
+                  error))
+        return false;
     if (env[2] > 1) {
         error = where + ": 'env': the sustain level goes from 0 to 1";
         return false;
@@ -107,7 +120,8 @@ bool parseLayer(const Json& j, const std::string& where, SynthLayer& l, std::str
     l.attack = env[0], l.decay = env[1], l.sustain = env[2], l.release = env[3];
     if (j.contains("slide")) {
         const Json& s = j["slide"];
-        if (!s.is_array() || s.size() != 2 || !s[0].is_number() || !s[1].is_number() || s[1].get<double>() < 0) {
+        if (!s.is_array() || s.size() != 2 || !s[0].is_number() || !s[1].is_number() ||
+            s[1].get<double>() < 0) {
             error = where + ": 'slide': expected [semitones, seconds], got " + detail::describe(s);
             return false;
         }
@@ -115,15 +129,17 @@ bool parseLayer(const Json& j, const std::string& where, SynthLayer& l, std::str
         l.slideTime = s[1].get<float>();
     }
     float vib[3] = {0, 0, 0};
-    if (!readList(j, "vibrato", 2, 3, vib, where, "[rate Hz, depth semitones, delay s]", error)) return false;
+    if (!readList(j, "vibrato", 2, 3, vib, where, "[rate Hz, depth semitones, delay s]", error))
+        return false;
     l.vibRate = vib[0], l.vibDepth = vib[1], l.vibDelay = vib[2];
     if (j.contains("arp")) {
         const Json& a = j["arp"];
-        bool ok = a.is_array() && a.size() == 2 && a[0].is_array() && !a[0].empty() && a[1].is_number() &&
-                  a[1].get<double>() > 0;
+        bool ok = a.is_array() && a.size() == 2 && a[0].is_array() && !a[0].empty() &&
+                  a[1].is_number() && a[1].get<double>() > 0;
         for (size_t i = 0; ok && i < a[0].size(); ++i) ok = a[0][i].is_number();
         if (!ok) {
-            error = where + ": 'arp': expected [[semitones...], seconds per step], got " + detail::describe(a);
+            error = where + ": 'arp': expected [[semitones...], seconds per step], got " +
+                    detail::describe(a);
             return false;
         }
         for (const auto& x : a[0]) l.arp.push_back(x.get<float>());
@@ -200,10 +216,12 @@ inline float nextNoise(uint32_t& s) {
     return static_cast<float>(s) / 2147483648.0f - 1.0f;
 }
 
-float layerGate(const SynthLayer& l, float gate) { return l.length >= 0 ? l.length : gate; }
+float layerGate(const SynthLayer& l, float gate) {
+    return l.length >= 0 ? l.length : gate;
+}
 
-void renderLayer(const SynthLayer& l, float pitchHz, float gate, float velocity, float* out, int64_t frames,
-                 int64_t start, uint32_t& noise) {
+void renderLayer(const SynthLayer& l, float pitchHz, float gate, float velocity, float* out,
+                 int64_t frames, int64_t start, uint32_t& noise) {
     const float g = layerGate(l, gate);
     const float dur = g + l.release;
     const int64_t first = start + static_cast<int64_t>(std::lround(l.at * kRate));
@@ -213,7 +231,6 @@ void renderLayer(const SynthLayer& l, float pitchHz, float gate, float velocity,
     const bool useLp = l.lp0 > 0, useHp = l.hp0 > 0;
     double phase = 0;
     float held = 0;
-    float tri = 0;
     const float amp = l.gain * velocity;
     const float levels = l.crush > 0 ? static_cast<float>(1 << (l.crush - 1)) : 0;
     for (int64_t i = 0; i < count; ++i) {
@@ -224,10 +241,13 @@ void renderLayer(const SynthLayer& l, float pitchHz, float gate, float velocity,
         if (e <= 0 && t > g) break;
         // Pitch: glide, arpeggio, vibrato, all in semitones.
         float semis = 0;
-        if (l.slideSemis != 0) semis += l.slideTime > 0 ? l.slideSemis * std::min(1.0f, t / l.slideTime) : l.slideSemis;
+        if (l.slideSemis != 0)
+            semis +=
+                l.slideTime > 0 ? l.slideSemis * std::min(1.0f, t / l.slideTime) : l.slideSemis;
         if (!l.arp.empty()) semis += l.arp[static_cast<size_t>(t / l.arpStep) % l.arp.size()];
         if (l.vibDepth > 0 && t > l.vibDelay)
-            semis += l.vibDepth * std::sin(static_cast<float>(kTwoPi) * l.vibRate * (t - l.vibDelay));
+            semis +=
+                l.vibDepth * std::sin(static_cast<float>(kTwoPi) * l.vibRate * (t - l.vibDelay));
         const double f = base * std::exp2(semis / 12.0f);
         const double dt = std::min(0.5, f / kRate);
         const float progress = dur > 0 ? t / dur : 0;
@@ -245,13 +265,9 @@ void renderLayer(const SynthLayer& l, float pitchHz, float gate, float velocity,
             case Wave::Saw:
                 s = static_cast<float>(2 * phase - 1) - polyBlep(phase, dt);
                 break;
-            case Wave::Triangle: {
-                // Stepped like the old sound chips' 4-bit triangle, smoothed slightly by the blep-free shape.
-                const float x = static_cast<float>(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase);
-                tri = std::round(x * 7.5f) / 7.5f;
-                s = tri;
+            case Wave::Triangle:
+                s = static_cast<float>(phase < 0.5 ? 4 * phase - 1 : 3 - 4 * phase);
                 break;
-            }
             case Wave::Sine:
                 s = static_cast<float>(std::sin(kTwoPi * phase));
                 break;
@@ -279,7 +295,8 @@ void renderLayer(const SynthLayer& l, float pitchHz, float gate, float velocity,
 
 }  // namespace
 
-bool parseSynthPatch(const Json& j, const std::string& where, SynthPatch& out, std::string& error, bool instrument) {
+bool parseSynthPatch(const Json& j, const std::string& where, SynthPatch& out, std::string& error,
+                     bool instrument) {
     if (!j.is_object() || !j.contains("layers") || !j["layers"].is_array() || j["layers"].empty()) {
         error = where + ": expected {\"layers\": [{...}, ...]}";
         return false;
@@ -295,7 +312,9 @@ bool parseSynthPatch(const Json& j, const std::string& where, SynthPatch& out, s
     const Json& layers = j["layers"];
     for (size_t i = 0; i < layers.size(); ++i) {
         SynthLayer l;
-        if (!parseLayer(layers[i], where + ": layers[" + std::to_string(i) + "]", l, error, instrument)) return false;
+        if (!parseLayer(layers[i], where + ": layers[" + std::to_string(i) + "]", l, error,
+                        instrument))
+            return false;
         out.layers.push_back(std::move(l));
     }
     if (!readNumber(j, "gain", 0, 4, out.gain, where, error)) return false;
@@ -317,12 +336,14 @@ float patchDuration(const SynthPatch& patch, float gate) {
     return d;
 }
 
-void renderPatch(const SynthPatch& patch, float pitchHz, float gate, float velocity, float* out, int64_t frames,
-                 int64_t start, uint32_t& noiseState) {
-    for (const auto& l : patch.layers) renderLayer(l, pitchHz, gate, velocity * patch.gain, out, frames, start, noiseState);
+void renderPatch(const SynthPatch& patch, float pitchHz, float gate, float velocity, float* out,
+                 int64_t frames, int64_t start, uint32_t& noiseState) {
+    for (const auto& l : patch.layers)
+        renderLayer(l, pitchHz, gate, velocity * patch.gain, out, frames, start, noiseState);
 }
 
-bool renderSoundDescription(const std::string& text, const std::string& label, AudioClip& out, std::string& error) {
+bool renderSoundDescription(const std::string& text, const std::string& label, AudioClip& out,
+                            std::string& error) {
     Json j;
     if (!parseJson(text, label, j, error)) return false;
     SynthPatch patch;
@@ -330,7 +351,8 @@ bool renderSoundDescription(const std::string& text, const std::string& label, A
     float seconds = patchDuration(patch, 0);
     if (patch.echoWet > 0) {
         // Enough repeats for the echo to fall 60 dB.
-        const float repeats = patch.echoFeedback > 0.01f ? std::log(0.001f) / std::log(patch.echoFeedback) : 1;
+        const float repeats =
+            patch.echoFeedback > 0.01f ? std::log(0.001f) / std::log(patch.echoFeedback) : 1;
         seconds += std::min(3.0f, patch.echoDelay * (repeats + 1));
     }
     const int64_t frames = std::max<int64_t>(1, static_cast<int64_t>(std::ceil(seconds * kRate)));
@@ -340,7 +362,8 @@ bool renderSoundDescription(const std::string& text, const std::string& label, A
     if (patch.echoWet > 0) {
         const auto d = static_cast<size_t>(patch.echoDelay * kRate);
         std::vector<float> echo(buf.size(), 0.0f);
-        for (size_t i = d; i < buf.size(); ++i) echo[i] = buf[i - d] + echo[i - d] * patch.echoFeedback;
+        for (size_t i = d; i < buf.size(); ++i)
+            echo[i] = buf[i - d] + echo[i - d] * patch.echoFeedback;
         for (size_t i = 0; i < buf.size(); ++i) buf[i] += echo[i] * patch.echoWet;
     }
     out.channels = 1;

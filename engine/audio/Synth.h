@@ -34,11 +34,11 @@ enum class Wave { Square, Triangle, Saw, Sine, Noise };
 
 struct SynthLayer {
     Wave wave = Wave::Square;
-    float freq = 0;          ///< Hz; 0: the note's pitch
+    float freq = 0;  ///< Hz; 0: the note's pitch
     float semi = 0;
     float duty = 0.5f, dutyEnd = -1;
     float at = 0;
-    float length = -1;       ///< gate s; below 0: the note's length
+    float length = -1;  ///< gate s; below 0: the note's length
     float attack = 0.002f, decay = 0.05f, sustain = 1.0f, release = 0.05f;
     float slideSemis = 0, slideTime = 0;
     float vibRate = 0, vibDepth = 0, vibDelay = 0;
@@ -58,14 +58,16 @@ struct SynthPatch {
 };
 
 /// Reads the layers and gain of a description object; `where` names it in errors.
-bool parseSynthPatch(const Json& j, const std::string& where, SynthPatch& out, std::string& error, bool instrument);
+bool parseSynthPatch(const Json& j, const std::string& where, SynthPatch& out, std::string& error,
+                     bool instrument);
 /// Seconds from the first layer's start until every layer has released, for a note of `gate` s.
 float patchDuration(const SynthPatch& patch, float gate);
 /// Adds one note of the patch to `out` (mono, kAudioRate) from frame `start`: `pitchHz` is used by
 /// layers without a frequency of their own; `gate` s is the note length; `velocity` scales it.
-void renderPatch(const SynthPatch& patch, float pitchHz, float gate, float velocity, float* out, int64_t frames,
-                 int64_t start, uint32_t& noiseState);
+void renderPatch(const SynthPatch& patch, float pitchHz, float gate, float velocity, float* out,
+                 int64_t frames, int64_t start, uint32_t& noiseState);
 /// Renders a sound description text into a mono clip.
-bool renderSoundDescription(const std::string& text, const std::string& label, AudioClip& out, std::string& error);
+bool renderSoundDescription(const std::string& text, const std::string& label, AudioClip& out,
+                            std::string& error);
 
 }  // namespace vesper

@@ -70,7 +70,8 @@ void WavWriter::write(const float* frames, int count) {
         for (int i = 0; i < n * 2; ++i)
             buffer_[static_cast<size_t>(i)] =
                 static_cast<int16_t>(std::lround(std::clamp(frames[i], -1.0f, 1.0f) * 32767.0f));
-        if (std::fwrite(buffer_.data(), sizeof(int16_t), static_cast<size_t>(n) * 2, file_) != static_cast<size_t>(n) * 2)
+        if (std::fwrite(buffer_.data(), sizeof(int16_t), static_cast<size_t>(n) * 2, file_) !=
+            static_cast<size_t>(n) * 2)
             failed_ = true;
         frames_ += n;
         frames += n * 2;
@@ -82,8 +83,9 @@ bool WavWriter::finish(std::string& error) {
     if (!file_) return true;
     unsigned char h[44];
     header(h, frames_);
-    bool ok = !failed_ && std::fseek(file_, 0, SEEK_SET) == 0 && std::fwrite(h, 1, sizeof h, file_) == sizeof h &&
-              std::fflush(file_) == 0 && fsync(fileno(file_)) == 0;
+    bool ok = !failed_ && std::fseek(file_, 0, SEEK_SET) == 0 &&
+              std::fwrite(h, 1, sizeof h, file_) == sizeof h && std::fflush(file_) == 0 &&
+              fsync(fileno(file_)) == 0;
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
     if (ok) ok = std::rename(temp_.c_str(), path_.c_str()) == 0;
@@ -94,7 +96,8 @@ bool WavWriter::finish(std::string& error) {
     return ok;
 }
 
-bool readWavFile(const std::string& path, std::vector<float>& samples, int& channels, int& rate, std::string& error) {
+bool readWavFile(const std::string& path, std::vector<float>& samples, int& channels, int& rate,
+                 std::string& error) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f) {
         error = path + ": cannot open";
@@ -107,10 +110,12 @@ bool readWavFile(const std::string& path, std::vector<float>& samples, int& chan
     std::fclose(f);
     auto get32 = [&](size_t p) {
         return static_cast<uint32_t>(bytes[p]) | static_cast<uint32_t>(bytes[p + 1]) << 8 |
-               static_cast<uint32_t>(bytes[p + 2]) << 16 | static_cast<uint32_t>(bytes[p + 3]) << 24;
+               static_cast<uint32_t>(bytes[p + 2]) << 16 |
+               static_cast<uint32_t>(bytes[p + 3]) << 24;
     };
     auto get16 = [&](size_t p) { return static_cast<uint16_t>(bytes[p] | bytes[p + 1] << 8); };
-    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = path + ": not a WAV file";
         return false;
     }
@@ -129,7 +134,8 @@ bool readWavFile(const std::string& path, std::vector<float>& samples, int& chan
             samples.clear();
             if (format == 1 && bits == 16) {
                 for (size_t i = 0; i + 1 < size; i += 2)
-                    samples.push_back(static_cast<float>(static_cast<int16_t>(get16(body + i))) / 32768.0f);
+                    samples.push_back(static_cast<float>(static_cast<int16_t>(get16(body + i))) /
+                                      32768.0f);
             } else if (format == 3 && bits == 32) {
                 for (size_t i = 0; i + 3 < size; i += 4) {
                     const uint32_t u = get32(body + i);

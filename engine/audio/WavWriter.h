@@ -32,6 +32,7 @@ private:
 };
 
 /// Reads a 16-bit PCM or 32-bit float WAV into interleaved floats (for tests and tools).
-bool readWavFile(const std::string& path, std::vector<float>& samples, int& channels, int& rate, std::string& error);
+bool readWavFile(const std::string& path, std::vector<float>& samples, int& channels, int& rate,
+                 std::string& error);
 
 }  // namespace vesper

@@ -14,7 +14,9 @@ constexpr int kAxisLeftX = SDL_CONTROLLER_AXIS_LEFTX;
 constexpr int kAxisLeftY = SDL_CONTROLLER_AXIS_LEFTY;
 static_assert(SDL_CONTROLLER_BUTTON_MAX <= Input::kGamepadButtonCount);
 
-float axisValue(int raw) { return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f); }
+float axisValue(int raw) {
+    return std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+}
 }  // namespace
 
 Input::Input() {
@@ -54,31 +56,40 @@ bool Input::handleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (!e.key.repeat) queueKey(static_cast<int>(e.key.keysym.scancode), true);
             return true;
-        case SDL_KEYUP: queueKey(static_cast<int>(e.key.keysym.scancode), false); return true;
+        case SDL_KEYUP:
+            queueKey(static_cast<int>(e.key.keysym.scancode), false);
+            return true;
 
-        // Touches also arrive as synthesised mouse events; those are dropped so a finger counts once.
+        // Touches also arrive as synthesised mouse events; those are dropped so a finger counts
+        // once.
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return false;
-            queuePointer(kMousePointer, e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
-                         toLogical({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT)
+                return false;
+            queuePointer(
+                kMousePointer,
+                e.type == SDL_MOUSEBUTTONDOWN ? PointerEvent::Phase::Down : PointerEvent::Phase::Up,
+                toLogical({static_cast<float>(e.button.x), static_cast<float>(e.button.y)}));
             return true;
         case SDL_MOUSEMOTION:
-            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return false;
-            queuePointer(kMousePointer, PointerEvent::Phase::Move,
-                         toLogical({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
+            if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK))
+                return false;
+            queuePointer(
+                kMousePointer, PointerEvent::Phase::Move,
+                toLogical({static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)}));
             return true;
 
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP: {
             Vec2 size = windowSize_;
-            if (SDL_Window* w = e.tfinger.windowID ? SDL_GetWindowFromID(e.tfinger.windowID) : nullptr) {
+            if (SDL_Window* w =
+                    e.tfinger.windowID ? SDL_GetWindowFromID(e.tfinger.windowID) : nullptr) {
                 int ww = 0, wh = 0;
                 SDL_GetWindowSize(w, &ww, &wh);
                 size = {static_cast<float>(ww), static_cast<float>(wh)};
             }
-            const auto phase = e.type == SDL_FINGERDOWN   ? PointerEvent::Phase::Down
+            const auto phase = e.type == SDL_FINGERDOWN ? PointerEvent::Phase::Down
                                : e.type == SDL_FINGERUP ? PointerEvent::Phase::Up
                                                         : PointerEvent::Phase::Move;
             queuePointer(static_cast<int64_t>(e.tfinger.fingerId), phase,
@@ -92,8 +103,10 @@ bool Input::handleEvent(const SDL_Event& e) {
                     const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
                     bool known = false;
                     for (auto& [i, p] : controllers_) known = known || i == id;
-                    if (known) SDL_GameControllerClose(pad);
-                    else controllers_.emplace_back(id, pad);
+                    if (known)
+                        SDL_GameControllerClose(pad);
+                    else
+                        controllers_.emplace_back(id, pad);
                 }
             }
             return true;
@@ -119,7 +132,8 @@ bool Input::handleEvent(const SDL_Event& e) {
             if (e.caxis.axis != kAxisLeftX && e.caxis.axis != kAxisLeftY) return false;
             queueGamepadAxis(e.caxis.axis, e.caxis.value);
             return true;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -135,7 +149,8 @@ void Input::queuePointer(int64_t id, PointerEvent::Phase phase, Vec2 logicalPos)
 void Input::releaseAll() {
     for (int i = 0; i < kKeyCount; ++i)
         if (held_[static_cast<size_t>(i)]) queueKey(i, false);
-    for (const DownPointer& p : downPointers_) queuePointer(p.id, PointerEvent::Phase::Cancel, p.pos);
+    for (const DownPointer& p : downPointers_)
+        queuePointer(p.id, PointerEvent::Phase::Cancel, p.pos);
     for (int b = 0; b < kGamepadButtonCount; ++b)
         if (padHeld_[static_cast<size_t>(b)]) queueGamepadButton(b, false);
     queueGamepadAxis(kAxisLeftX, 0);
@@ -155,7 +170,9 @@ int Input::gamepadButtonCode(std::string_view name) {
     return b == SDL_CONTROLLER_BUTTON_INVALID ? -1 : static_cast<int>(b);
 }
 
-bool Input::gamepadHeld(int b) const { return b >= 0 && b < kGamepadButtonCount && padHeld_[static_cast<size_t>(b)]; }
+bool Input::gamepadHeld(int b) const {
+    return b >= 0 && b < kGamepadButtonCount && padHeld_[static_cast<size_t>(b)];
+}
 bool Input::gamepadPressed(int b) const {
     return b >= 0 && b < kGamepadButtonCount && padPressedFrame_[static_cast<size_t>(b)] == frame_;
 }
@@ -220,13 +237,15 @@ bool Input::loadScript(const std::string& text, const std::string& label, std::s
             if (tok.size() < 4) return fail("expected: @FRAME key NAME down|up");
             e.kind = ScriptEvent::Kind::Key;
             e.phase = tok.back();
-            if (e.phase != "down" && e.phase != "up") return fail("key events end in down or up, not '" + e.phase + "'");
+            if (e.phase != "down" && e.phase != "up")
+                return fail("key events end in down or up, not '" + e.phase + "'");
             for (size_t i = 2; i + 1 < tok.size(); ++i) e.name += (i > 2 ? " " : "") + tok[i];
             if (keyCode(e.name) < 0) return fail("unknown key '" + e.name + "'");
         } else if (kind == "stick") {
             if (tok.size() != 4) return fail("expected: @FRAME stick X Y");
             auto x = parseFloat(tok[2]), y = parseFloat(tok[3]);
-            if (!x || !y || *x < -1 || *x > 1 || *y < -1 || *y > 1) return fail("stick deflections are numbers from -1 to 1");
+            if (!x || !y || *x < -1 || *x > 1 || *y < -1 || *y > 1)
+                return fail("stick deflections are numbers from -1 to 1");
             e.kind = ScriptEvent::Kind::Stick;
             e.x = *x;
             e.y = *y;
@@ -242,13 +261,15 @@ bool Input::loadScript(const std::string& text, const std::string& label, std::s
             e.x = *x;
             e.y = *y;
             e.phase = tok[4];
-            if (e.phase != "down" && e.phase != "move" && e.phase != "up") return fail("touch phase is down, move or up");
+            if (e.phase != "down" && e.phase != "move" && e.phase != "up")
+                return fail("touch phase is down, move or up");
         } else {
             return fail("unknown event '" + kind + "' (key, stick, tap, touch)");
         }
         events.push_back(std::move(e));
     }
-    std::stable_sort(events.begin(), events.end(), [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    std::stable_sort(events.begin(), events.end(),
+                     [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
     script_ = std::move(events);
     scriptPos_ = 0;
     scripted_ = true;
@@ -293,10 +314,13 @@ void Input::beginFrame(int64_t frame) {
 
     for (const PointerEvent& p : pointerEvents_) {
         if (p.id == kScriptPointer) continue;
-        auto it = std::find_if(downPointers_.begin(), downPointers_.end(), [&](const DownPointer& d) { return d.id == p.id; });
+        auto it = std::find_if(downPointers_.begin(), downPointers_.end(),
+                               [&](const DownPointer& d) { return d.id == p.id; });
         if (p.phase == PointerEvent::Phase::Down || p.phase == PointerEvent::Phase::Move) {
-            if (it != downPointers_.end()) it->pos = p.pos;
-            else if (p.phase == PointerEvent::Phase::Down) downPointers_.push_back({p.id, p.pos});
+            if (it != downPointers_.end())
+                it->pos = p.pos;
+            else if (p.phase == PointerEvent::Phase::Down)
+                downPointers_.push_back({p.id, p.pos});
         } else if (it != downPointers_.end()) {
             downPointers_.erase(it);
         }

@@ -23,9 +23,9 @@ struct ScriptEvent {
     enum class Kind { Key, Stick, Tap, Touch };
     int64_t frame = 0;
     Kind kind = Kind::Key;
-    std::string name;   ///< key name (Key) or object path (Tap)
-    std::string phase;  ///< "down" / "up" (Key), "down" / "move" / "up" (Touch)
-    float x = 0, y = 0; ///< stick deflection or touch position in logical pixels
+    std::string name;    ///< key name (Key) or object path (Tap)
+    std::string phase;   ///< "down" / "up" (Key), "down" / "move" / "up" (Touch)
+    float x = 0, y = 0;  ///< stick deflection or touch position in logical pixels
     int line = 0;
 };
 
@@ -35,7 +35,7 @@ struct PointerEvent {
     enum class Phase { Down, Move, Up, Cancel };
     int64_t id = 0;  ///< kMousePointer, kScriptPointer or the platform's finger id
     Phase phase = Phase::Down;
-    Vec2 pos;        ///< logical canvas pixels, origin top-left, y down
+    Vec2 pos;  ///< logical canvas pixels, origin top-left, y down
 };
 
 class Input {
@@ -59,7 +59,9 @@ public:
     bool getKey(std::string_view name) const { return held(cachedCode(name)); }
     bool getKeyDown(std::string_view name) const { return pressed(cachedCode(name)); }
     bool getKeyUp(std::string_view name) const { return released(cachedCode(name)); }
-    bool held(int code) const { return code >= 0 && code < kKeyCount && held_[static_cast<size_t>(code)]; }
+    bool held(int code) const {
+        return code >= 0 && code < kKeyCount && held_[static_cast<size_t>(code)];
+    }
     bool pressed(int code) const {
         return code >= 0 && code < kKeyCount && pressedFrame_[static_cast<size_t>(code)] == frame_;
     }
@@ -87,7 +89,9 @@ public:
         screenScale_ = scale > 0 ? scale : 1;
         screenOffset_ = offset;
     }
-    Vec2 toLogical(Vec2 windowPixels) const { return (windowPixels - screenOffset_) / screenScale_; }
+    Vec2 toLogical(Vec2 windowPixels) const {
+        return (windowPixels - screenOffset_) / screenScale_;
+    }
     /// Window size for touch positions (SDL reports fingers as 0..1 of the window) when the event
     /// does not name a window SDL still knows.
     void setWindowSize(Vec2 size) { windowSize_ = size; }

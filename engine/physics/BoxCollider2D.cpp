@@ -2,7 +2,9 @@
 
 namespace vesper {
 
-void BoxCollider2D::reflect(TypeBuilder<BoxCollider2D>& t) { t.field("size", &BoxCollider2D::size); }
+void BoxCollider2D::reflect(TypeBuilder<BoxCollider2D>& t) {
+    t.field("size", &BoxCollider2D::size);
+}
 
 void BoxCollider2D::setSize(Vec2 s) {
     size = s;

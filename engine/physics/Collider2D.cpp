@@ -9,10 +9,14 @@
 namespace vesper {
 
 void Collider2D::reflect(TypeBuilder<Collider2D>& t) {
-    t.field("isTrigger", &Collider2D::isTrigger).field("offset", &Collider2D::offset).field("oneWay", &Collider2D::oneWay);
+    t.field("isTrigger", &Collider2D::isTrigger)
+        .field("offset", &Collider2D::offset)
+        .field("oneWay", &Collider2D::oneWay);
 }
 
-void Collider2D::awake() { physics_ = world().system<PhysicsWorld>(); }
+void Collider2D::awake() {
+    physics_ = world().system<PhysicsWorld>();
+}
 
 void Collider2D::onEnable() {
     if (physics_) physics_->addCollider(*this);
@@ -65,7 +69,8 @@ Bounds2D Collider2D::bounds() const {
 Rigidbody2D* Collider2D::attachedRigidbody() const {
     if (registered_) return attached_;
     for (const GameObject* o = &gameObject(); o; o = o->parent())
-        if (Rigidbody2D* rb = o->getComponent<Rigidbody2D>(); rb && rb->isActiveAndEnabled()) return rb;
+        if (Rigidbody2D* rb = o->getComponent<Rigidbody2D>(); rb && rb->isActiveAndEnabled())
+            return rb;
     return nullptr;
 }
 

@@ -29,9 +29,10 @@ class Collider2D : public Component {
 public:
     static void reflect(TypeBuilder<Collider2D>& t);
 
-    // Editor fields; changes made directly take effect at the next physics step, the setters at once.
+    // Editor fields; changes made directly take effect at the next physics step, the setters at
+    // once.
     bool isTrigger = false;
-    Vec2 offset{};       ///< centre of the shape in the object's local space, world units
+    Vec2 offset{};  ///< centre of the shape in the object's local space, world units
     bool oneWay = false;
 
     void setTrigger(bool trigger);
@@ -70,9 +71,9 @@ private:
     };
     PhysicsWorld* physics_ = nullptr;
     b2Fixture* fixture_ = nullptr;
-    b2Body* ownBody_ = nullptr;         // static body of a collider with no rigidbody above
+    b2Body* ownBody_ = nullptr;  // static body of a collider with no rigidbody above
     Rigidbody2D* attached_ = nullptr;
-    uint32_t id_ = 0;                   // registration order: orders pairs and messages
+    uint32_t id_ = 0;  // registration order: orders pairs and messages
     bool registered_ = false;
     Built built_;
 };

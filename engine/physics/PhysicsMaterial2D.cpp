@@ -12,7 +12,8 @@ namespace {
 bool validName(const std::string& n) {
     if (n.empty()) return false;
     for (char c : n)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+              c == '_' || c == '-'))
             return false;
     return true;
 }
@@ -30,13 +31,17 @@ bool parsePhysicsMaterial(const std::string& text, const std::string& label, Phy
     m.name = out.name;
     for (auto it = j.begin(); it != j.end(); ++it) {
         const std::string& key = it.key();
-        float* slot = key == "friction" ? &m.friction : key == "bounciness" ? &m.bounciness : nullptr;
+        float* slot = key == "friction"     ? &m.friction
+                      : key == "bounciness" ? &m.bounciness
+                                            : nullptr;
         if (!slot) {
-            error = label + ": unknown key '" + key + "' (expected \"friction\" and \"bounciness\")";
+            error =
+                label + ": unknown key '" + key + "' (expected \"friction\" and \"bounciness\")";
             return false;
         }
         if (!it.value().is_number() || !std::isfinite(it.value().get<double>())) {
-            error = label + ": '" + key + "': expected a number, got " + detail::describe(it.value());
+            error =
+                label + ": '" + key + "': expected a number, got " + detail::describe(it.value());
             return false;
         }
         *slot = it.value().get<float>();
@@ -54,20 +59,22 @@ bool parsePhysicsMaterial(const std::string& text, const std::string& label, Phy
 }
 
 void addPhysicsLoaders(Assets& assets) {
-    assets.addLoader(PhysicsMaterial2D::kAssetKind,
-                     [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
-                         if (!validName(name)) {
-                             err = "physics material name '" + name + "' may hold only letters, digits, '_' and '-'";
-                             return nullptr;
-                         }
-                         const std::string file = "physics/" + name + ".json";
-                         std::string text;
-                         if (!a.readText(file, text, err)) return nullptr;
-                         auto m = std::make_shared<PhysicsMaterial2D>();
-                         m->name = name;
-                         if (!parsePhysicsMaterial(text, "assets/" + file, *m, err)) return nullptr;
-                         return m;
-                     });
+    assets.addLoader(
+        PhysicsMaterial2D::kAssetKind,
+        [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
+            if (!validName(name)) {
+                err = "physics material name '" + name +
+                      "' may hold only letters, digits, '_' and '-'";
+                return nullptr;
+            }
+            const std::string file = "physics/" + name + ".json";
+            std::string text;
+            if (!a.readText(file, text, err)) return nullptr;
+            auto m = std::make_shared<PhysicsMaterial2D>();
+            m->name = name;
+            if (!parsePhysicsMaterial(text, "assets/" + file, *m, err)) return nullptr;
+            return m;
+        });
 }
 
 }  // namespace vesper

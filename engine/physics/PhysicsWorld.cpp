@@ -24,21 +24,31 @@ constexpr float kMinHalfExtent = 0.005f;
 // the collider's top (world units, under a pixel): enough for the contact skin and a landing.
 constexpr float kOneWayTolerance = 0.05f;
 
-Collider2D* colliderOf(const b2Fixture* f) { return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer); }
-b2Vec2 toB2(Vec2 v) { return {v.x, v.y}; }
-Vec2 toVec(b2Vec2 v) { return {v.x, v.y}; }
+Collider2D* colliderOf(const b2Fixture* f) {
+    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
+}
+b2Vec2 toB2(Vec2 v) {
+    return {v.x, v.y};
+}
+Vec2 toVec(b2Vec2 v) {
+    return {v.x, v.y};
+}
 
 b2BodyType toB2(BodyType t) {
     switch (t) {
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Static: return b2_staticBody;
-        case BodyType::Dynamic: break;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Dynamic:
+            break;
     }
     return b2_dynamicBody;
 }
 
 /// Overlap of two convex shapes; with the skin, shapes closer than their radii count as well.
-bool shapesOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb, bool withSkin) {
+bool shapesOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb,
+                   bool withSkin) {
     b2DistanceInput in;
     in.proxyA.Set(&a, 0);
     in.proxyB.Set(&b, 0);
@@ -58,7 +68,8 @@ float extentAlong(const b2Fixture& f, b2Vec2 axis, float sign) {
     if (f.GetType() != b2Shape::e_polygon) return best;
     const auto& poly = static_cast<const b2PolygonShape&>(*f.GetShape());
     const b2Transform& xf = f.GetBody()->GetTransform();
-    for (int32 i = 0; i < poly.m_count; ++i) best = std::min(best, sign * b2Dot(b2Mul(xf, poly.m_vertices[i]), axis));
+    for (int32 i = 0; i < poly.m_count; ++i)
+        best = std::min(best, sign * b2Dot(b2Mul(xf, poly.m_vertices[i]), axis));
     return best;
 }
 
@@ -79,14 +90,16 @@ ShapeParams shapeInBodySpace(const Collider2D& c, const Transform& bodyTransform
     const b2Vec2 local = b2MulT(b2Rot(ba), b2Vec2(wc.x - bp.x, wc.y - bp.y));
     ShapeParams p;
     p.center = toVec(local);
-    p.half = {std::max(std::fabs(size.x * s.x) * 0.5f, kMinHalfExtent), std::max(std::fabs(size.y * s.y) * 0.5f, kMinHalfExtent)};
+    p.half = {std::max(std::fabs(size.x * s.x) * 0.5f, kMinHalfExtent),
+              std::max(std::fabs(size.y * s.y) * 0.5f, kMinHalfExtent)};
     p.angle = t.rotationZ() * kDegToRad - ba;
     return p;
 }
 
 }  // namespace
 
-// Box2D callbacks ----------------------------------------------------------------------------------
+// Box2D callbacks
+// ----------------------------------------------------------------------------------
 
 struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
     explicit Impl(PhysicsWorld& o) : owner(o), world(b2Vec2(0, kGravity)) {
@@ -101,17 +114,20 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
         // Trigger overlaps are found by our own pass after the step (Box2D pairs no kinematic or
         // static bodies); solids follow the layer matrix.
         if (a->IsSensor() || b->IsSensor()) return false;
-        return owner.world().layers().collide(colliderOf(a)->gameObject().layer(), colliderOf(b)->gameObject().layer());
+        return owner.world().layers().collide(colliderOf(a)->gameObject().layer(),
+                                              colliderOf(b)->gameObject().layer());
     }
 
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
         b2Fixture* fa = contact->GetFixtureA();
         b2Fixture* fb = contact->GetFixtureB();
-        if (passesThrough(*colliderOf(fa), *fa, *fb) || passesThrough(*colliderOf(fb), *fb, *fa)) contact->SetEnabled(false);
+        if (passesThrough(*colliderOf(fa), *fa, *fb) || passesThrough(*colliderOf(fb), *fb, *fa))
+            contact->SetEnabled(false);
     }
 
     /// A one-way collider lets `other` through unless all of it is above the collider's top.
-    static bool passesThrough(const Collider2D& platform, const b2Fixture& fp, const b2Fixture& other) {
+    static bool passesThrough(const Collider2D& platform, const b2Fixture& fp,
+                              const b2Fixture& other) {
         if (!platform.built_.oneWay) return false;
         const float a = platform.built_.angle;
         const b2Vec2 up = fp.GetBody()->GetWorldVector(b2Vec2(-std::sin(a), std::cos(a)));
@@ -130,14 +146,16 @@ struct FixtureQuery final : b2QueryCallback {
     LayerMask mask;
     const b2Shape* shape = nullptr;  // exact overlap with this shape, or
     b2Transform xf;
-    b2Vec2 point{};                  // containment of this point
+    b2Vec2 point{};  // containment of this point
     Collider2D* best = nullptr;
     std::vector<Collider2D*>* all = nullptr;
 
     bool ReportFixture(b2Fixture* f) override {
         Collider2D* c = colliderOf(f);
         if (!mask.has(c->gameObject().layer())) return true;
-        const bool hit = shape ? shapesOverlap(*shape, xf, *f->GetShape(), f->GetBody()->GetTransform(), false) : f->TestPoint(point);
+        const bool hit =
+            shape ? shapesOverlap(*shape, xf, *f->GetShape(), f->GetBody()->GetTransform(), false)
+                  : f->TestPoint(point);
         if (!hit) return true;
         if (all) all->push_back(c);
         if (!best || c->physicsId() < best->physicsId()) best = c;
@@ -178,7 +196,8 @@ RaycastHit2D makeHit(Collider2D* c, Vec2 point, Vec2 normal, float distance, flo
 
 }  // namespace
 
-// Lifetime -----------------------------------------------------------------------------------------
+// Lifetime
+// -----------------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
     bodies_.reserve(64);
@@ -190,11 +209,18 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
 
 PhysicsWorld::~PhysicsWorld() = default;
 
-Vec2 PhysicsWorld::gravity() const { return toVec(impl_->world.GetGravity()); }
-void PhysicsWorld::setGravity(Vec2 g) { impl_->world.SetGravity(toB2(g)); }
-size_t PhysicsWorld::bodyCount() const { return static_cast<size_t>(impl_->world.GetBodyCount()); }
+Vec2 PhysicsWorld::gravity() const {
+    return toVec(impl_->world.GetGravity());
+}
+void PhysicsWorld::setGravity(Vec2 g) {
+    impl_->world.SetGravity(toB2(g));
+}
+size_t PhysicsWorld::bodyCount() const {
+    return static_cast<size_t>(impl_->world.GetBodyCount());
+}
 
-// Bodies -------------------------------------------------------------------------------------------
+// Bodies
+// -------------------------------------------------------------------------------------------
 
 b2Body* PhysicsWorld::ensureBody(Rigidbody2D& rb) {
     if (rb.body_) return rb.body_;
@@ -214,12 +240,12 @@ b2Body* PhysicsWorld::ensureBody(Rigidbody2D& rb) {
 }
 
 void PhysicsWorld::addBody(Rigidbody2D& rb) {
-    rb.leaving_ = false;
     ensureBody(rb);
     // Colliders below that belonged to a body further up, or were static, are now this body's.
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D& c = *colliders_[i];
-        if (c.attached_ == &rb || !c.transform().isChildOf(rb.transform()) || findBodyFor(c) != &rb) continue;
+        if (c.attached_ == &rb || !c.transform().isChildOf(rb.transform()) || findBodyFor(c) != &rb)
+            continue;
         dropFixture(c);
         buildFixture(c);
     }
@@ -239,6 +265,7 @@ void PhysicsWorld::removeBody(Rigidbody2D& rb) {
     }
     impl_->world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
+    rb.leaving_ = false;  // disabled or destroyed from here on: looked past anyway
     bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
 }
 
@@ -266,24 +293,32 @@ void PhysicsWorld::applyMaterial(Rigidbody2D& rb) {
 
 void PhysicsWorld::fixMass(Rigidbody2D& rb) {
     // Every dynamic body weighs 1 whatever the size of its shapes, so resizing a collider does
-    // not change how it is pushed.
+    // not change how it is pushed; a body without shapes still weighs 1 and falls (Box2D would
+    // leave it massless and weightless).
     b2Body* b = rb.body_;
     if (!b || b->GetType() != b2_dynamicBody) return;
     b->ResetMassData();
     b2MassData md;
     b->GetMassData(&md);
-    if (md.mass > 0 && md.mass != 1.0f) {
+    if (md.mass == 1.0f) return;
+    if (md.mass > 0) {
         md.I /= md.mass;
-        md.mass = 1.0f;
-        b->SetMassData(&md);
+    } else {
+        md.center.SetZero();
+        md.I = 0;
     }
+    md.mass = 1.0f;
+    b->SetMassData(&md);
 }
 
-// Colliders ----------------------------------------------------------------------------------------
+// Colliders
+// ----------------------------------------------------------------------------------------
 
 Rigidbody2D* PhysicsWorld::findBodyFor(const Collider2D& c) const {
-    for (const GameObject* o = &c.gameObject(); o; o = o->parent())
-        if (Rigidbody2D* rb = o->getComponent<Rigidbody2D>(); rb && rb->isActiveAndEnabled() && !rb->leaving_) return rb;
+    for (const GameObject* o = &c.gameObject(); o && !o->isDestroyed(); o = o->parent())
+        if (Rigidbody2D* rb = o->getComponent<Rigidbody2D>();
+            rb && rb->isActiveAndEnabled() && !rb->leaving_)
+            return rb;
     return nullptr;
 }
 
@@ -366,7 +401,8 @@ void PhysicsWorld::dropFixture(Collider2D& c) {
     c.attached_ = nullptr;
 }
 
-// Stepping -----------------------------------------------------------------------------------------
+// Stepping
+// -----------------------------------------------------------------------------------------
 
 void PhysicsWorld::fixedStep(float dt) {
     syncBodies();
@@ -394,8 +430,10 @@ void PhysicsWorld::syncColliders() {
         Collider2D& c = *colliders_[i];
         if (!c.fixture_) continue;
         const Collider2D::Built& b = c.built_;
-        const uint32_t v = c.transform().version() - (c.attached_ ? c.attached_->transform().version() : 0u);
-        const bool fieldsChanged = b.size != c.shapeSize() || b.offset != c.offset || b.trigger != c.isTrigger || b.oneWay != c.oneWay;
+        const uint32_t v =
+            c.transform().version() - (c.attached_ ? c.attached_->transform().version() : 0u);
+        const bool fieldsChanged = b.size != c.shapeSize() || b.offset != c.offset ||
+                                   b.trigger != c.isTrigger || b.oneWay != c.oneWay;
         if (v == b.version && !fieldsChanged) {
             if (b.layer != c.gameObject().layer()) {
                 c.built_.layer = c.gameObject().layer();
@@ -411,7 +449,8 @@ void PhysicsWorld::syncColliders() {
             const Vec3 p = c.transform().position();
             c.ownBody_->SetTransform(b2Vec2(p.x, p.y), c.transform().rotationZ() * kDegToRad);
         }
-        const ShapeParams s = shapeInBodySpace(c, c.attached_ ? c.attached_->transform() : c.transform());
+        const ShapeParams s =
+            shapeInBodySpace(c, c.attached_ ? c.attached_->transform() : c.transform());
         if (fieldsChanged || s.center != b.center || s.half != b.half || s.angle != b.angle) {
             // Rebuild only on a real change of shape: a static collider carried around keeps its
             // contacts.
@@ -442,7 +481,8 @@ void PhysicsWorld::writeBack() {
     }
 }
 
-// Triggers -----------------------------------------------------------------------------------------
+// Triggers
+// -----------------------------------------------------------------------------------------
 
 void PhysicsWorld::findTriggerPairs() {
     // Pairs are keyed by the colliders' ids and sorted, so messages follow creation order, never
@@ -458,8 +498,11 @@ void PhysicsWorld::findTriggerPairs() {
             if (f == sf || ob == sb) return true;
             if (sb->GetType() == b2_staticBody && ob->GetType() == b2_staticBody) return true;
             Collider2D* other = colliderOf(f);
-            if (!layers->collide(self->gameObject().layer(), other->gameObject().layer())) return true;
-            if (!shapesOverlap(*sf->GetShape(), sb->GetTransform(), *f->GetShape(), ob->GetTransform(), true)) return true;
+            if (!layers->collide(self->gameObject().layer(), other->gameObject().layer()))
+                return true;
+            if (!shapesOverlap(*sf->GetShape(), sb->GetTransform(), *f->GetShape(),
+                               ob->GetTransform(), true))
+                return true;
             Collider2D* a = self->id_ < other->id_ ? self : other;
             Collider2D* b = a == self ? other : self;
             found->push_back({(uint64_t{a->id_} << 32) | b->id_, a, b});
@@ -478,8 +521,10 @@ void PhysicsWorld::findTriggerPairs() {
     }
     // Two triggers find each other twice.
     std::sort(scratch_.begin(), scratch_.end());
-    scratch_.erase(std::unique(scratch_.begin(), scratch_.end(), [](const TriggerPair& l, const TriggerPair& r) { return l.key == r.key; }),
-                   scratch_.end());
+    scratch_.erase(
+        std::unique(scratch_.begin(), scratch_.end(),
+                    [](const TriggerPair& l, const TriggerPair& r) { return l.key == r.key; }),
+        scratch_.end());
 
     size_t i = 0, j = 0;
     while (i < pairs_.size() || j < scratch_.size()) {
@@ -496,15 +541,19 @@ void PhysicsWorld::findTriggerPairs() {
 }
 
 void PhysicsWorld::queueEvent(const TriggerPair& p, bool enter) {
-    auto bodyObject = [](const Collider2D& c) { return c.attached_ ? &c.attached_->gameObject() : nullptr; };
+    auto bodyObject = [](const Collider2D& c) {
+        return c.attached_ ? &c.attached_->gameObject() : nullptr;
+    };
     events_.push_back({p.a, p.b, bodyObject(*p.a), bodyObject(*p.b), enter});
 }
 
 void PhysicsWorld::endPairsOf(const Collider2D& c) {
     size_t out = 0;
     for (size_t i = 0; i < pairs_.size(); ++i) {
-        if (pairs_[i].a == &c || pairs_[i].b == &c) queueEvent(pairs_[i], false);
-        else pairs_[out++] = pairs_[i];
+        if (pairs_[i].a == &c || pairs_[i].b == &c)
+            queueEvent(pairs_[i], false);
+        else
+            pairs_[out++] = pairs_[i];
     }
     pairs_.resize(out);
 }
@@ -518,8 +567,10 @@ void PhysicsWorld::flushEvents() {
         // Every component hears it, enabled or not, so a disabled one can enable itself.
         const auto& comps = o->components();
         for (size_t k = 0; k < comps.size(); ++k) {
-            if (enter) comps[k]->onTriggerEnter(other);
-            else comps[k]->onTriggerExit(other);
+            if (enter)
+                comps[k]->onTriggerEnter(other);
+            else
+                comps[k]->onTriggerExit(other);
         }
     };
     for (size_t i = 0; i < events_.size(); ++i) {
@@ -544,7 +595,7 @@ bool PhysicsWorld::isTouchingLayers(const Collider2D& c, LayerMask mask) const {
     for (const b2ContactEdge* e = c.fixture_->GetBody()->GetContactList(); e; e = e->next) {
         const b2Contact* k = e->contact;
         if (!k->IsTouching() || !k->IsEnabled()) continue;
-        const b2Fixture* other = k->GetFixtureA() == c.fixture_ ? k->GetFixtureB()
+        const b2Fixture* other = k->GetFixtureA() == c.fixture_   ? k->GetFixtureB()
                                  : k->GetFixtureB() == c.fixture_ ? k->GetFixtureA()
                                                                   : nullptr;
         if (other && mask.has(colliderOf(other)->gameObject().layer())) return true;
@@ -552,7 +603,8 @@ bool PhysicsWorld::isTouchingLayers(const Collider2D& c, LayerMask mask) const {
     return false;
 }
 
-// Queries ------------------------------------------------------------------------------------------
+// Queries
+// ------------------------------------------------------------------------------------------
 
 Collider2D* PhysicsWorld::pointQuery(Vec2 p, LayerMask mask) const {
     FixtureQuery q;
@@ -565,11 +617,15 @@ Collider2D* PhysicsWorld::pointQuery(Vec2 p, LayerMask mask) const {
     return q.best;
 }
 
-Collider2D* PhysicsWorld::overlapPoint(Vec2 point, LayerMask mask) const { return pointQuery(point, mask); }
+Collider2D* PhysicsWorld::overlapPoint(Vec2 point, LayerMask mask) const {
+    return pointQuery(point, mask);
+}
 
-RaycastHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, LayerMask mask) const {
+RaycastHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance,
+                                   LayerMask mask) const {
     const Vec2 dir = direction.normalized();
-    const float len = std::isfinite(distance) ? std::clamp(distance, 0.0f, kUnlimitedCast) : kUnlimitedCast;
+    const float len =
+        std::isfinite(distance) ? std::clamp(distance, 0.0f, kUnlimitedCast) : kUnlimitedCast;
     if (Collider2D* inside = pointQuery(origin, mask)) return makeHit(inside, origin, -dir, 0, len);
     if (len <= 0 || dir == Vec2{}) return {};
     RayQuery q;
@@ -579,12 +635,14 @@ RaycastHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance, 
     return makeHit(q.best, toVec(q.point), toVec(q.normal), q.fraction * len, len);
 }
 
-RaycastHit2D PhysicsWorld::boxcast(Vec2 center, Vec2 size, float angleDeg, Vec2 direction, float distance,
-                                   LayerMask mask) const {
+RaycastHit2D PhysicsWorld::boxcast(Vec2 center, Vec2 size, float angleDeg, Vec2 direction,
+                                   float distance, LayerMask mask) const {
     const Vec2 dir = direction.normalized();
-    const float len = std::isfinite(distance) ? std::clamp(distance, 0.0f, kUnlimitedCast) : kUnlimitedCast;
+    const float len =
+        std::isfinite(distance) ? std::clamp(distance, 0.0f, kUnlimitedCast) : kUnlimitedCast;
     b2PolygonShape box;
-    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent), std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent));
+    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent),
+                 std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent));
     box.m_radius = 0;
     const b2Transform xf(toB2(center), b2Rot(angleDeg * kDegToRad));
 
@@ -619,7 +677,8 @@ RaycastHit2D PhysicsWorld::boxcast(Vec2 center, Vec2 size, float angleDeg, Vec2 
             in.translationB = translation;
             b2ShapeCastOutput out;
             if (!b2ShapeCast(&out, &in)) return true;
-            if (out.lambda < lambda || (out.lambda == lambda && best && c->physicsId() < best->physicsId())) {
+            if (out.lambda < lambda ||
+                (out.lambda == lambda && best && c->physicsId() < best->physicsId())) {
                 best = c;
                 lambda = out.lambda;
                 point = out.point;
@@ -640,12 +699,33 @@ RaycastHit2D PhysicsWorld::boxcast(Vec2 center, Vec2 size, float angleDeg, Vec2 
     if (!sweep.best) return {};
     Vec2 n = toVec(sweep.normal).normalized();
     if (n.dot(dir) > 0) n = -n;  // facing the cast
-    return makeHit(sweep.best, toVec(sweep.point), n, sweep.lambda * len, len);
+    // Box2D stops the cast a contact skin short; close the remaining gap along the cast.
+    const b2Fixture* f = sweep.best->fixture_;
+    const b2Transform at(xf.p + sweep.lambda * sweep.translation, xf.q);
+    b2DistanceInput in;
+    in.proxyA.Set(f->GetShape(), 0);
+    in.proxyB.Set(&box, 0);
+    in.transformA = f->GetBody()->GetTransform();
+    in.transformB = at;
+    in.useRadii = false;
+    b2SimplexCache cache;
+    cache.count = 0;
+    b2DistanceOutput gap;
+    b2Distance(&gap, &cache, &in);
+    float travelled = sweep.lambda * len;
+    Vec2 point = toVec(sweep.point);
+    const float facing = -n.dot(dir);
+    if (facing > 0.05f) {
+        travelled = std::min(len, travelled + gap.distance / facing);
+        point = toVec(gap.pointA);
+    }
+    return makeHit(sweep.best, point, n, travelled, len);
 }
 
 Collider2D* PhysicsWorld::overlapBox(Vec2 center, Vec2 size, float angleDeg, LayerMask mask) const {
     b2PolygonShape box;
-    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent), std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent));
+    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent),
+                 std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent));
     box.m_radius = 0;
     FixtureQuery q;
     q.mask = mask;
@@ -657,9 +737,11 @@ Collider2D* PhysicsWorld::overlapBox(Vec2 center, Vec2 size, float angleDeg, Lay
     return q.best;
 }
 
-void PhysicsWorld::overlapBoxAll(Vec2 center, Vec2 size, float angleDeg, LayerMask mask, std::vector<Collider2D*>& out) const {
+void PhysicsWorld::overlapBoxAll(Vec2 center, Vec2 size, float angleDeg, LayerMask mask,
+                                 std::vector<Collider2D*>& out) const {
     b2PolygonShape box;
-    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent), std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent));
+    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent),
+                 std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent));
     box.m_radius = 0;
     FixtureQuery q;
     q.mask = mask;
@@ -670,11 +752,13 @@ void PhysicsWorld::overlapBoxAll(Vec2 center, Vec2 size, float angleDeg, LayerMa
     b2AABB aabb;
     box.ComputeAABB(&aabb, q.xf, 0);
     impl_->world.QueryAABB(&q, aabb);
-    std::sort(out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-              [](const Collider2D* a, const Collider2D* b) { return a->physicsId() < b->physicsId(); });
+    std::sort(
+        out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
+        [](const Collider2D* a, const Collider2D* b) { return a->physicsId() < b->physicsId(); });
 }
 
-// Determinism --------------------------------------------------------------------------------------
+// Determinism
+// --------------------------------------------------------------------------------------
 
 uint64_t PhysicsWorld::stateHash() const {
     uint64_t h = 1469598103934665603ull;  // FNV-1a

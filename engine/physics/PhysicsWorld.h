@@ -23,10 +23,10 @@ class GameObject;
 
 /// Result of a cast; false when nothing was hit.
 struct RaycastHit2D {
-    Vec2 point;              ///< where the cast met the collider (the start point when inside)
-    Vec2 normal;             ///< surface normal at the hit, facing the cast (-direction when inside)
-    float distance = 0;      ///< along the cast, world units
-    float fraction = 0;      ///< distance / cast length
+    Vec2 point;          ///< where the cast met the collider (the start point when inside)
+    Vec2 normal;         ///< surface normal at the hit, facing the cast (-direction when inside)
+    float distance = 0;  ///< along the cast, world units
+    float fraction = 0;  ///< distance / cast length
     Collider2D* collider = nullptr;
     GameObject* object = nullptr;
     Rigidbody2D* rigidbody = nullptr;
@@ -53,13 +53,17 @@ public:
     /// First collider on `mask` along the ray from `origin` in `direction` over `distance`.
     RaycastHit2D raycast(Vec2 origin, Vec2 direction, float distance = kUnlimitedCast,
                          LayerMask mask = kDefaultRaycastLayers) const;
-    /// First collider on `mask` met by a box (centre, size, angle in degrees) moved along `direction`.
-    RaycastHit2D boxcast(Vec2 center, Vec2 size, float angleDeg, Vec2 direction, float distance = kUnlimitedCast,
+    /// First collider on `mask` met by a box (centre, size, angle in degrees) moved along
+    /// `direction`.
+    RaycastHit2D boxcast(Vec2 center, Vec2 size, float angleDeg, Vec2 direction,
+                         float distance = kUnlimitedCast,
                          LayerMask mask = kDefaultRaycastLayers) const;
     /// A collider on `mask` overlapping the box; null if none (the first in creation order).
-    Collider2D* overlapBox(Vec2 center, Vec2 size, float angleDeg, LayerMask mask = kDefaultRaycastLayers) const;
+    Collider2D* overlapBox(Vec2 center, Vec2 size, float angleDeg,
+                           LayerMask mask = kDefaultRaycastLayers) const;
     /// Every collider on `mask` overlapping the box, in creation order, appended to `out`.
-    void overlapBoxAll(Vec2 center, Vec2 size, float angleDeg, LayerMask mask, std::vector<Collider2D*>& out) const;
+    void overlapBoxAll(Vec2 center, Vec2 size, float angleDeg, LayerMask mask,
+                       std::vector<Collider2D*>& out) const;
     /// A collider on `mask` containing the point; null if none.
     Collider2D* overlapPoint(Vec2 point, LayerMask mask = kDefaultRaycastLayers) const;
     /// True while `c` touches a collider on `mask` (solid contact or trigger overlap).
@@ -67,7 +71,7 @@ public:
 
     /// A hash of every body's pose and velocity, in creation order; equal runs give equal hashes.
     uint64_t stateHash() const;
-    size_t bodyCount() const;     ///< Box2D bodies, the static ones of lone colliders included
+    size_t bodyCount() const;  ///< Box2D bodies, the static ones of lone colliders included
     size_t colliderCount() const { return colliders_.size(); }
 
     // Used by the components ---------------------------------------------------------------------
@@ -113,9 +117,9 @@ private:
     std::unique_ptr<Impl> impl_;
     std::vector<Rigidbody2D*> bodies_;
     std::vector<Collider2D*> colliders_;
-    std::vector<TriggerPair> pairs_;     // trigger overlaps after the last step, sorted by key
-    std::vector<TriggerPair> scratch_;   // pairs being found this step
-    std::vector<TriggerEvent> events_;   // messages waiting for delivery
+    std::vector<TriggerPair> pairs_;    // trigger overlaps after the last step, sorted by key
+    std::vector<TriggerPair> scratch_;  // pairs being found this step
+    std::vector<TriggerEvent> events_;  // messages waiting for delivery
     bool flushing_ = false;
     uint32_t nextColliderId_ = 1;
 };

@@ -15,7 +15,9 @@ void Rigidbody2D::reflect(TypeBuilder<Rigidbody2D>& t) {
         .field("material", &Rigidbody2D::material_);
 }
 
-void Rigidbody2D::awake() { physics_ = world().system<PhysicsWorld>(); }
+void Rigidbody2D::awake() {
+    physics_ = world().system<PhysicsWorld>();
+}
 
 void Rigidbody2D::onEnable() {
     if (physics_) physics_->addBody(*this);

@@ -9,11 +9,16 @@ namespace {
 
 const char* kindName(ArgKind k) {
     switch (k) {
-        case ArgKind::None: return "no argument";
-        case ArgKind::Int: return "an int";
-        case ArgKind::Float: return "a float";
-        case ArgKind::Bool: return "a bool";
-        case ArgKind::Text: return "a text";
+        case ArgKind::None:
+            return "no argument";
+        case ArgKind::Int:
+            return "an int";
+        case ArgKind::Float:
+            return "a float";
+        case ArgKind::Bool:
+            return "a bool";
+        case ArgKind::Text:
+            return "a text";
     }
     return "?";
 }
@@ -36,14 +41,26 @@ std::string operationList(const TypeInfo& t) {
 void Binding::invoke(const OpArg& value) const {
     if (!target || !operation) return;  // the target was destroyed: the reference is null now
     switch (operation->arg) {
-        case ArgKind::None: operation->call(*target, OpArg::none()); return;
-        case ArgKind::Int: operation->call(*target, argKind == ArgKind::None ? value : OpArg::ofInt(argInt)); return;
-        case ArgKind::Float:
-            if (argKind == ArgKind::None) operation->call(*target, value);
-            else operation->call(*target, OpArg::ofFloat(argKind == ArgKind::Int ? static_cast<float>(argInt) : argFloat));
+        case ArgKind::None:
+            operation->call(*target, OpArg::none());
             return;
-        case ArgKind::Bool: operation->call(*target, argKind == ArgKind::None ? value : OpArg::ofBool(argBool)); return;
-        case ArgKind::Text: operation->call(*target, argKind == ArgKind::None ? value : OpArg::ofText(argText)); return;
+        case ArgKind::Int:
+            operation->call(*target, argKind == ArgKind::None ? value : OpArg::ofInt(argInt));
+            return;
+        case ArgKind::Float:
+            if (argKind == ArgKind::None)
+                operation->call(*target, value);
+            else
+                operation->call(*target,
+                                OpArg::ofFloat(argKind == ArgKind::Int ? static_cast<float>(argInt)
+                                                                       : argFloat));
+            return;
+        case ArgKind::Bool:
+            operation->call(*target, argKind == ArgKind::None ? value : OpArg::ofBool(argBool));
+            return;
+        case ArgKind::Text:
+            operation->call(*target, argKind == ArgKind::None ? value : OpArg::ofText(argText));
+            return;
     }
 }
 
@@ -56,20 +73,33 @@ Json dumpBindings(const std::vector<Binding>& list) {
         o["target"] = FieldTraits<Component*>::dump(b.target);
         o["op"] = b.op;
         switch (b.argKind) {
-            case ArgKind::None: break;
-            case ArgKind::Int: o["arg"] = b.argInt; break;
-            case ArgKind::Float: o["arg"] = b.argFloat; break;
-            case ArgKind::Bool: o["arg"] = b.argBool; break;
-            case ArgKind::Text: o["arg"] = b.argText; break;
+            case ArgKind::None:
+                break;
+            case ArgKind::Int:
+                o["arg"] = b.argInt;
+                break;
+            case ArgKind::Float:
+                o["arg"] = b.argFloat;
+                break;
+            case ArgKind::Bool:
+                o["arg"] = b.argBool;
+                break;
+            case ArgKind::Text:
+                o["arg"] = b.argText;
+                break;
         }
         a.push_back(std::move(o));
     }
     return a;
 }
 
-bool loadBindings(std::vector<Binding>& out, ArgKind value, const Json& v, LoadContext& ctx, std::string& err) {
+bool loadBindings(std::vector<Binding>& out, ArgKind value, const Json& v, LoadContext& ctx,
+                  std::string& err) {
     if (!v.is_array()) {
-        err = "expected a list of {\"target\": \"@Path:Type\", \"op\": \"Name\", \"arg\": value}, got " + describe(v);
+        err =
+            "expected a list of {\"target\": \"@Path:Type\", \"op\": \"Name\", \"arg\": value}, "
+            "got " +
+            describe(v);
         return false;
     }
     out.clear();
@@ -80,7 +110,8 @@ bool loadBindings(std::vector<Binding>& out, ArgKind value, const Json& v, LoadC
         Binding& b = out[i];
         const std::string where = "item " + std::to_string(i) + ": ";
         if (!e.is_object()) {
-            err = where + "expected {\"target\": \"@Path:Type\", \"op\": \"Name\"}, got " + describe(e);
+            err = where + "expected {\"target\": \"@Path:Type\", \"op\": \"Name\"}, got " +
+                  describe(e);
             return false;
         }
         for (auto it = e.begin(); it != e.end(); ++it) {
@@ -127,19 +158,25 @@ bool loadBindings(std::vector<Binding>& out, ArgKind value, const Json& v, LoadC
             if (!slot->target) return true;  // null targets stay inert
             const TypeInfo& type = slot->target->type();
             const OperationInfo* op = type.operation(slot->op);
-            const std::string who = "'" + slot->target->gameObject().path() + ":" + type.name + "'";
+            std::string who(1, '\'');
+            who += slot->target->gameObject().path();
+            who += ':';
+            who += type.name;
+            who += '\'';
             if (!op) {
-                error = where + who + " has no operation '" + slot->op + "' (it has: " + operationList(type) + ")";
+                error = where + who + " has no operation '" + slot->op +
+                        "' (it has: " + operationList(type) + ")";
                 return false;
             }
             if (slot->argKind != ArgKind::None) {
                 if (!fits(op->arg, slot->argKind)) {
-                    error = where + slot->op + " of " + who + " takes " + kindName(op->arg) + ", the binding gives " +
-                            kindName(slot->argKind);
+                    error = where + slot->op + " of " + who + " takes " + kindName(op->arg) +
+                            ", the binding gives " + kindName(slot->argKind);
                     return false;
                 }
             } else if (op->arg != ArgKind::None && op->arg != value) {
-                error = where + slot->op + " of " + who + " takes " + kindName(op->arg) + ": give it an \"arg\"";
+                error = where + slot->op + " of " + who + " takes " + kindName(op->arg) +
+                        ": give it an \"arg\"";
                 return false;
             }
             slot->operation = op;

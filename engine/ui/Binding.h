@@ -41,7 +41,8 @@ struct Bindings {
 
 namespace detail {
 Json dumpBindings(const std::vector<Binding>& list);
-bool loadBindings(std::vector<Binding>& out, ArgKind value, const Json& v, LoadContext& ctx, std::string& err);
+bool loadBindings(std::vector<Binding>& out, ArgKind value, const Json& v, LoadContext& ctx,
+                  std::string& err);
 void remapBindings(std::vector<Binding>& list, const RefMap& m);
 }  // namespace detail
 

@@ -17,7 +17,8 @@ void Button::awake() {
     Selectable::awake();
     gamepadCode_ = gamepadButton.empty() ? -1 : Input::gamepadButtonCode(gamepadButton);
     if (!gamepadButton.empty() && gamepadCode_ < 0)
-        log::warning("button '" + gameObject().path() + "': unknown gamepad button '" + gamepadButton + "'");
+        log::warning("button '" + gameObject().path() + "': unknown gamepad button '" +
+                     gamepadButton + "'");
 }
 
 void Button::pointerDown(Vec2, const Rect&) {

@@ -41,7 +41,9 @@ namespace {
 struct Quad {
     const Rect& r;
     Color c;
-    ScreenVertex at(float u, float v) const { return {{r.x + u * r.w, r.y + (1 - v) * r.h}, {u, v}, c}; }
+    ScreenVertex at(float u, float v) const {
+        return {{r.x + u * r.w, r.y + (1 - v) * r.h}, {u, v}, c};
+    }
 };
 
 void addQuad(ScreenVertex* out, int& n, const Quad& q, float u0, float v0, float u1, float v1) {
@@ -72,7 +74,8 @@ int radialFill(ScreenVertex* out, const Quad& q, int origin, bool clockwise, flo
     int count = 0;
     angles[count++] = a0;
     // Corners sit at 45 + 90k degrees; the origins never do.
-    float corner = clockwise ? 45 + 90 * std::floor((a0 - 45) / 90) : 45 + 90 * (std::floor((a0 - 45) / 90) + 1);
+    float corner = clockwise ? 45 + 90 * std::floor((a0 - 45) / 90)
+                             : 45 + 90 * (std::floor((a0 - 45) / 90) + 1);
     while ((corner - a0) * dir < sweep && count < 7) {
         angles[count++] = corner;
         corner += 90 * dir;
@@ -100,16 +103,22 @@ void Image::draw(ScreenPainter& painter, const Rect& r) const {
     ScreenVertex v[54];
     int n = 0;
     switch (type) {
-        case Type::Simple: addQuad(v, n, q, 0, 0, 1, 1); break;
+        case Type::Simple:
+            addQuad(v, n, q, 0, 0, 1, 1);
+            break;
         case Type::Filled: {
             const float a = clamp01(fillAmount);
             if (a <= 0) return;
             if (fillMethod == FillMethod::Horizontal) {
-                if (fillOrigin == 1) addQuad(v, n, q, 1 - a, 0, 1, 1);
-                else addQuad(v, n, q, 0, 0, a, 1);
+                if (fillOrigin == 1)
+                    addQuad(v, n, q, 1 - a, 0, 1, 1);
+                else
+                    addQuad(v, n, q, 0, 0, a, 1);
             } else if (fillMethod == FillMethod::Vertical) {
-                if (fillOrigin == 1) addQuad(v, n, q, 0, 1 - a, 1, 1);
-                else addQuad(v, n, q, 0, 0, 1, a);
+                if (fillOrigin == 1)
+                    addQuad(v, n, q, 0, 1 - a, 1, 1);
+                else
+                    addQuad(v, n, q, 0, 0, 1, a);
             } else {
                 n = radialFill(v, q, fillOrigin, fillClockwise, a);
             }
@@ -135,7 +144,8 @@ void Image::draw(ScreenPainter& painter, const Rect& r) const {
                     // Positions follow the rectangle; texels follow the sprite's own borders.
                     for (int k = first; k < n; ++k) {
                         const float u = v[k].uv.x, w = v[k].uv.y;
-                        const float fu = (u - us[i]) / (us[i + 1] - us[i]), fv = (w - vs[j]) / (vs[j + 1] - vs[j]);
+                        const float fu = (u - us[i]) / (us[i + 1] - us[i]),
+                                    fv = (w - vs[j]) / (vs[j + 1] - vs[j]);
                         v[k].uv = {lerp(tu[i], tu[i + 1], fu), lerp(tv[j], tv[j + 1], fv)};
                     }
                 }

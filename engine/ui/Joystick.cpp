@@ -24,16 +24,24 @@ void Joystick::touchAt(Vec2 pos, const Rect& a) {
     // Screen y grows downwards; the deflection's vertical is up-positive.
     Vec2 d{(pos.x - (a.x + a.w / 2)) / radius, -(pos.y - (a.y + a.h / 2)) / radius};
     const float len = d.length();
-    if (len < deadZone) d = {};
-    else if (len > 1) d = d / len;
-    touch_ = d;
-    horizontalValue = d.x;
-    verticalValue = d.y;
+    if (len < deadZone)
+        d = {};
+    else if (len > 1)
+        d = d / len;
+    touch_ = d + Vec2{0, 0};  // no -0 in the readings
+    horizontalValue = touch_.x;
+    verticalValue = touch_.y;
 }
 
-void Joystick::pointerDown(Vec2 pos, const Rect& area) { touchAt(pos, area); }
-void Joystick::pointerDrag(Vec2 pos, const Rect& area) { touchAt(pos, area); }
-void Joystick::pointerUp(Vec2, const Rect&, bool) { pointerCancel(); }
+void Joystick::pointerDown(Vec2 pos, const Rect& area) {
+    touchAt(pos, area);
+}
+void Joystick::pointerDrag(Vec2 pos, const Rect& area) {
+    touchAt(pos, area);
+}
+void Joystick::pointerUp(Vec2, const Rect&, bool) {
+    pointerCancel();
+}
 
 void Joystick::pointerCancel() {
     touched_ = false;
@@ -42,15 +50,24 @@ void Joystick::pointerCancel() {
     verticalValue = 0;
 }
 
+void Joystick::onDisable() {
+    Selectable::onDisable();
+    // Hidden controls (the lobby hides them behind its menus) must not leave the hero running.
+    pointerCancel();
+}
+
 void Joystick::refresh(const Input& input, bool scripted, Vec2 stick) {
     Vec2 d{};
-    if (touched_) d = touch_;
-    else if (scripted) d = stick;
-    else if (useGamepad) d = input.gamepadStick();
+    if (touched_)
+        d = touch_;
+    else if (scripted)
+        d = stick;
+    else if (useGamepad)
+        d = input.gamepadStick();
     const float len = d.length();
     if (len > 1) d = d / len;
-    horizontalValue = d.x;
-    verticalValue = d.y;
+    horizontalValue = d.x + 0.0f;  // no -0 in the readings
+    verticalValue = d.y + 0.0f;
 }
 
 void Joystick::refreshLooks() {

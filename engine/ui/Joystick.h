@@ -36,6 +36,7 @@ public:
     void pointerUp(Vec2 pos, const Rect& area, bool over) override;
     void pointerCancel() override;
     void refreshLooks() override;
+    void onDisable() override;
 
     /// Sets this frame's deflection from the touch, else the script, else the gamepad.
     void refresh(const Input& input, bool scripted, Vec2 scriptedStick);

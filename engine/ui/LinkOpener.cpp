@@ -1,7 +1,7 @@
 #include "engine/ui/LinkOpener.h"
 
-#include <SDL2/SDL_misc.h>
 #include <SDL2/SDL_error.h>
+#include <SDL2/SDL_misc.h>
 
 #include <cctype>
 #include <string>

@@ -1,6 +1,6 @@
 #pragma once
 // Enum fields that scene files write by name ("filled", "radial360") and the state dump shows by
-// name. A type opts in with a full specialisation:
+// name. A type opts in by deriving its field traits from NamedEnumTraits:
 //   template <> struct FieldTraits<Image::Type> : NamedEnumTraits<Image::Type> {};
 // and a `names(Image::Type)` function found by argument-dependent look-up, returning the names
 // (a std::span over a static array) in the order of the enum's values 0, 1, 2 ...
@@ -29,7 +29,8 @@ struct NamedEnumTraits {
                 }
                 ++i;
             }
-        } else if (v.is_number_integer() && v.get<int64_t>() >= 0 && v.get<int64_t>() < static_cast<int64_t>(list.size())) {
+        } else if (v.is_number_integer() && v.get<int64_t>() >= 0 &&
+                   v.get<int64_t>() < static_cast<int64_t>(list.size())) {
             out = static_cast<E>(v.get<int64_t>());
             return true;
         }

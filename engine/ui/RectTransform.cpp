@@ -28,7 +28,9 @@ Rect RectTransform::rectIn(const Rect& parent) const {
     return {px - pivot.x * w, py - pivot.y * h, w, h};
 }
 
-Rect RectTransform::rect() const { return ui::contentRect(gameObject()); }
+Rect RectTransform::rect() const {
+    return ui::contentRect(gameObject());
+}
 
 Rect RectTransform::screenRect() const {
     return ui::toScreen(rect(), ui::canvasSize(gameObject().world()).y);
@@ -48,7 +50,9 @@ Rect contentRect(const GameObject& object) {
         return {0, 0, s.x, s.y};
     }
     const GameObject* parent = object.parent();
-    const Rect outer = parent ? contentRect(*parent) : Rect{0, 0, canvasSize(object.world()).x, canvasSize(object.world()).y};
+    const Rect outer = parent
+                           ? contentRect(*parent)
+                           : Rect{0, 0, canvasSize(object.world()).x, canvasSize(object.world()).y};
     if (const RectTransform* rt = object.getComponent<RectTransform>()) return rt->rectIn(outer);
     return outer;  // plain objects pass their parent's rectangle through
 }

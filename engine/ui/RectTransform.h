@@ -20,12 +20,14 @@ public:
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 anchoredPosition{};  ///< logical pixels
+    Vec2 anchoredPosition{};   ///< logical pixels
     Vec2 sizeDelta{100, 100};  ///< logical pixels
 
     /// Lower-left corner of the rectangle relative to the lower-left anchor, and upper-right
     /// corner relative to the upper-right anchor (logical pixels).
-    Vec2 offsetMin() const { return anchoredPosition - Vec2{sizeDelta.x * pivot.x, sizeDelta.y * pivot.y}; }
+    Vec2 offsetMin() const {
+        return anchoredPosition - Vec2{sizeDelta.x * pivot.x, sizeDelta.y * pivot.y};
+    }
     Vec2 offsetMax() const {
         return anchoredPosition + Vec2{sizeDelta.x * (1 - pivot.x), sizeDelta.y * (1 - pivot.y)};
     }
@@ -44,7 +46,9 @@ namespace ui {
 /// The rectangle of `object` in UI layout space, which its children are laid out in.
 Rect contentRect(const GameObject& object);
 /// Screen space (origin top-left, y down) from UI layout space, on a canvas `canvasHeight` high.
-inline Rect toScreen(const Rect& r, float canvasHeight) { return {r.x, canvasHeight - r.y - r.h, r.w, r.h}; }
+inline Rect toScreen(const Rect& r, float canvasHeight) {
+    return {r.x, canvasHeight - r.y - r.h, r.w, r.h};
+}
 /// The logical canvas size of `world` (480 x 270 until the window says otherwise).
 Vec2 canvasSize(World& world);
 }  // namespace ui

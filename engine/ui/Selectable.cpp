@@ -18,7 +18,9 @@ void Selectable::reflect(TypeBuilder<Selectable>& t) {
         .op("SetInteractable", &Selectable::SetInteractable);
 }
 
-Image* Selectable::lookImage() const { return targetGraphic ? targetGraphic : getComponent<Image>(); }
+Image* Selectable::lookImage() const {
+    return targetGraphic ? targetGraphic : getComponent<Image>();
+}
 
 void Selectable::refreshLooks() {
     Image* img = lookImage();

@@ -7,7 +7,8 @@
 namespace vesper {
 
 std::span<const char* const> names(Slider::Direction) {
-    static constexpr const char* kNames[] = {"leftToRight", "rightToLeft", "bottomToTop", "topToBottom"};
+    static constexpr const char* kNames[] = {"leftToRight", "rightToLeft", "bottomToTop",
+                                             "topToBottom"};
     return kNames;
 }
 
@@ -50,28 +51,44 @@ void Slider::start() {
 void Slider::setFromPointer(Vec2 pos, const Rect& a) {
     float t = 0;
     switch (direction) {
-        case Direction::LeftToRight: t = a.w > 0 ? (pos.x - a.x) / a.w : 0; break;
-        case Direction::RightToLeft: t = a.w > 0 ? 1 - (pos.x - a.x) / a.w : 0; break;
-        case Direction::BottomToTop: t = a.h > 0 ? 1 - (pos.y - a.y) / a.h : 0; break;  // screen y grows down
-        case Direction::TopToBottom: t = a.h > 0 ? (pos.y - a.y) / a.h : 0; break;
+        case Direction::LeftToRight:
+            t = a.w > 0 ? (pos.x - a.x) / a.w : 0;
+            break;
+        case Direction::RightToLeft:
+            t = a.w > 0 ? 1 - (pos.x - a.x) / a.w : 0;
+            break;
+        case Direction::BottomToTop:
+            t = a.h > 0 ? 1 - (pos.y - a.y) / a.h : 0;
+            break;  // screen y grows down
+        case Direction::TopToBottom:
+            t = a.h > 0 ? (pos.y - a.y) / a.h : 0;
+            break;
     }
     SetValue(lerp(minValue, maxValue, clamp01(t)));
 }
 
-void Slider::pointerDown(Vec2 pos, const Rect& area) { setFromPointer(pos, area); }
-void Slider::pointerDrag(Vec2 pos, const Rect& area) { setFromPointer(pos, area); }
+void Slider::pointerDown(Vec2 pos, const Rect& area) {
+    setFromPointer(pos, area);
+}
+void Slider::pointerDrag(Vec2 pos, const Rect& area) {
+    setFromPointer(pos, area);
+}
 
 void Slider::refreshLooks() {
     Selectable::refreshLooks();
     const float t = normalizedValue();
-    const bool horizontal = direction == Direction::LeftToRight || direction == Direction::RightToLeft;
-    const bool reversed = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
+    const bool horizontal =
+        direction == Direction::LeftToRight || direction == Direction::RightToLeft;
+    const bool reversed =
+        direction == Direction::RightToLeft || direction == Direction::TopToBottom;
     if (fillRect) {
         Vec2 lo{0, 0}, hi{1, 1};
         float& from = horizontal ? lo.x : lo.y;
         float& to = horizontal ? hi.x : hi.y;
-        if (reversed) from = 1 - t;
-        else to = t;
+        if (reversed)
+            from = 1 - t;
+        else
+            to = t;
         fillRect->anchorMin = lo;
         fillRect->anchorMax = hi;
     }

@@ -33,7 +33,8 @@ void Text::forEachLine(const ScreenPainter& painter, float width, Fn&& line) con
         while (wrap && !para.empty() && painter.measureText(para, s).x > width) {
             // The longest run of whole words that fits; a single word too long stays whole.
             size_t cut = std::string_view::npos;
-            for (size_t sp = para.find(' '); sp != std::string_view::npos; sp = para.find(' ', sp + 1)) {
+            for (size_t sp = para.find(' '); sp != std::string_view::npos;
+                 sp = para.find(' ', sp + 1)) {
                 if (painter.measureText(para.substr(0, sp), s).x > width) break;
                 cut = sp;
             }
@@ -51,7 +52,8 @@ void Text::draw(ScreenPainter& painter, const Rect& r) const {
     if (color.a <= 0 || text.empty()) return;
     const int s = std::max(1, scale);
     const float glyphHeight = painter.measureText("A", s).y;
-    const float lineHeight = painter.measureText("A\nA", s).y - glyphHeight;  // line spacing included
+    const float lineHeight =
+        painter.measureText("A\nA", s).y - glyphHeight;  // line spacing included
     int lines = 0;
     forEachLine(painter, r.w, [&](std::string_view) { ++lines; });
     const int col = static_cast<int>(alignment) % 3, row = static_cast<int>(alignment) / 3;

@@ -15,9 +15,15 @@ class ScreenPainter;
 class Text : public Component {
 public:
     enum class Alignment {
-        UpperLeft, UpperCenter, UpperRight,
-        MiddleLeft, MiddleCenter, MiddleRight,
-        LowerLeft, LowerCenter, LowerRight,
+        UpperLeft,
+        UpperCenter,
+        UpperRight,
+        MiddleLeft,
+        MiddleCenter,
+        MiddleRight,
+        LowerLeft,
+        LowerCenter,
+        LowerRight,
     };
 
     static void reflect(TypeBuilder<Text>& t);

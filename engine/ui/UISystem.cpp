@@ -26,8 +26,10 @@ Rect snapped(const Rect& r) {
 template <class T>
 void eraseValue(std::vector<T>& v, const T& x) {
     for (size_t i = 0; i < v.size();)
-        if (v[i] == x) v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
-        else ++i;
+        if (v[i] == x)
+            v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
 }
 
 std::optional<Insets> insetsFromEnvironment() {
@@ -40,7 +42,8 @@ std::optional<Insets> insetsFromEnvironment() {
         const std::string_view part = rest.substr(0, comma);
         const auto f = parseFloat(part);
         if (!f || *f < 0 || (i < 3) == (comma == std::string_view::npos)) {
-            log::warning(std::string("VESPER_SAFE_AREA_INSETS: expected left,bottom,right,top in logical pixels, got '") +
+            log::warning(std::string("VESPER_SAFE_AREA_INSETS: expected left,bottom,right,top in "
+                                     "logical pixels, got '") +
                          text + "'; using the whole screen");
             return std::nullopt;
         }
@@ -61,9 +64,15 @@ UISystem::UISystem() : insets_(insetsFromEnvironment()) {
     gamepadHolds_.reserve(8);
 }
 
-void UISystem::addCanvas(Canvas& c) { canvases_.push_back(&c); }
-void UISystem::removeCanvas(Canvas& c) { eraseValue(canvases_, &c); }
-void UISystem::addControl(Selectable& s) { controls_.push_back(&s); }
+void UISystem::addCanvas(Canvas& c) {
+    canvases_.push_back(&c);
+}
+void UISystem::removeCanvas(Canvas& c) {
+    eraseValue(canvases_, &c);
+}
+void UISystem::addControl(Selectable& s) {
+    controls_.push_back(&s);
+}
 
 void UISystem::removeControl(Selectable& s) {
     release(s);
@@ -92,7 +101,8 @@ Rect UISystem::safeArea() const {
     const Vec2 size = ui::canvasSize(world());
     if (!insets_) return {0, 0, size.x, size.y};
     const Insets& i = *insets_;
-    return {i.left, i.bottom, std::max(0.0f, size.x - i.left - i.right), std::max(0.0f, size.y - i.bottom - i.top)};
+    return {i.left, i.bottom, std::max(0.0f, size.x - i.left - i.right),
+            std::max(0.0f, size.y - i.bottom - i.top)};
 }
 
 bool UISystem::isOnScreen(const Selectable& s) const {
@@ -113,7 +123,8 @@ void UISystem::sortCanvases() {
         if (c->isShown()) shown_.push_back(c);
     // Few canvases: an insertion sort keeps equal orders in creation order without allocating.
     for (size_t i = 1; i < shown_.size(); ++i)
-        for (size_t j = i; j > 0 && shown_[j - 1]->sortOrder > shown_[j]->sortOrder; --j) std::swap(shown_[j - 1], shown_[j]);
+        for (size_t j = i; j > 0 && shown_[j - 1]->sortOrder > shown_[j]->sortOrder; --j)
+            std::swap(shown_[j - 1], shown_[j]);
 }
 
 template <class Visit>
@@ -125,7 +136,8 @@ void UISystem::walk(GameObject& o, const Rect& layout, Visit& visit) {
     visit(o, layout);
     for (const Transform* t : o.transform().children()) {
         GameObject& child = t->gameObject();
-        if (!child.activeSelf() || child.isDestroyed() || child.getComponent<Canvas>()) continue;  // canvases go on their own
+        if (!child.activeSelf() || child.isDestroyed() || child.getComponent<Canvas>())
+            continue;  // canvases go on their own
         const RectTransform* rt = child.getComponent<RectTransform>();
         walk(child, rt ? rt->rectIn(layout) : layout, visit);
     }
@@ -196,15 +208,19 @@ void UISystem::routePointer(const PointerEvent& e) {
             c->over_ = false;
             c->pointerUp(e.pos, area, area.contains(e.pos));
             break;
-        case PointerEvent::Phase::Cancel: release(*c); break;
-        case PointerEvent::Phase::Down: break;
+        case PointerEvent::Phase::Cancel:
+            release(*c);
+            break;
+        case PointerEvent::Phase::Down:
+            break;
     }
 }
 
 void UISystem::tap(const ScriptEvent& e) {
     std::string_view path(e.name);
     if (!path.empty() && path.front() == '@') path.remove_prefix(1);
-    const std::string where = "input script line " + std::to_string(e.line) + ": tap '" + std::string(path) + "': ";
+    const std::string where =
+        "input script line " + std::to_string(e.line) + ": tap '" + std::string(path) + "': ";
     GameObject* o = world().findObject(path);
     if (!o) {
         log::warning(where + "no such object");
@@ -245,7 +261,8 @@ void UISystem::pressGamepadButtons() {
             b->over_ = true;
             b->pointerDown(area.center(), area);
         }
-        if (in.gamepadReleased(code) && std::find(gamepadHolds_.begin(), gamepadHolds_.end(), b) != gamepadHolds_.end()) {
+        if (in.gamepadReleased(code) &&
+            std::find(gamepadHolds_.begin(), gamepadHolds_.end(), b) != gamepadHolds_.end()) {
             eraseValue(gamepadHolds_, static_cast<Selectable*>(b));
             b->pressed_ = false;
             b->over_ = false;
@@ -274,8 +291,10 @@ void UISystem::beginFrame() {
     // Holds on controls that went away or were switched off end without a click.
     for (size_t i = 0; i < holds_.size();) {
         Selectable* c = holds_[i].control;
-        if (!c->interactable || !isOnScreen(*c)) release(*c);
-        else ++i;
+        if (!c->interactable || !isOnScreen(*c))
+            release(*c);
+        else
+            ++i;
     }
     for (size_t i = 0; i < controls_.size(); ++i)
         if (auto* j = dynamic_cast<Joystick*>(controls_[i]); j && j->isActiveAndEnabled())
@@ -292,8 +311,10 @@ void UISystem::draw(ScreenPainter& painter) {
         const Rect r = ui::toScreen(snapped(layout), canvasHeight_);
         for (const auto& comp : o.components()) {
             if (!comp->enabled()) continue;
-            if (auto* img = dynamic_cast<Image*>(comp.get())) img->draw(painter, r);
-            else if (auto* text = dynamic_cast<Text*>(comp.get())) text->draw(painter, r);
+            if (auto* img = dynamic_cast<Image*>(comp.get()))
+                img->draw(painter, r);
+            else if (auto* text = dynamic_cast<Text*>(comp.get()))
+                text->draw(painter, r);
         }
     });
 }

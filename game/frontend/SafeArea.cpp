@@ -8,7 +8,10 @@
 namespace vesper {
 
 void SafeRect::reflect(RecordFields<SafeRect>& r) {
-    r.field("x", &SafeRect::x).field("y", &SafeRect::y).field("width", &SafeRect::width).field("height", &SafeRect::height);
+    r.field("x", &SafeRect::x)
+        .field("y", &SafeRect::y)
+        .field("width", &SafeRect::width)
+        .field("height", &SafeRect::height);
 }
 
 void SafeArea::reflect(TypeBuilder<SafeArea>& t) {
@@ -21,7 +24,8 @@ void SafeArea::reflect(TypeBuilder<SafeArea>& t) {
 void SafeArea::awake() {
     rectTransform = getComponent<RectTransform>();
     if (!rectTransform) {
-        log::error("SafeArea on '" + gameObject().path() + "': the object has no RectTransform to fit");
+        log::error("SafeArea on '" + gameObject().path() +
+                   "': the object has no RectTransform to fit");
         return;
     }
     const Vec2 screen = ui::canvasSize(world());

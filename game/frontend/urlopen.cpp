@@ -5,11 +5,15 @@
 
 namespace vesper {
 
-void urlopen::reflect(TypeBuilder<urlopen>& t) { t.op("URLOPEN", &urlopen::URLOPEN); }
+void urlopen::reflect(TypeBuilder<urlopen>& t) {
+    t.op("URLOPEN", &urlopen::URLOPEN);
+}
 
 void urlopen::URLOPEN(std::string_view url) {
-    if (LinkOpener* links = world().system<LinkOpener>()) links->open(url);
-    else log::warning("no link opener: '" + std::string(url) + "' not opened");
+    if (LinkOpener* links = world().system<LinkOpener>())
+        links->open(url);
+    else
+        log::warning("no link opener: '" + std::string(url) + "' not opened");
 }
 
 }  // namespace vesper

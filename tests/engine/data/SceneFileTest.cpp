@@ -2,7 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
-#include "tests/engine/scene/Probe.h"
+#include "tests/engine/scene/HookProbe.h"
 
 #include "tests/support/Harness.h"
 
@@ -16,21 +16,21 @@ struct BadScene {
 
 TEST(SceneFile, ErrorsNameTheFileAndThePlace) {
     TestWorld w;
-    registerProbe(w.world());
+    registerHookProbe(w.world());
     const BadScene cases[] = {
         {R"({"objects": [{"name": "A",}]})", "test scene:1:"},
         {R"({"things": []})", "expected {\"objects\""},
         {R"({"objects": [{"name": "A", "colour": 1}]})", "objects[0]: unknown key 'colour'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "objects[0] 'A': components[0]: unknown component type 'Nope'"},
-        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "fields": {"value": "x"}}]}]}]})",
-         "objects[0] 'A' > children[0] 'B': components[0] 'Probe': field 'value': expected a whole "
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "HookProbe", "fields": {"value": "x"}}]}]}]})",
+         "objects[0] 'A' > children[0] 'B': components[0] 'HookProbe': field 'value': expected a whole "
          "number"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"valeu": 1}}]}]})",
-         "field 'valeu': Probe has no such field"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"target": "@Missing"}}]}]})",
+        {R"({"objects": [{"name": "A", "components": [{"type": "HookProbe", "fields": {"valeu": 1}}]}]})",
+         "field 'valeu': HookProbe has no such field"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "HookProbe", "fields": {"target": "@Missing"}}]}]})",
          "no object 'Missing'"},
-        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"peer": "@A:Timer"}}]}]})",
+        {R"({"objects": [{"name": "A", "components": [{"type": "HookProbe", "fields": {"peer": "@A:Timer"}}]}]})",
          "has no component 'Timer'"},
         {R"({"objects": [{"prefab": "NoSuchPrefab"}]})", "prefab 'NoSuchPrefab' does not exist"},
         {R"({"objects": [{"name": "A", "layer": 40}]})", "layer: unknown layer 40"},
@@ -73,20 +73,20 @@ TEST(SceneFile, PrefabInstancesTakeOverridesAndResolveInsideThemselves) {
     TempDir dir;
     std::filesystem::create_directories(dir.path() + "/prefabs");
     std::ofstream(dir.file("prefabs/Bot.json")) << R"({"object": {"name": "Bot",
-        "components": [{"type": "Probe", "fields": {"value": 1, "target": "@Eye"}}],
-        "children": [{"name": "Eye", "components": [{"type": "Probe", "fields": {"value": 2}}]}]}})";
+        "components": [{"type": "HookProbe", "fields": {"value": 1, "target": "@Eye"}}],
+        "children": [{"name": "Eye", "components": [{"type": "HookProbe", "fields": {"value": 2}}]}]}})";
     Options o;
     o.assetsDir = dir.path();
     TestWorld w(o);
-    registerProbe(w.world());
+    registerHookProbe(w.world());
     w.build(R"({"objects": [
-        {"prefab": "Bot", "name": "Bot1", "transform": {"position": [3, 4]}, "overrides": {"Probe": {"value": 10}, "Eye:Probe": {"value": 20}}},
+        {"prefab": "Bot", "name": "Bot1", "transform": {"position": [3, 4]}, "overrides": {"HookProbe": {"value": 10}, "Eye:HookProbe": {"value": 20}}},
         {"prefab": "Bot", "name": "Bot2"}]})");
-    Probe* b1 = w.get<Probe>("Bot1");
-    Probe* b2 = w.get<Probe>("Bot2");
+    HookProbe* b1 = w.get<HookProbe>("Bot1");
+    HookProbe* b2 = w.get<HookProbe>("Bot2");
     ASSERT_TRUE(b1 && b2);
     EXPECT_EQ(b1->value, 10);
-    EXPECT_EQ(w.get<Probe>("Bot1/Eye")->value, 20);
+    EXPECT_EQ(w.get<HookProbe>("Bot1/Eye")->value, 20);
     EXPECT_EQ(b2->value, 1);
     EXPECT_EQ(b1->target, w.find("Bot1/Eye"));
     EXPECT_EQ(b2->target, w.find("Bot2/Eye"));

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/engine/scene/Probe.h"
+#include "tests/engine/scene/HookProbe.h"
 #include "tests/support/Harness.h"
 
 namespace vesper::test {
@@ -9,17 +9,17 @@ namespace {
 class Lifecycle : public ::testing::Test {
 protected:
     void SetUp() override {
-        Probe::sink = &hooks;
-        registerProbe(w.world());
+        HookProbe::sink = &hooks;
+        registerHookProbe(w.world());
     }
-    void TearDown() override { Probe::sink = nullptr; }
+    void TearDown() override { HookProbe::sink = nullptr; }
     HookLog hooks;
     TestWorld w;
 };
 
 TEST_F(Lifecycle, HooksRunInFrameOrder) {
     w.build(
-        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"label": "a"}}]}]})");
+        R"({"objects": [{"name": "A", "components": [{"type": "HookProbe", "fields": {"label": "a"}}]}]})");
     // Awake and onEnable come at once; start waits for the first frame.
     EXPECT_EQ(hooks.lines, (std::vector<std::string>{"a.awake", "a.onEnable"}));
     hooks.lines.clear();
@@ -30,7 +30,7 @@ TEST_F(Lifecycle, HooksRunInFrameOrder) {
 
 TEST_F(Lifecycle, InactiveObjectsWakeWhenActivated) {
     w.build(R"({"objects": [{"name": "A", "active": false,
-                "components": [{"type": "Probe", "fields": {"label": "a"}}]}]})");
+                "components": [{"type": "HookProbe", "fields": {"label": "a"}}]}]})");
     w.step(2);
     EXPECT_TRUE(hooks.lines.empty());
     w.find("A")->setActive(true);
@@ -45,10 +45,10 @@ TEST_F(Lifecycle, InactiveObjectsWakeWhenActivated) {
 
 TEST_F(Lifecycle, DisabledComponentWakesButDoesNotStartOrUpdate) {
     w.build(R"({"objects": [{"name": "A",
-                "components": [{"type": "Probe", "enabled": false, "fields": {"label": "a"}}]}]})");
+                "components": [{"type": "HookProbe", "enabled": false, "fields": {"label": "a"}}]}]})");
     w.step(2);
     EXPECT_EQ(hooks.lines, (std::vector<std::string>{"a.awake"}));
-    w.get<Probe>("A")->setEnabled(true);
+    w.get<HookProbe>("A")->setEnabled(true);
     w.step(1);
     ASSERT_GE(hooks.lines.size(), 3u);
     EXPECT_EQ(hooks.lines[1], "a.onEnable");
@@ -58,54 +58,54 @@ TEST_F(Lifecycle, DisabledComponentWakesButDoesNotStartOrUpdate) {
 
 TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     w.build(
-        R"({"objects": [{"name": "A", "components": [{"type": "Probe", "fields": {"label": "a"}}],
-                             "children": [{"name": "Child", "components": [{"type": "Probe", "fields": {"label": "c"}}]}]},
-                            {"name": "Keeper", "components": [{"type": "Probe", "fields": {"label": "k", "target": "@A/Child", "peer": "@A:Probe"}}]}]})");
+        R"({"objects": [{"name": "A", "components": [{"type": "HookProbe", "fields": {"label": "a"}}],
+                             "children": [{"name": "Child", "components": [{"type": "HookProbe", "fields": {"label": "c"}}]}]},
+                            {"name": "Keeper", "components": [{"type": "HookProbe", "fields": {"label": "k", "target": "@A/Child", "peer": "@A:HookProbe"}}]}]})");
     w.step(1);
     GameObject* a = w.find("A");
     w->destroy(*a);
-    EXPECT_FALSE(a->getComponent<Probe>() == nullptr);  // still there until the frame ends
+    EXPECT_FALSE(a->getComponent<HookProbe>() == nullptr);  // still there until the frame ends
     EXPECT_EQ(hooks.count("a.onDestroy"), 0);
     w.step(1);
     EXPECT_EQ(w.find("A"), nullptr);
     EXPECT_EQ(hooks.count("a.onDestroy"), 1);
     EXPECT_EQ(hooks.count("c.onDestroy"), 1);
     // References to what was destroyed read as null afterwards.
-    Probe* k = w.get<Probe>("Keeper");
+    HookProbe* k = w.get<HookProbe>("Keeper");
     EXPECT_EQ(k->target, nullptr);
     EXPECT_EQ(k->peer, nullptr);
 }
 
 TEST_F(Lifecycle, InstantiateCopiesChildrenFieldsAndInnerReferences) {
     w.build(R"({"objects": [{"name": "Template", "active": false,
-        "components": [{"type": "Probe", "fields": {"label": "t", "value": 7, "list": [1, 2], "target": "@Template/Arm", "peer": "@Other:Probe"}}],
+        "components": [{"type": "HookProbe", "fields": {"label": "t", "value": 7, "list": [1, 2], "target": "@Template/Arm", "peer": "@Other:HookProbe"}}],
         "children": [{"name": "Arm", "transform": {"position": [1, 2]},
-                      "components": [{"type": "Probe", "fields": {"label": "arm", "target": "@Template"}}]}]},
-        {"name": "Other", "components": [{"type": "Probe", "fields": {"label": "o"}}]}]})");
+                      "components": [{"type": "HookProbe", "fields": {"label": "arm", "target": "@Template"}}]}]},
+        {"name": "Other", "components": [{"type": "HookProbe", "fields": {"label": "o"}}]}]})");
     GameObject* tmpl = w.find("Template");
     GameObject* copy = w->instantiate(*tmpl, Vec3{10, 0, 0});
     ASSERT_NE(copy, nullptr);
     EXPECT_FALSE(copy->activeSelf());  // copies keep the template's active flag
     copy->setActive(true);
-    Probe* p = copy->getComponent<Probe>();
+    HookProbe* p = copy->getComponent<HookProbe>();
     EXPECT_EQ(p->value, 7);
     EXPECT_EQ(p->list, (std::vector<int>{1, 2}));
     GameObject* arm = copy->findChild("Arm");
     ASSERT_NE(arm, nullptr);
     EXPECT_EQ(arm->transform().position(), (Vec3{11, 2, 0}));
     EXPECT_EQ(p->target, arm);  // inside the copy: moved to the copy
-    EXPECT_EQ(arm->getComponent<Probe>()->target, copy);
-    EXPECT_EQ(p->peer, w.get<Probe>("Other"));  // outside: kept
+    EXPECT_EQ(arm->getComponent<HookProbe>()->target, copy);
+    EXPECT_EQ(p->peer, w.get<HookProbe>("Other"));  // outside: kept
     // The copy is independent of its template.
     p->value = 99;
-    EXPECT_EQ(tmpl->getComponent<Probe>()->value, 7);
+    EXPECT_EQ(tmpl->getComponent<HookProbe>()->value, 7);
 }
 
 TEST_F(Lifecycle, SceneLoadKeepsKeptObjectsAndWakesTheNewOnes) {
     ASSERT_TRUE(w.loadScene("Login"));
     w.build(
-        R"({"objects": [{"name": "Kept", "keep": true, "components": [{"type": "Probe", "fields": {"label": "kept"}}]},
-                            {"name": "Gone", "components": [{"type": "Probe", "fields": {"label": "gone"}}]}]})");
+        R"({"objects": [{"name": "Kept", "keep": true, "components": [{"type": "HookProbe", "fields": {"label": "kept"}}]},
+                            {"name": "Gone", "components": [{"type": "HookProbe", "fields": {"label": "gone"}}]}]})");
     w.step(1);
     w->scenes().load("Login");
     EXPECT_NE(w.find("Gone"), nullptr);  // loads wait for the end of the frame
@@ -122,7 +122,7 @@ TEST_F(Lifecycle, SceneLoadKeepsKeptObjectsAndWakesTheNewOnes) {
 
 TEST_F(Lifecycle, LoadingAMissingSceneLogsOneErrorAndKeepsTheCurrentOne) {
     ASSERT_TRUE(w.loadScene("Login"));
-    w.build(R"({"objects": [{"name": "Here", "components": [{"type": "Probe"}]}]})");
+    w.build(R"({"objects": [{"name": "Here", "components": [{"type": "HookProbe"}]}]})");
     w->scenes().load("NoSuchScene");
     w.step(1);
     EXPECT_EQ(w.log().count(LogLevel::Error), 1);
@@ -137,11 +137,11 @@ TEST_F(Lifecycle, LoadingAMissingSceneLogsOneErrorAndKeepsTheCurrentOne) {
 TEST_F(Lifecycle, LookUpsByTagPathAndType) {
     w.build(
         R"({"objects": [{"name": "Hero", "tag": "Player", "children": [{"name": "Body", "children": [{"name": "Hand",
-                 "components": [{"type": "Probe", "fields": {"label": "hand"}}]}]}]},
+                 "components": [{"type": "HookProbe", "fields": {"label": "hand"}}]}]}]},
                 {"name": "Hidden", "tag": "Player", "active": false}]})");
     EXPECT_EQ(w->findWithTag("Player"), w.find("Hero"));
     EXPECT_EQ(w.find("Hero/Body/Hand")->path(), "Hero/Body/Hand");
-    EXPECT_EQ(w.find("Hero")->getComponentInChildren<Probe>()->label, "hand");
+    EXPECT_EQ(w.find("Hero")->getComponentInChildren<HookProbe>()->label, "hand");
     EXPECT_EQ(w.find("Hero/Body/Nope"), nullptr);
     std::vector<GameObject*> tagged;
     w->findAllWithTag("Player", tagged);
@@ -149,8 +149,8 @@ TEST_F(Lifecycle, LookUpsByTagPathAndType) {
 }
 
 TEST_F(Lifecycle, OperationsAreCalledByName) {
-    w.build(R"({"objects": [{"name": "A", "components": [{"type": "Probe"}]}]})");
-    Probe* p = w.get<Probe>("A");
+    w.build(R"({"objects": [{"name": "A", "components": [{"type": "HookProbe"}]}]})");
+    HookProbe* p = w.get<HookProbe>("A");
     EXPECT_TRUE(p->call("Bump"));
     EXPECT_TRUE(p->call("Add", OpArg::ofInt(5)));
     EXPECT_FALSE(p->call("Missing"));

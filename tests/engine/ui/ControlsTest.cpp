@@ -24,9 +24,13 @@ std::string button(const std::string& name, Rect r, const std::string& fields) {
     return uiObject(name, r, R"({"type": "Image"}, {"type": "Button", "fields": )" + fields + "}");
 }
 
-std::string hitOnTarget() { return R"("onClick": [{"target": "@Target:Probe", "op": "Hit"}])"; }
+std::string hitOnTarget() {
+    return R"("onClick": [{"target": "@Target:Probe", "op": "Hit"}])";
+}
 
-Probe& probe(TestWorld& w) { return *w.get<Probe>("Target"); }
+Probe& probe(TestWorld& w) {
+    return *w.get<Probe>("Target");
+}
 
 void touch(TestWorld& w, Vec2 p, PointerEvent::Phase phase, int64_t id = 7) {
     w->input().queuePointer(id, phase, p);
@@ -45,13 +49,15 @@ TEST(UIControls, ATapCallsTheBoundOperationWithItsArgument) {
         {R"({"target": "@Target:Probe", "op": "SetFloat", "arg": 2.5})", "lastFloat", 2.5},
         {R"({"target": "@Target:Probe", "op": "SetFloat", "arg": 2})", "lastFloat", 2.0},
         {R"({"target": "@Target:Probe", "op": "SetBool", "arg": true})", "lastBool", true},
-        {R"({"target": "@Target:Probe", "op": "SetText", "arg": "https://example.org"})", "lastText", "https://example.org"},
+        {R"({"target": "@Target:Probe", "op": "SetText", "arg": "https://example.org"})",
+         "lastText", "https://example.org"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.binding);
         TestWorld w;
         addProbe(w);
-        w.build(scene(button("Play", {10, 10, 60, 20}, std::string(R"({"onClick": [)") + c.binding + "]}")));
+        w.build(scene(
+            button("Play", {10, 10, 60, 20}, std::string(R"({"onClick": [)") + c.binding + "]}")));
         w.script("@2 tap UI/Play");
         w.step(2);
         EXPECT_EQ(probe(w).hits, 0);
@@ -64,7 +70,10 @@ TEST(UIControls, ATapCallsTheBoundOperationWithItsArgument) {
 TEST(UIControls, ANonInteractableButtonIgnoresTapsAndTouchesAndLooksDisabled) {
     TestWorld w;
     addProbe(w);
-    w.build(scene(button("Off", {10, 10, 60, 20}, "{" + hitOnTarget() + R"(, "interactable": false, "disabledColor": [0.5, 0.5, 0.5, 0.5]})")));
+    w.build(
+        scene(button("Off", {10, 10, 60, 20},
+                     "{" + hitOnTarget() +
+                         R"(, "interactable": false, "disabledColor": [0.5, 0.5, 0.5, 0.5]})")));
     w.script("@1 tap UI/Off");
     w.step(2);
     touch(w, {30, 20}, PointerEvent::Phase::Down);
@@ -120,7 +129,8 @@ TEST(UIControls, AClickComesOnlyWhenThePointerIsReleasedOverTheButton) {
 TEST(UIControls, ActionButtonsActOnPress) {
     TestWorld w;
     addProbe(w);
-    w.build(scene(button("Jump", {10, 10, 40, 40}, "{" + hitOnTarget() + R"(, "actOnPress": true})")));
+    w.build(
+        scene(button("Jump", {10, 10, 40, 40}, "{" + hitOnTarget() + R"(, "actOnPress": true})")));
     w.step();
     touch(w, {30, 240}, PointerEvent::Phase::Down);  // outside: nothing
     touch(w, {30, 240}, PointerEvent::Phase::Up);
@@ -131,12 +141,22 @@ TEST(UIControls, ActionButtonsActOnPress) {
 }
 
 TEST(UIControls, ThePointerReachesTheTopmostInteractableControl) {
-    const std::string a = button("A", {10, 10, 100, 50}, R"({"onClick": [{"target": "@Target:Probe", "op": "SetInt", "arg": 1}]})");
-    const std::string b = button("B", {50, 10, 100, 50}, R"({"onClick": [{"target": "@Target:Probe", "op": "SetInt", "arg": 2}]})");
-    const std::string bOff = button("B", {50, 10, 100, 50}, R"({"interactable": false, "onClick": [{"target": "@Target:Probe", "op": "SetInt", "arg": 2}]})");
-    const std::string cover = uiObject("Dialog", {0, 0, 480, 270}, R"({"type": "Image", "fields": {"raycastTarget": true}})");
-    const std::string high = R"({"name": "Top", "components": [{"type": "Canvas", "fields": {"sortOrder": 5}}], "children": [)" +
-                             button("C", {60, 10, 20, 20}, R"({"onClick": [{"target": "@Target:Probe", "op": "SetInt", "arg": 3}]})") + "]}";
+    const std::string a =
+        button("A", {10, 10, 100, 50},
+               R"({"onClick": [{"target": "@Target:Probe", "op": "SetInt", "arg": 1}]})");
+    const std::string b =
+        button("B", {50, 10, 100, 50},
+               R"({"onClick": [{"target": "@Target:Probe", "op": "SetInt", "arg": 2}]})");
+    const std::string bOff = button(
+        "B", {50, 10, 100, 50},
+        R"({"interactable": false, "onClick": [{"target": "@Target:Probe", "op": "SetInt", "arg": 2}]})");
+    const std::string cover = uiObject("Dialog", {0, 0, 480, 270},
+                                       R"({"type": "Image", "fields": {"raycastTarget": true}})");
+    const std::string high =
+        R"({"name": "Top", "components": [{"type": "Canvas", "fields": {"sortOrder": 5}}], "children": [)" +
+        button("C", {60, 10, 20, 20},
+               R"({"onClick": [{"target": "@Target:Probe", "op": "SetInt", "arg": 3}]})") +
+        "]}";
     struct Case {
         const char* what;
         std::string objects;
@@ -148,9 +168,11 @@ TEST(UIControls, ThePointerReachesTheTopmostInteractableControl) {
         {"B drawn later is on top", scene(a + "," + b), {70, 20}, 2},
         {"a disabled B lets the pointer through", scene(a + "," + bOff), {70, 20}, 1},
         {"a dialog's back catches the pointer", scene(a + "," + cover), {20, 20}, 0},
-        {"a canvas of higher sort order is on top", R"({"objects": [{"name": "Target", "components": [{"type": "Probe"}]},)" + high +
-                                                        R"(, {"name": "UI", "components": [{"type": "Canvas"}], "children": [)" + a + "]}]}",
-         {70, 20}, 3},
+        {"a canvas of higher sort order is on top",
+         R"({"objects": [{"name": "Target", "components": [{"type": "Probe"}]},)" + high +
+             R"(, {"name": "UI", "components": [{"type": "Canvas"}], "children": [)" + a + "]}]}",
+         {70, 20},
+         3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -167,7 +189,8 @@ TEST(UIControls, ThePointerReachesTheTopmostInteractableControl) {
 TEST(UIControls, HiddenCanvasesAndInactiveObjectsTakeNoPointers) {
     TestWorld w;
     addProbe(w);
-    w.build(scene(button("Play", {10, 10, 60, 20}, "{" + hitOnTarget() + "}"), R"({"sortOrder": 0})"));
+    w.build(
+        scene(button("Play", {10, 10, 60, 20}, "{" + hitOnTarget() + "}"), R"({"sortOrder": 0})"));
     w.step();
     w.find("UI")->getComponent<Canvas>()->SetEnabled(false);
     touch(w, {30, 20}, PointerEvent::Phase::Down);
@@ -223,11 +246,12 @@ TEST(UIControls, ASliderCallsItsHandlerOnEveryChangeFromCodeOrDrag) {
     TestWorld w;
     addProbe(w);
     const std::string fill = uiObject("Fill", {0, 0, 0, 0}, R"({"type": "Image"})");
-    w.build(scene(uiObject("Volume", {100, 100, 200, 20},
-                           R"({"type": "Slider", "fields": {"minValue": -80, "maxValue": 20, "value": 0,
+    w.build(
+        scene(uiObject("Volume", {100, 100, 200, 20},
+                       R"({"type": "Slider", "fields": {"minValue": -80, "maxValue": 20, "value": 0,
                                "fillRect": "@UI/Volume/Fill:RectTransform",
                                "onValueChanged": [{"target": "@Target:Probe", "op": "SetFloat"}]}})",
-                           fill)));
+                       fill)));
     auto* s = w.get<Slider>("UI/Volume");
     w.step();
     EXPECT_EQ(probe(w).hits, 0);  // the scene's value is no change
@@ -264,10 +288,15 @@ TEST(UIControls, BadBindingsAreErrorsNamingTheBinding) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"target": "@Target:Probe", "op": "Jump"})", "'Target:Probe' has no operation 'Jump' (it has: Hit, SetInt, SetFloat, SetBool, SetText)"},
-        {R"({"target": "@Target:Probe", "op": "SetInt", "arg": 2.5})", "SetInt of 'Target:Probe' takes an int, the binding gives a float"},
-        {R"({"target": "@Target:Probe", "op": "SetInt"})", "SetInt of 'Target:Probe' takes an int: give it an \"arg\""},
-        {R"({"target": "@Target:Probe", "op": "Hit", "arg": 1})", "Hit of 'Target:Probe' takes no argument"},
+        {R"({"target": "@Target:Probe", "op": "Jump"})",
+         "'Target:Probe' has no operation 'Jump' (it has: Hit, SetInt, SetFloat, SetBool, "
+         "SetText)"},
+        {R"({"target": "@Target:Probe", "op": "SetInt", "arg": 2.5})",
+         "SetInt of 'Target:Probe' takes an int, the binding gives a float"},
+        {R"({"target": "@Target:Probe", "op": "SetInt"})",
+         "SetInt of 'Target:Probe' takes an int: give it an \"arg\""},
+        {R"({"target": "@Target:Probe", "op": "Hit", "arg": 1})",
+         "Hit of 'Target:Probe' takes no argument"},
         {R"({"target": "@Nobody:Probe", "op": "Hit"})", "no object 'Nobody'"},
         {R"({"target": "@Target:Probe", "op": "Hit", "args": 1})", "unknown key 'args'"},
         {R"({"op": "Hit"})", "needs \"target\""},
@@ -277,7 +306,9 @@ TEST(UIControls, BadBindingsAreErrorsNamingTheBinding) {
         TestWorld w;
         addProbe(w);
         std::string error;
-        EXPECT_FALSE(w.tryBuild(scene(button("B", {0, 0, 10, 10}, std::string(R"({"onClick": [)") + c.binding + "]}")), error));
+        EXPECT_FALSE(w.tryBuild(
+            scene(button("B", {0, 0, 10, 10}, std::string(R"({"onClick": [)") + c.binding + "]}")),
+            error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
 }
@@ -300,8 +331,9 @@ TEST(UIControls, BindingsSurviveCopiesAndDestroyedTargets) {
 TEST(UIControls, SeveralFingersEachHoldTheirOwnControl) {
     TestWorld w;
     addProbe(w);
-    w.build(scene(uiObject("Stick", {10, 170, 100, 100}, R"({"type": "Joystick"})") + "," +
-                  button("Jump", {400, 200, 50, 50}, "{" + hitOnTarget() + R"(, "actOnPress": true})")));
+    w.build(scene(
+        uiObject("Stick", {10, 170, 100, 100}, R"({"type": "Joystick"})") + "," +
+        button("Jump", {400, 200, 50, 50}, "{" + hitOnTarget() + R"(, "actOnPress": true})")));
     w.step();
     touch(w, {60, 220}, PointerEvent::Phase::Down, 1);
     touch(w, {110, 220}, PointerEvent::Phase::Move, 1);
@@ -316,8 +348,14 @@ TEST(UIControls, SeveralFingersEachHoldTheirOwnControl) {
 TEST(UIControls, GamepadButtonsPressTheirOnScreenButtonsWhichHideUntilTheNextTouch) {
     TestWorld w;
     addProbe(w);
-    w.build(scene(button("Jump", {400, 200, 50, 50}, "{" + hitOnTarget() + R"(, "actOnPress": true, "gamepadButton": "a", "hideWithGamepad": true})") +
-                  "," + button("Menu", {10, 10, 50, 20}, R"({"onClick": [{"target": "@Target:Probe", "op": "SetInt", "arg": 9}], "gamepadButton": "start"})")));
+    w.build(scene(
+        button("Jump", {400, 200, 50, 50},
+               "{" + hitOnTarget() +
+                   R"(, "actOnPress": true, "gamepadButton": "a", "hideWithGamepad": true})") +
+        "," +
+        button(
+            "Menu", {10, 10, 50, 20},
+            R"({"onClick": [{"target": "@Target:Probe", "op": "SetInt", "arg": 9}], "gamepadButton": "start"})")));
     w.step();
     RecordingPainter p;
     p.capture(w.world());

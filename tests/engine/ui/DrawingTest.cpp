@@ -25,10 +25,13 @@ Rect bounds(const RecordingPainter::Batch& b) {
 }
 
 std::string canvas(const std::string& children) {
-    return R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}], "children": [)" + children + "]}]}";
+    return R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}], "children": [)" +
+           children + "]}]}";
 }
 
-std::string rt(const char* fields) { return std::string(R"({"type": "RectTransform", "fields": )") + fields + "}"; }
+std::string rt(const char* fields) {
+    return std::string(R"({"type": "RectTransform", "fields": )") + fields + "}";
+}
 
 TEST(UILayout, RectanglesFollowAnchorsPivotsAndOffsetsInsideTheirParents) {
     struct Case {
@@ -37,19 +40,29 @@ TEST(UILayout, RectanglesFollowAnchorsPivotsAndOffsetsInsideTheirParents) {
         Rect screen;  // expected, origin top-left
     };
     // The parent: 200 x 100 at the canvas's top-right corner, 10 pixels in.
-    const char* parent = R"({"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-10, -10], "sizeDelta": [200, 100]})";
+    const char* parent =
+        R"({"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1], "anchoredPosition": [-10, -10], "sizeDelta": [200, 100]})";
     const Case cases[] = {
-        {"stretched over the parent", R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})", {270, 10, 200, 100}},
-        {"stretched with 5 pixel margins", R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-10, -10]})", {275, 15, 190, 90}},
+        {"stretched over the parent",
+         R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})",
+         {270, 10, 200, 100}},
+        {"stretched with 5 pixel margins",
+         R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-10, -10]})",
+         {275, 15, 190, 90}},
         {"fixed size at the centre", R"({"sizeDelta": [20, 10]})", {360, 55, 20, 10}},
-        {"bottom-left corner, pivot bottom-left", R"({"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [4, 6], "sizeDelta": [20, 10]})", {274, 94, 20, 10}},
-        {"a bar along the top", R"({"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 12]})", {270, 10, 200, 12}},
+        {"bottom-left corner, pivot bottom-left",
+         R"({"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "anchoredPosition": [4, 6], "sizeDelta": [20, 10]})",
+         {274, 94, 20, 10}},
+        {"a bar along the top",
+         R"({"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1], "sizeDelta": [0, 12]})",
+         {270, 10, 200, 12}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestWorld w;
         w.build(canvas(std::string(R"({"name": "Panel", "components": [)") + rt(parent) +
-                       R"(], "children": [{"name": "Child", "components": [)" + rt(c.child) + R"(, {"type": "Image"}]}]})"));
+                       R"(], "children": [{"name": "Child", "components": [)" + rt(c.child) +
+                       R"(, {"type": "Image"}]}]})"));
         EXPECT_EQ(w.get<RectTransform>("UI/Panel/Child")->screenRect(), c.screen);
         RecordingPainter p;
         p.capture(w.world());
@@ -60,7 +73,8 @@ TEST(UILayout, RectanglesFollowAnchorsPivotsAndOffsetsInsideTheirParents) {
 
 TEST(UILayout, ARootCanvasCoversTheCanvasAndFollowsItsSize) {
     TestWorld w;
-    w.build(canvas(R"({"name": "Back", "components": [)" + rt(R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})") +
+    w.build(canvas(R"({"name": "Back", "components": [)" +
+                   rt(R"({"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]})") +
                    R"(, {"type": "Image"}]})"));
     EXPECT_EQ(w.get<RectTransform>("UI/Back")->screenRect(), (Rect{0, 0, 480, 270}));
     w->system<ScreenLayers>()->setCanvasSize({360, 270});  // a 4:3 window
@@ -90,11 +104,14 @@ TEST(UIImage, FillAmountsDrawTheirShareOfTheImage) {
         {"radial360", 0, 1.5f, 1.0f, {}},  // clamped
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.method) + " origin " + std::to_string(c.origin) + " amount " + std::to_string(c.amount));
+        SCOPED_TRACE(std::string(c.method) + " origin " + std::to_string(c.origin) + " amount " +
+                     std::to_string(c.amount));
         TestWorld w;
-        w.build(canvas(uiObject("Cooldown", {100, 50, 40, 40},
-                                std::string(R"({"type": "Image", "fields": {"type": "filled", "fillMethod": ")") + c.method +
-                                    R"(", "fillOrigin": )" + std::to_string(c.origin) + R"(, "fillAmount": )" + std::to_string(c.amount) + "}}")));
+        w.build(canvas(uiObject(
+            "Cooldown", {100, 50, 40, 40},
+            std::string(R"({"type": "Image", "fields": {"type": "filled", "fillMethod": ")") +
+                c.method + R"(", "fillOrigin": )" + std::to_string(c.origin) +
+                R"(, "fillAmount": )" + std::to_string(c.amount) + "}}")));
         RecordingPainter p;
         p.capture(w.world());
         ASSERT_EQ(p.batches.size(), 1u);
@@ -106,7 +123,9 @@ TEST(UIImage, FillAmountsDrawTheirShareOfTheImage) {
 
     // Empty draws nothing; counter-clockwise mirrors the wedge.
     TestWorld w;
-    w.build(canvas(uiObject("Cooldown", {100, 50, 40, 40}, R"({"type": "Image", "fields": {"type": "filled", "fillAmount": 0}})")));
+    w.build(
+        canvas(uiObject("Cooldown", {100, 50, 40, 40},
+                        R"({"type": "Image", "fields": {"type": "filled", "fillAmount": 0}})")));
     RecordingPainter p;
     p.capture(w.world());
     EXPECT_TRUE(p.batches.empty());
@@ -120,7 +139,9 @@ TEST(UIImage, FillAmountsDrawTheirShareOfTheImage) {
 
 TEST(UIImage, NineSliceKeepsTheBordersAtTheirPixelSize) {
     TestWorld w;
-    w.build(canvas(uiObject("Panel", {10, 20, 100, 50}, R"({"type": "Image", "fields": {"type": "sliced", "border": {"left": 4, "bottom": 4, "right": 4, "top": 4}}})")));
+    w.build(canvas(uiObject(
+        "Panel", {10, 20, 100, 50},
+        R"({"type": "Image", "fields": {"type": "sliced", "border": {"left": 4, "bottom": 4, "right": 4, "top": 4}}})")));
     auto sprite = std::make_shared<Sprite>();
     sprite->rect = {0, 0, 16, 16};
     w.get<Image>("UI/Panel")->sprite.asset = sprite;
@@ -132,7 +153,8 @@ TEST(UIImage, NineSliceKeepsTheBordersAtTheirPixelSize) {
     EXPECT_EQ(b.sprite, sprite.get());
     EXPECT_NEAR(b.area(), 5000, 0.01f);
     // The top-left corner quad: 4 x 4 pixels showing the sprite's 4 x 4 corner.
-    RecordingPainter::Batch corner{nullptr, std::vector<ScreenVertex>(b.vertices.begin() + 36, b.vertices.begin() + 42)};
+    RecordingPainter::Batch corner{
+        nullptr, std::vector<ScreenVertex>(b.vertices.begin() + 36, b.vertices.begin() + 42)};
     EXPECT_EQ(bounds(corner), (Rect{10, 20, 4, 4}));
     for (const ScreenVertex& v : corner.vertices) {
         EXPECT_TRUE(v.uv.x == 0 || v.uv.x == 0.25f);
@@ -156,9 +178,11 @@ TEST(UIText, TextsAlignAndWrapInsideTheirRectangles) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.alignment) + (c.wrap ? " wrapped" : ""));
         TestWorld w;
-        w.build(canvas(uiObject("Label", {10, 20, 40, 80},
-                                std::string(R"({"type": "Text", "fields": {"text": "one two three", "alignment": ")") + c.alignment +
-                                    R"(", "wrap": )" + (c.wrap ? "true" : "false") + R"(, "color": "#ff0000"}})")));
+        w.build(canvas(uiObject(
+            "Label", {10, 20, 40, 80},
+            std::string(R"({"type": "Text", "fields": {"text": "one two three", "alignment": ")") +
+                c.alignment + R"(", "wrap": )" + (c.wrap ? "true" : "false") +
+                R"(, "color": "#ff0000"}})")));
         RecordingPainter p;
         p.capture(w.world());
         ASSERT_EQ(p.texts.size(), c.lines.size());
@@ -172,7 +196,8 @@ TEST(UIText, TextsAlignAndWrapInsideTheirRectangles) {
 
 TEST(UIText, ScreensRewritingTheirTextsEveryFrameShowTheNewText) {
     TestWorld w;
-    w.build(canvas(uiObject("Gold", {0, 0, 100, 10}, R"({"type": "Text", "fields": {"text": "0", "scale": 2}})")));
+    w.build(canvas(uiObject("Gold", {0, 0, 100, 10},
+                            R"({"type": "Text", "fields": {"text": "0", "scale": 2}})")));
     auto* t = w.get<Text>("UI/Gold");
     t->setText("1250");
     w.step();

@@ -33,13 +33,16 @@ void RecordingPainter::capture(World& world) {
     world.system<ScreenLayers>()->drawAll(*this);
 }
 
-std::string uiObject(const std::string& name, Rect s, const std::string& components, const std::string& children) {
+std::string uiObject(const std::string& name, Rect s, const std::string& components,
+                     const std::string& children) {
     // Screen (top-left, y down) to layout space (bottom-left, y up) on a 270 high canvas.
     const float y = 270 - s.y - s.h;
-    std::string rt = R"({"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],)" +
-                     std::string(R"( "anchoredPosition": [)") + std::to_string(s.x) + ", " + std::to_string(y) +
-                     R"(], "sizeDelta": [)" + std::to_string(s.w) + ", " + std::to_string(s.h) + "]}}";
-    std::string o = R"({"name": ")" + name + R"(", "components": [)" + rt + (components.empty() ? "" : ", " + components) + "]";
+    std::string rt =
+        R"({"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],)" +
+        std::string(R"( "anchoredPosition": [)") + std::to_string(s.x) + ", " + std::to_string(y) +
+        R"(], "sizeDelta": [)" + std::to_string(s.w) + ", " + std::to_string(s.h) + "]}}";
+    std::string o = R"({"name": ")" + name + R"(", "components": [)" + rt +
+                    (components.empty() ? "" : ", " + components) + "]";
     if (!children.empty()) o += R"(, "children": [)" + children + "]";
     return o + "}";
 }

@@ -65,14 +65,28 @@ public:
     bool lastBool = false;
     std::string lastText;
     void Hit() { ++hits; }
-    void SetInt(int v) { ++hits; lastInt = v; }
-    void SetFloat(float v) { ++hits; lastFloat = v; }
-    void SetBool(bool v) { ++hits; lastBool = v; }
-    void SetText(std::string_view v) { ++hits; lastText = v; }
+    void SetInt(int v) {
+        ++hits;
+        lastInt = v;
+    }
+    void SetFloat(float v) {
+        ++hits;
+        lastFloat = v;
+    }
+    void SetBool(bool v) {
+        ++hits;
+        lastBool = v;
+    }
+    void SetText(std::string_view v) {
+        ++hits;
+        lastText = v;
+    }
 };
 
 /// A test world with the Probe type registered.
-inline void addProbe(TestWorld& w) { w->types().add<Probe>("Probe"); }
+inline void addProbe(TestWorld& w) {
+    w->types().add<Probe>("Probe");
+}
 
 /// A UI object of the test scenes: fixed size at a point of a 480 x 270 canvas, given in screen
 /// pixels (origin top-left) for easy reading.

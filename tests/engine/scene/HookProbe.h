@@ -17,23 +17,23 @@ struct HookLog {
     }
 };
 
-class Probe : public Component {
+class HookProbe : public Component {
 public:
     static HookLog* sink;
     std::string label = "p";
     int value = 0;
     GameObject* target = nullptr;
-    Probe* peer = nullptr;
+    HookProbe* peer = nullptr;
     std::vector<int> list;
 
-    static void reflect(TypeBuilder<Probe>& t) {
-        t.field("label", &Probe::label)
-            .field("value", &Probe::value)
-            .field("target", &Probe::target)
-            .field("peer", &Probe::peer)
-            .field("list", &Probe::list)
-            .op("Bump", &Probe::Bump)
-            .op("Add", &Probe::Add);
+    static void reflect(TypeBuilder<HookProbe>& t) {
+        t.field("label", &HookProbe::label)
+            .field("value", &HookProbe::value)
+            .field("target", &HookProbe::target)
+            .field("peer", &HookProbe::peer)
+            .field("list", &HookProbe::list)
+            .op("Bump", &HookProbe::Bump)
+            .op("Add", &HookProbe::Add);
     }
     void Bump() { ++value; }
     void Add(int n) { value += n; }
@@ -53,8 +53,8 @@ private:
     }
 };
 
-inline void registerProbe(World& w) {
-    if (!w.types().find("Probe")) w.types().add<Probe>("Probe");
+inline void registerHookProbe(World& w) {
+    if (!w.types().find("HookProbe")) w.types().add<HookProbe>("HookProbe");
 }
 
 }  // namespace vesper::test

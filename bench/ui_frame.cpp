@@ -1,0 +1,65 @@
+// Cost of a frame of the UI gallery while a finger drags the joystick and another the slider:
+// layout, pointer routing, bound operations, looks and drawing (into a painter that only counts).
+#include <benchmark/benchmark.h>
+
+#include "app/App.h"
+#include "bench/support/AllocCounter.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/ScreenPainter.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/scene/World.h"
+
+namespace {
+
+class CountingPainter : public vesper::ScreenPainter {
+public:
+    int triangles = 0;
+    vesper::Vec2 canvasSize() const override { return {480, 270}; }
+    void drawTriangles(const vesper::Sprite*, const vesper::ScreenVertex*, int count) override {
+        triangles += count / 3;
+    }
+    void drawText(std::string_view, vesper::Vec2, vesper::Color, int) override {}
+    vesper::Vec2 measureText(std::string_view text, int scale) const override {
+        return {static_cast<float>(text.size() * 6 * static_cast<size_t>(scale)),
+                8.0f * static_cast<float>(scale)};
+    }
+};
+
+void BM_UIGalleryFrame(benchmark::State& state) {
+    vesper::log::setQuiet(true);
+    vesper::Options o;
+    o.headless = true;
+    auto world = vesper::makeWorld(o);
+    if (!world->scenes().loadNow("UIGallery")) {
+        state.SkipWithError("UIGallery did not load");
+        return;
+    }
+    CountingPainter painter;
+    auto* layers = world->system<vesper::ScreenLayers>();
+    vesper::Input& in = world->input();
+    using Phase = vesper::PointerEvent::Phase;
+    in.queuePointer(1, Phase::Down, {48, 222});  // the joystick
+    in.queuePointer(2, Phase::Down, {20, 114});  // the slider
+    int frame = 0;
+    auto step = [&] {
+        const float t = static_cast<float>(frame++ % 60) / 60.0f;
+        in.queuePointer(1, Phase::Move, {48 + 30 * t, 222});
+        in.queuePointer(2, Phase::Move, {12 + 136 * t, 114});
+        world->step(1.0f / 60.0f);
+        layers->drawAll(painter);
+    };
+    for (int i = 0; i < 120; ++i) step();  // warm up
+    const uint64_t before = vesper::bench::allocationCount();
+    for (auto _ : state) step();
+    state.counters["allocs/frame"] =
+        static_cast<double>(vesper::bench::allocationCount() - before) /
+        static_cast<double>(state.iterations());
+    state.counters["triangles/frame"] =
+        static_cast<double>(painter.triangles) / static_cast<double>(frame);
+}
+BENCHMARK(BM_UIGalleryFrame);
+
+}  // namespace
+
+BENCHMARK_MAIN();

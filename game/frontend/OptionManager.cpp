@@ -1,0 +1,108 @@
+#include "game/frontend/OptionManager.h"
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Slider.h"
+#include "game/frontend/StageRunHooks.h"
+
+namespace vesper {
+
+void OptionManager::reflect(TypeBuilder<OptionManager>& t) {
+    t.field("ButtonClickedNum", &OptionManager::ButtonClickedNum)
+        .field("audioBGMMixer", &OptionManager::audioBGMMixer)
+        .field("audioSFXMixer", &OptionManager::audioSFXMixer)
+        .field("OptionBG", &OptionManager::OptionBG)
+        .field("SFXVolumeSlider", &OptionManager::SFXVolumeSlider)
+        .field("BGMVolumeSlider", &OptionManager::BGMVolumeSlider)
+        .field("ShutoffButton", &OptionManager::ShutoffButton)
+        .field("ToLobbyButton", &OptionManager::ToLobbyButton)
+        .field("Ingame", &OptionManager::Ingame)
+        .field("OptionButton", &OptionManager::OptionButton)
+        .op("OptionButtonClicked", &OptionManager::OptionButtonClicked)
+        .op("Shutoffbutton", &OptionManager::Shutoffbutton)
+        .op("ToLobby", &OptionManager::ToLobby)
+        .op("Replay", &OptionManager::Replay)
+        .op("SetBGMVolume", &OptionManager::SetBGMVolume)
+        .op("SetSFXVolume", &OptionManager::SetSFXVolume);
+}
+
+void OptionManager::awake() {
+    if (instance) {
+        // The menu of an earlier scene carries on; this copy goes with its object.
+        world().destroy(gameObject());
+        return;
+    }
+    instance = this;
+    GoogleCloudSave::volumeSliders = this;
+    world().keepAcrossLoads(gameObject());
+}
+
+void OptionManager::start() {
+    ButtonClickedNum = 0;
+}
+
+void OptionManager::update() {
+    if (ToLobbyButton) ToLobbyButton->setActive(Ingame);
+    if (ShutoffButton) ShutoffButton->setActive(!Ingame);
+}
+
+void OptionManager::onDestroy() {
+    instance.clearIf(this);
+    GoogleCloudSave::volumeSliders.clearIf(this);
+}
+
+void OptionManager::OptionButtonClicked() {
+    const int old = ButtonClickedNum++;
+    if (old == 0) {
+        if (OptionBG) OptionBG->setActive(true);
+    } else if (ButtonClickedNum >= 2) {
+        ButtonClickedNum = 0;
+        if (OptionBG) OptionBG->setActive(false);
+    }
+}
+
+void OptionManager::Shutoffbutton() {
+    world().requestQuit();
+}
+
+void OptionManager::ToLobby() {
+    if (!StageRunHooks::instance) {
+        log::warning("OptionManager: no stage is running to return to the lobby from");
+        return;
+    }
+    StageRunHooks::instance->LobbyfromSetting();
+}
+
+void OptionManager::Replay() {
+    if (OptionBG) OptionBG->setActive(false);
+    ButtonClickedNum = 0;
+    if (!StageRunHooks::instance) {
+        log::warning("OptionManager: no stage is running to replay");
+        return;
+    }
+    StageRunHooks::instance->Replay();
+}
+
+void OptionManager::SetBGMVolume(float volume) {
+    setMixerVolume(audioBGMMixer, volume);
+}
+
+void OptionManager::SetSFXVolume(float volume) {
+    setMixerVolume(audioSFXMixer, volume);
+}
+
+void OptionManager::setMixerVolume(const std::string& mixer, float volume) {
+    if (auto* audio = world().system<AudioSystem>()) audio->setFloat(mixer, "volume", volume);
+}
+
+float OptionManager::cloudVolume(int slider) const {
+    const Slider* s = slider == 0 ? BGMVolumeSlider : SFXVolumeSlider;
+    return s ? s->value : 0.0f;
+}
+
+void OptionManager::setCloudVolume(int slider, float value) {
+    if (Slider* s = slider == 0 ? BGMVolumeSlider : SFXVolumeSlider) s->SetValue(value);
+}
+
+}  // namespace vesper

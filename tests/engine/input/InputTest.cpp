@@ -1,0 +1,159 @@
+// Keys, pointers, gamepads and scripts as one frame sees them.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+
+#include "engine/input/Input.h"
+#include "tests/support/Harness.h"
+
+namespace vesper::test {
+namespace {
+
+TEST(Input, KeysArePressedAndReleasedOnlyInTheFrameOfTheChange) {
+    TestWorld w;
+    const Input& in = w->input();
+    w.step();
+    w.press("left shift");
+    w.step();
+    EXPECT_TRUE(in.getKeyDown("left shift"));
+    EXPECT_TRUE(in.getKey("left shift"));
+    EXPECT_TRUE(in.anyKeyPressed());
+    w.step();
+    EXPECT_FALSE(in.getKeyDown("left shift"));
+    EXPECT_TRUE(in.getKey("left shift"));
+    w.release("left shift");
+    w.step();
+    EXPECT_TRUE(in.getKeyUp("left shift"));
+    EXPECT_FALSE(in.getKey("left shift"));
+    w.step();
+    EXPECT_FALSE(in.getKeyUp("left shift"));
+    // A press and release inside one frame still shows the press.
+    w.press("space");
+    w.release("space");
+    w.step();
+    EXPECT_TRUE(in.getKeyDown("space"));
+}
+
+SDL_Event mouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.x = x;
+    e.button.y = y;
+    e.button.button = button;
+    e.button.which = which;
+    return e;
+}
+
+TEST(Input, MouseAndFingersArriveAsPointersInLogicalPixels) {
+    Input in;
+    in.setScreenMapping(3, {20, 0});  // 3 window pixels per logical pixel, 20-pixel border left
+    in.setWindowSize({1480, 810});
+    in.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 50, 30));
+    SDL_Event motion{};
+    motion.type = SDL_MOUSEMOTION;
+    motion.motion.x = 80;
+    motion.motion.y = 60;
+    motion.motion.state = SDL_BUTTON_LMASK;
+    in.handleEvent(motion);
+    motion.motion.state = 0;  // hovering without a button: no pointer
+    in.handleEvent(motion);
+    in.handleEvent(mouseButton(SDL_MOUSEBUTTONUP, 80, 60));
+    in.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 50, 30, SDL_BUTTON_RIGHT));
+    in.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, 50, 30, SDL_BUTTON_LEFT,
+                               SDL_TOUCH_MOUSEID));  // a finger's echo
+    SDL_Event finger{};
+    finger.type = SDL_FINGERDOWN;
+    finger.tfinger.fingerId = 4;
+    finger.tfinger.x = 0.5f;
+    finger.tfinger.y = 0.25f;
+    in.handleEvent(finger);
+    EXPECT_TRUE(in.pointerEvents().empty());  // nothing counts before the frame starts
+    in.beginFrame(0);
+
+    const auto& p = in.pointerEvents();
+    ASSERT_EQ(p.size(), 4u);
+    EXPECT_EQ(p[0].id, Input::kMousePointer);
+    EXPECT_EQ(p[0].phase, PointerEvent::Phase::Down);
+    EXPECT_EQ(p[0].pos, Vec2(10, 10));
+    EXPECT_EQ(p[1].phase, PointerEvent::Phase::Move);
+    EXPECT_EQ(p[1].pos, Vec2(20, 20));
+    EXPECT_EQ(p[2].phase, PointerEvent::Phase::Up);
+    EXPECT_EQ(p[3].id, 4);
+    EXPECT_EQ(p[3].pos, Vec2(240, 67.5f));
+    in.beginFrame(1);
+    EXPECT_TRUE(in.pointerEvents().empty());
+
+    // Losing focus cancels the finger still down.
+    in.releaseAll();
+    in.beginFrame(2);
+    ASSERT_EQ(in.pointerEvents().size(), 1u);
+    EXPECT_EQ(in.pointerEvents()[0].id, 4);
+    EXPECT_EQ(in.pointerEvents()[0].phase, PointerEvent::Phase::Cancel);
+}
+
+TEST(Input, GamepadButtonsHaveFramesLikeKeysAndAPulledGamepadLetsGo) {
+    Input in;
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    in.handleEvent(e);
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTX;
+    e.caxis.value = 32767;
+    in.handleEvent(e);
+    EXPECT_FALSE(in.gamepadInUse());
+    in.beginFrame(0);
+    const int a = Input::gamepadButtonCode("a");
+    EXPECT_TRUE(in.gamepadPressed(a));
+    EXPECT_TRUE(in.gamepadHeld(a));
+    EXPECT_EQ(in.gamepadStick(), Vec2(1, 0));
+    EXPECT_TRUE(in.gamepadInUse());
+    in.beginFrame(1);
+    EXPECT_FALSE(in.gamepadPressed(a));
+    EXPECT_TRUE(in.gamepadHeld(a));
+
+    e.type = SDL_CONTROLLERDEVICEREMOVED;
+    e.cdevice.which = 0;
+    in.handleEvent(e);
+    in.beginFrame(2);
+    EXPECT_TRUE(in.gamepadReleased(a));
+    EXPECT_EQ(in.gamepadStick(), Vec2(0, 0));
+
+    // A touch brings the on-screen controls back.
+    in.queuePointer(1, PointerEvent::Phase::Down, {5, 5});
+    in.beginFrame(3);
+    EXPECT_FALSE(in.gamepadInUse());
+    EXPECT_EQ(Input::gamepadButtonCode("nonsense"), -1);
+}
+
+TEST(Input, ScriptTouchLinesArriveAsPointersAndBadLinesNameTheirPlace) {
+    Input in;
+    std::string error;
+    ASSERT_TRUE(in.loadScript(
+        "# drag\n@1 touch 10 20 down\n@1 touch 30 20 move\n@2 touch 30 20 up\n@2 tap UI/Play",
+        "taps.txt", error));
+    in.beginFrame(0);
+    EXPECT_TRUE(in.pointerEvents().empty());
+    in.beginFrame(1);
+    ASSERT_EQ(in.pointerEvents().size(), 2u);
+    EXPECT_EQ(in.pointerEvents()[1].id, Input::kScriptPointer);
+    EXPECT_EQ(in.pointerEvents()[1].pos, Vec2(30, 20));
+    in.beginFrame(2);
+    EXPECT_EQ(in.pointerEvents()[0].phase, PointerEvent::Phase::Up);
+    ASSERT_EQ(in.frameEvents().size(), 2u);
+    EXPECT_EQ(in.frameEvents()[1].name, "UI/Play");
+
+    const std::pair<const char*, const char*> bad[] = {
+        {"@1 touch 10 20 press", "taps.txt:1: touch phase is down, move or up"},
+        {"\n@x tap A", "taps.txt:2: bad frame number '@x'"},
+        {"@1 stick 2 0", "taps.txt:1: stick deflections are numbers from -1 to 1"},
+        {"@1 tap", "taps.txt:1: expected: @FRAME tap PATH"},
+    };
+    for (const auto& [text, message] : bad) {
+        EXPECT_FALSE(in.loadScript(text, "taps.txt", error));
+        EXPECT_EQ(error, message);
+    }
+}
+
+}  // namespace
+}  // namespace vesper::test

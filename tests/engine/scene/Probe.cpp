@@ -1,5 +1,0 @@
-#include "tests/engine/scene/Probe.h"
-
-namespace vesper::test {
-HookLog* Probe::sink = nullptr;
-}

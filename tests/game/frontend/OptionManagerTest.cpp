@@ -1,0 +1,249 @@
+// The options menu as the player uses it: the options button opening and closing the panel, the
+// replay and back-to-lobby requests to the running stage, the quit / back-to-lobby swap, the
+// volume sliders driving the mixers and the saved volumes, and the one menu kept for the game.
+#include "game/frontend/OptionManager.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
+#include "game/frontend/StageRunHooks.h"
+#include "tests/game/data/CloudFixture.h"
+#include "tests/support/Harness.h"
+
+namespace vesper::test {
+namespace {
+
+constexpr const char* kMenu = R"({"objects": [{"prefab": "OptionMenu"}]})";
+
+/// A stage run as the options menu sees it: marks the menu in-game at start-up, as the stage run
+/// does, and counts the menu's requests.
+class StageStandIn : public Component, public StageRunHooks {
+public:
+    bool markIngame = true;
+    int lobbies = 0;
+    int replays = 0;
+    static void reflect(TypeBuilder<StageStandIn>& t) {
+        t.field("markIngame", &StageStandIn::markIngame);
+    }
+    void awake() override { StageRunHooks::instance = this; }
+    void start() override {
+        if (markIngame) OptionManager::instance->Ingame = true;
+    }
+    void LobbyfromSetting() override {
+        ++lobbies;
+        OptionManager::instance->Ingame = false;
+        OptionManager::instance->OptionButtonClicked();
+    }
+    void Replay() override { ++replays; }
+    void onDestroy() override { StageRunHooks::instance.clearIf(this); }
+};
+
+void tap(TestWorld& w, const std::string& path) {
+    w.script("@0 tap " + path);  // due at once: runs in the next frame
+    w.step();
+}
+
+bool shown(TestWorld& w, const std::string& path) {
+    GameObject* o = w.find(path);
+    return o && o->activeInHierarchy();
+}
+
+float mixerParam(TestWorld& w, const char* mixer, const char* param) {
+    float v = -1000;
+    EXPECT_TRUE(w->system<AudioSystem>()->getFloat(mixer, param, v));
+    return v;
+}
+
+struct MenuTest : ::testing::Test {
+    TestWorld w;
+    void SetUp() override {
+        w->types().add<StageStandIn>("StageStandIn");
+        w.build(kMenu);
+        w.step();
+    }
+    OptionManager& menu() { return *OptionManager::instance; }
+    bool open() { return shown(w, "OptionMenu/OptionBG"); }
+};
+
+TEST_F(MenuTest, TheOptionsButtonCountsPressesOpenThenClosed) {
+    EXPECT_FALSE(open());
+    const struct {
+        const char* control;
+        int count;
+        bool open;
+    } presses[] = {
+        {"OptionMenu/OptionButton", 1, true},
+        {"OptionMenu/OptionButton", 0, false},
+        {"OptionMenu/OptionButton", 1, true},
+        {"OptionMenu/OptionBG/Panel/Close", 0, false},  // the panel's own close control
+        {"OptionMenu/OptionButton", 1, true},
+    };
+    for (const auto& p : presses) {
+        tap(w, p.control);
+        EXPECT_EQ(menu().ButtonClickedNum, p.count) << p.control;
+        EXPECT_EQ(open(), p.open) << p.control;
+    }
+    EXPECT_EQ(w.log().count(LogLevel::Warning), 0);
+}
+
+TEST_F(MenuTest, ACounterLeftAboveOneClosesOnTheNextPress) {
+    // Opening needs a counter of 0; any other count closes and starts again from 0.
+    menu().ButtonClickedNum = 5;
+    menu().OptionButtonClicked();
+    EXPECT_EQ(menu().ButtonClickedNum, 0);
+    EXPECT_FALSE(open());
+}
+
+TEST_F(MenuTest, ReplayClosesTheMenuSoTheNextPressOpensIt) {
+    w.build(R"({"objects": [{"name": "Stage", "components": [{"type": "StageStandIn"}]}]})");
+    tap(w, "OptionMenu/OptionButton");
+    tap(w, "OptionMenu/OptionBG/Panel/Replay");
+    auto* stage = w.get<StageStandIn>("Stage");
+    EXPECT_EQ(stage->replays, 1);
+    EXPECT_EQ(menu().ButtonClickedNum, 0);
+    EXPECT_FALSE(open());
+    tap(w, "OptionMenu/OptionButton");
+    EXPECT_TRUE(open());
+    EXPECT_EQ(menu().ButtonClickedNum, 1);
+
+    // Back to the lobby goes to the stage run, which closes the menu and leaves the stage.
+    tap(w, "OptionMenu/OptionBG/Panel/ToLobby");
+    EXPECT_EQ(stage->lobbies, 1);
+    EXPECT_FALSE(open());
+    EXPECT_FALSE(menu().Ingame);
+}
+
+TEST_F(MenuTest, WithoutAStageReplayAndLobbyOnlyWarn) {
+    tap(w, "OptionMenu/OptionButton");
+    menu().ToLobby();
+    EXPECT_TRUE(open());
+    menu().Replay();
+    EXPECT_FALSE(open());
+    EXPECT_EQ(w.log().count(LogLevel::Warning), 2);
+    EXPECT_FALSE(w->quitRequested());
+}
+
+TEST_F(MenuTest, QuitShowsOutsideAStageAndBackToLobbyInsideFromTheFirstFrame) {
+    const char* quit = "OptionMenu/OptionBG/Panel/Shutoff";
+    const char* lobby = "OptionMenu/OptionBG/Panel/ToLobby";
+    tap(w, "OptionMenu/OptionButton");
+    EXPECT_TRUE(shown(w, quit));
+    EXPECT_FALSE(shown(w, lobby));
+
+    w.build(R"({"objects": [{"name": "Stage", "components": [{"type": "StageStandIn"}]}]})");
+    w.step();  // the stage's start-up frame
+    EXPECT_FALSE(shown(w, quit));
+    EXPECT_TRUE(shown(w, lobby));
+
+    menu().Ingame = false;
+    w.step();
+    EXPECT_TRUE(shown(w, quit));
+    EXPECT_FALSE(shown(w, lobby));
+    tap(w, quit);
+    EXPECT_TRUE(w->quitRequested());
+}
+
+TEST_F(MenuTest, DraggingASliderSetsItsMixersVolume) {
+    const struct {
+        const char* slider;
+        const char* mixer;
+        const char* other;
+    } cases[] = {{"BGMVolume", "Music", "Effects"}, {"SFXVolume", "Effects", "Music"}};
+    tap(w, "OptionMenu/OptionButton");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slider);
+        const std::string path = std::string("OptionMenu/OptionBG/Panel/") + c.slider;
+        auto* slider = w.get<Slider>(path);
+        ASSERT_NE(slider, nullptr);
+        EXPECT_EQ(slider->minValue, -60.0f);
+        EXPECT_EQ(slider->maxValue, 0.0f);
+        EXPECT_EQ(mixerParam(w, c.mixer, "volume"), 0.0f);
+
+        // A finger down at a quarter of the track, dragged to the far left.
+        const Rect r = w.get<RectTransform>(path)->screenRect();
+        const Vec2 quarter{r.x + r.w * 0.25f, r.y + r.h * 0.5f};
+        w->input().queuePointer(3, PointerEvent::Phase::Down, quarter);
+        w.step();
+        EXPECT_NEAR(slider->value, -45.0f, 0.01f);
+        EXPECT_EQ(mixerParam(w, c.mixer, "volume"), slider->value);
+        EXPECT_EQ(mixerParam(w, c.other, "volume"), 0.0f);
+        w->input().queuePointer(3, PointerEvent::Phase::Move, {r.x - 30, quarter.y});
+        w->input().queuePointer(3, PointerEvent::Phase::Up, {r.x - 30, quarter.y});
+        w.step();
+        EXPECT_EQ(slider->value, -60.0f);
+        EXPECT_EQ(mixerParam(w, c.mixer, "volume"), -60.0f);
+
+        slider->SetValue(-12.5f);  // set from code, as a loaded setting is
+        EXPECT_EQ(mixerParam(w, c.mixer, "volume"), -12.5f);
+        slider->SetValue(0);
+    }
+}
+
+TEST_F(MenuTest, ALaterMenuRemovesItselfAndTheFirstKeepsItsVolumes) {
+    OptionManager* first = &menu();
+    first->BGMVolumeSlider->SetValue(-20);
+    first->SFXVolumeSlider->SetValue(-35);
+    ASSERT_TRUE(w.loadScene("Login"));
+    EXPECT_EQ(OptionManager::instance, first) << "kept across the scene load";
+
+    // The next scene brings its own menu, whose sliders start at 0 dB.
+    w.build(kMenu);
+    w.step(2);
+    std::vector<OptionManager*> menus;
+    w->findObjectsOfType(menus, true);
+    ASSERT_EQ(menus.size(), 1u);
+    EXPECT_EQ(menus[0], first);
+    EXPECT_EQ(OptionManager::instance, first);
+    EXPECT_EQ(GoogleCloudSave::volumeSliders, static_cast<CloudVolumeSliders*>(first));
+    EXPECT_EQ(first->BGMVolumeSlider->value, -20.0f);
+    EXPECT_EQ(first->SFXVolumeSlider->value, -35.0f);
+    EXPECT_EQ(mixerParam(w, "Music", "volume"), -20.0f);
+    EXPECT_EQ(mixerParam(w, "Effects", "volume"), -35.0f);
+    tap(w, "OptionMenu/OptionButton");
+    EXPECT_EQ(first->ButtonClickedNum, 1);
+}
+
+// The saved volumes are the sliders' values, both ways, through the local game service.
+struct MenuCloudTest : CloudFixture {
+    static constexpr const char* kScene = R"({"objects": [
+        {"name": "Store", "components": [{"type": "DataSaver"}]},
+        {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]},
+        {"prefab": "OptionMenu"}]})";
+};
+
+TEST_F(MenuCloudTest, ALoadSetsTheSlidersAndTheirMixers) {
+    const struct {
+        const char* text;
+        float volume;
+    } cases[] = {{"-23.5", -23.5f}, {"-41,25", -41.25f}, {"-100", -60.0f},
+                 {"6", 0.0f},       {"loud", 0.0f},      {"", 0.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::filesystem::remove_all(folder());
+        put("BGMVolume", c.text);
+        put("SFXVolume", c.text);
+        start(kScene);
+        w->stepSeconds(0.5f);
+        OptionManager& m = *OptionManager::instance;
+        EXPECT_EQ(m.BGMVolumeSlider->value, c.volume);
+        EXPECT_EQ(m.SFXVolumeSlider->value, c.volume);
+        EXPECT_EQ(mixerParam(*w, "Music", "volume"), c.volume);
+        EXPECT_EQ(mixerParam(*w, "Effects", "volume"), c.volume);
+    }
+}
+
+TEST_F(MenuCloudTest, TheFullSaveWritesTheSliders) {
+    start(kScene);
+    w->stepSeconds(0.5f);
+    OptionManager::instance->BGMVolumeSlider->SetValue(-7.25f);
+    OptionManager::instance->SFXVolumeSlider->SetValue(-60);
+    GoogleCloudSave::instance->Save();
+    w->stepSeconds(0.5f);
+    EXPECT_EQ(get("BGMVolume"), "-7.25");
+    EXPECT_EQ(get("SFXVolume"), "-60");
+}
+
+}  // namespace
+}  // namespace vesper::test
