@@ -9,11 +9,18 @@
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/SafeArea.h"
 #include "game/frontend/audiomanager.h"
+#include "game/player/GrabableLedge.h"
+#include "game/player/Player.h"
+#include "game/player/Sensor_Vesper.h"
 #include "game/frontend/urlopen.h"
 
 namespace vesper {
 
 void registerGameTypes(TypeRegistry& types) {
+    // player
+    types.add<Player>("Player");
+    types.add<Sensor_Vesper>("Sensor_Vesper");
+    types.add<GrabableLedge>("GrabableLedge");
     // data
     types.add<DataSaver>("DataSaver");
     types.add<GoogleCloudSave>("GoogleCloudSave");

@@ -1,0 +1,113 @@
+#pragma once
+// The hero: input and movement (PlayerFrame.cpp), surface sensing and ledges (PlayerPhysics.cpp),
+// timed actions (PlayerRoutines.cpp) and the touch-button operations. One hero per stage scene,
+// reached by everything else through Player::instance. `Gamestarted` says whether a run is live.
+#include "engine/core/Math.h"
+#include "engine/data/Assets.h"
+#include "engine/physics/PhysicsMaterial2D.h"
+#include "engine/scene/Component.h"
+
+namespace vesper {
+
+class Animator;
+class BoxCollider2D;
+class Joystick;
+class Rigidbody2D;
+class SpriteRenderer;
+class Sensor_Vesper;
+
+class Player : public Component {
+public:
+    static inline InstanceSlot<Player> instance;
+    static void reflect(TypeBuilder<Player>& t);
+
+    // Tuning and editor references, in declared order.
+    float originalgravity = 2;              ///< gravity scale at start and whenever the ground ray hits
+    LayerMask Platform;                     ///< one-way platforms the hero can drop through
+    LayerMask SlideableObject;              ///< surfaces that make the hero slide
+    LayerMask GroundLayer;                  ///< ground under the downward ray
+    LayerMask LedgeLayer;                   ///< grabbable ledges
+    LayerMask PortalLayer;                  ///< the goal portal
+    LayerMask WaveLayer;                    ///< the deadly wave
+    static inline float waiting = 0.3f;     ///< seconds a jump press is remembered; drop-through time
+    float MaximumAmountOfWallJump = 999;    ///< wall jumps allowed between two ground contacts
+    float AmountOfWallJump = 0;             ///< wall jumps left
+    float m_runSpeed = 4.5f;                ///< top running speed, units/s
+    float m_walkSpeed = 2;                  ///< top walking speed, units/s
+    float m_jumpForce = 7.5f;               ///< take-off speed; 12 from start on
+    float m_dodgeForce = 8;                 ///< dodge-slide and surface-slide speed, units/s
+    float m_dashForce = 35;                 ///< dash speed: 35 + dash-force mastery, every frame
+    bool m_hideSword = false;               ///< weight of animation layer 1
+    Component* Win = nullptr;               ///< particle effect played on a win
+    Component* Dashparticle = nullptr;      ///< dash effects per dash colour; Dashparticle2 follows a dash
+    Component* Dashparticle2 = nullptr;
+    Component* DashparticleR = nullptr;
+    Component* DashparticleG = nullptr;
+    Component* DashparticleY = nullptr;
+    Component* DashparticleRGB = nullptr;
+    GameObject* DashTrail = nullptr;        ///< trails per dash colour, shown only during a dash
+    GameObject* DashTrailR = nullptr;
+    GameObject* DashTrailG = nullptr;
+    GameObject* DashTrailY = nullptr;
+    GameObject* DashTrailRGB = nullptr;
+    Animator* m_animator = nullptr;
+    Rigidbody2D* m_body2d = nullptr;
+    SpriteRenderer* m_SR = nullptr;
+    Sensor_Vesper* m_groundSensor = nullptr;
+    Sensor_Vesper* m_wallSensorR1 = nullptr;
+    Sensor_Vesper* m_wallSensorR2 = nullptr;
+    Sensor_Vesper* m_wallSensorL1 = nullptr;
+    Sensor_Vesper* m_wallSensorL2 = nullptr;
+
+    // Stance, written by the frame step, the physics step and the routines.
+    bool m_grounded = false;
+    bool m_moving = false;
+    bool m_sliding = false;
+    bool m_dodging = false;
+    bool m_wallSlide = false;
+    bool m_ledgeGrab = false;
+    bool m_ledgeClimb = false;
+    bool m_crouching = false;
+    bool m_laying = false;
+    bool m_rightwalljump = false;
+    bool m_leftwalljump = false;
+    bool m_dashing = false;
+    bool JumpPressed = false;
+    bool raycastHitToGround = false;
+    bool canDash = true;
+    Vec3 m_climbPosition{};
+    int m_facingDirection = 1;
+    float m_disableMovementTimer = 0;  ///< movement lock holds while >= 0 (seconds)
+    float m_gravity = 0;
+    float m_maxSpeed = 4.5f;
+    bool Gamestarted = false;          ///< a stage run is live
+    bool AccelerationSystem = false;
+    bool OnPlatForm = false;
+    AssetRef<PhysicsMaterial2D> WithFriction;
+    AssetRef<PhysicsMaterial2D> NoFriction;
+    BoxCollider2D* boxCollider2d = nullptr;
+    GameObject* Body = nullptr;        ///< the body point, for effects and hazards
+    Joystick* joystick = nullptr;
+    float inputRaw = 0;                ///< this frame's horizontal command: -1, 0 or +1
+
+    // Touch-button operations and calls from other components.
+    void JumpMobile();
+    void MobileDash();
+    void MobileSlide();
+    void Hurt();
+    void RespawnHero();
+    void DisableMovement(float time);
+    bool IsWallSliding() const { return m_wallSlide; }
+    void ResetDodging() { m_dodging = false; }
+    void DisableWallSensors();
+    void SetPositionToClimbPosition();
+    void SpawnDustEffect(GameObject* dust, float dustXOffset, float dustYOffset);
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void fixedUpdate() override;
+    void onDestroy() override;
+};
+
+}  // namespace vesper
