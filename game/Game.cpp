@@ -10,6 +10,7 @@
 #include "game/frontend/SafeArea.h"
 #include "game/frontend/audiomanager.h"
 #include "game/player/GrabableLedge.h"
+#include "game/run/GameManager.h"
 #include "game/player/Player.h"
 #include "game/player/Sensor_Vesper.h"
 #include "game/frontend/urlopen.h"
@@ -17,6 +18,8 @@
 namespace vesper {
 
 void registerGameTypes(TypeRegistry& types) {
+    // run
+    types.add<GameManager>("GameManager");
     // player
     types.add<Player>("Player");
     types.add<Sensor_Vesper>("Sensor_Vesper");

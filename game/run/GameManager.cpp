@@ -1,0 +1,298 @@
+#include "game/run/GameManager.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/camera/VirtualCamera.h"
+#include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdmobManager.h"
+#include "game/data/DataSaver.h"
+#include "game/frontend/OptionManager.h"
+#include "game/frontend/audiomanager.h"
+#include "game/player/Player.h"
+
+namespace vesper {
+
+namespace {
+constexpr Color kWarningColor = Color::rgba8(246, 20, 11, 220);  // under 10 s
+constexpr Color kCalmColor = Color::rgba8(255, 153, 122, 220);   // before and after the run
+constexpr Color kWinColor = Color::rgba8(136, 225, 120, 220);
+
+void setPitch(float pitch) {
+    if (audiomanager::instance) audiomanager::instance->SetBGMPitch(pitch);
+}
+
+void hideHero() {
+    if (Player::instance && Player::instance->m_SR) Player::instance->m_SR->color = Color::clear();
+}
+}  // namespace
+
+void setShown(Component* c, bool shown) {
+    if (c) c->gameObject().setActive(shown);
+}
+
+void GameManager::reflect(TypeBuilder<GameManager>& t) {
+    t.field("Testing", &GameManager::Testing)
+        .field("HourglassActive", &GameManager::HourglassActive)
+        .field("currentstage", &GameManager::currentstage)
+        .field("currentdifficulty", &GameManager::currentdifficulty)
+        .field("timertext", &GameManager::timertext)
+        .field("SetTime", &GameManager::SetTime)
+        .field("LapTime", &GameManager::LapTime)
+        .field("minutes", &GameManager::minutes)
+        .field("seconds", &GameManager::seconds)
+        .field("secondsinfloat", &GameManager::secondsinfloat)
+        .field("LapTimertext", &GameManager::LapTimertext)
+        .field("Lapminutes", &GameManager::Lapminutes)
+        .field("Lapseconds", &GameManager::Lapseconds)
+        .field("Lapsecondsinfloat", &GameManager::Lapsecondsinfloat)
+        .field("playercam", &GameManager::playercam)
+        .field("destinationcam", &GameManager::destinationcam)
+        .field("countdowntext3", &GameManager::countdowntext3)
+        .field("countdowntext2", &GameManager::countdowntext2)
+        .field("countdowntext1", &GameManager::countdowntext1)
+        .field("GameOverWinText", &GameManager::GameOverWinText)
+        .field("GameOverLoseText", &GameManager::GameOverLoseText)
+        .field("GameStartBG", &GameManager::GameStartBG)
+        .field("GameOverBG", &GameManager::GameOverBG)
+        .field("Scoreboard", &GameManager::Scoreboard)
+        .field("Failboard", &GameManager::Failboard)
+        .field("BestTimeText", &GameManager::BestTimeText)
+        .field("GoldText", &GameManager::GoldText)
+        .field("BestTimeScore", &GameManager::BestTimeScore)
+        .field("GameOverAnimator", &GameManager::GameOverAnimator)
+        .op("GameWin", &GameManager::GameWin)
+        .op("GameLose", &GameManager::GameLose)
+        .op("IngameCheck", &GameManager::IngameCheck)
+        .op("FailedBoard", &GameManager::FailedBoard)
+        .op("ScoreBoard", &GameManager::ScoreBoard)
+        .op("Replay", &GameManager::Replay)
+        .op("Lobby", &GameManager::Lobby)
+        .op("LobbyfromSetting", &GameManager::LobbyfromSetting)
+        .op("AdWatch", &GameManager::AdWatch)
+        .routine("HourGlass", &GameManager::HourGlass)
+        .routine("CamChange", &GameManager::CamChange)
+        .routine("CountdownStart", &GameManager::CountdownStart)
+        .routine("GameOverWin", &GameManager::GameOverWin)
+        .routine("GameOverLose", &GameManager::GameOverLose);
+}
+
+void GameManager::awake() {
+    instance = this;
+    StageRunHooks::instance = this;
+}
+
+void GameManager::onDestroy() {
+    instance.clearIf(this);
+    StageRunHooks::instance.clearIf(this);
+}
+
+void GameManager::start() {
+    DataSaver* data = DataSaver::instance;
+    const Stagedata* stage = nullptr;
+    if (data && currentstage >= 1 && currentstage <= static_cast<int>(data->StageData.size()))
+        stage = data->StageData[static_cast<size_t>(currentstage - 1)].get();
+    // A stage number outside the design records has no music and no time limit; the scene is
+    // still playable rather than stopped half-started.
+    if (!stage) {
+        log::error("GameManager: stage " + std::to_string(currentstage) + " has no design record" +
+                   (data ? "" : " (no data store in the scene)"));
+    } else if (audiomanager::instance) {
+        audiomanager::instance->SongPlay(stage->BGMNum);
+    }
+
+    if (Testing) {
+        if (Player::instance) Player::instance->Gamestarted = true;
+        return;
+    }
+    const int d = data ? data->CurrentDifficulty : 0;
+    if (stage && d >= 1 && d <= 3) {
+        currentdifficulty = d;
+        SetTime = static_cast<float>(d == 1   ? stage->TimeLimit01
+                                     : d == 2 ? stage->TimeLimit02
+                                              : stage->TimeLimit03);
+    }
+    IngameCheck();
+    startRoutine("CountdownStart");
+}
+
+void GameManager::update() {
+    const bool started = Player::instance && Player::instance->Gamestarted;
+    const bool running = started && !Testing && !HourglassActive;
+    const float dt = time().deltaTime;
+
+    // 1.
+    if (started) setShown(GameStartBG, false);
+    // 2. The time-out shows on the frame after the one in which the time fell below zero.
+    if (SetTime > 0 && running) {
+        SetTime -= dt;
+    } else if (SetTime < 0) {
+        SetTime = 0;
+        secondsinfloat = 0;
+        minutes = 0;
+        GameLose();
+    }
+    // 3.
+    if (running) LapTime += dt;
+    // 4.
+    if (SetTime < 10 && started) {
+        if (timertext) timertext->color = kWarningColor;
+        setPitch(1.15f);
+    } else if (!started) {
+        if (timertext) timertext->color = kCalmColor;
+    }
+    // 5.
+    showClocks();
+}
+
+void GameManager::showClocks() {
+    const NumberCulture& culture = world().culture();
+    splitClock(SetTime, clock_, culture);
+    minutes = clock_.minutes;
+    seconds.assign(clock_.seconds);
+    secondsinfloat = clock_.secondsValue;
+    if (timertext) timertext->setText(clock_.text);
+    splitClock(LapTime, lap_, culture);
+    Lapminutes = lap_.minutes;
+    Lapseconds.assign(lap_.seconds);
+    Lapsecondsinfloat = lap_.secondsValue;
+    if (LapTimertext) LapTimertext->setText(lap_.text);
+}
+
+Routine GameManager::CountdownStart() {
+    log::info("countdown");
+    setShown(GameStartBG, true);
+    setShown(countdowntext3, true);
+    co_await wait(1.0f);
+    setShown(countdowntext3, false);
+    setShown(countdowntext2, true);
+    co_await wait(1.0f);
+    setShown(countdowntext2, false);
+    setShown(countdowntext1, true);
+    co_await wait(1.0f);
+    setShown(countdowntext1, false);
+    if (Player::instance) Player::instance->Gamestarted = true;
+}
+
+Routine GameManager::CamChange() {
+    if (playercam) playercam->setPriority(1);
+    co_await wait(1.0f);
+    if (destinationcam) destinationcam->setPriority(1);
+    if (playercam) playercam->setPriority(0);
+    co_await wait(2.5f);
+    if (destinationcam) destinationcam->setPriority(0);
+    if (playercam) playercam->setPriority(1);
+    co_await wait(1.0f);
+    startRoutine("CountdownStart");
+}
+
+void GameManager::IngameCheck() {
+    log::info("인게임 체크");
+    if (OptionManager::instance) OptionManager::instance->Ingame = true;
+}
+
+void GameManager::GameWin() {
+    log::info("Clear");
+    hideHero();
+    if (Player::instance && Player::instance->Win) Player::instance->Win->call("Play");
+    if (Player::instance) Player::instance->Gamestarted = false;
+    setPitch(0.85f);
+    if (timertext) timertext->color = kWinColor;
+    startRoutine("GameOverWin");
+}
+
+void GameManager::GameLose() {
+    log::info("Failed");
+    hideHero();
+    if (Player::instance) Player::instance->Gamestarted = false;
+    setPitch(0.85f);
+    startRoutine("GameOverLose");
+}
+
+Routine GameManager::GameOverWin() {
+    hideHero();
+    setShown(GameOverBG, true);
+    setShown(GameOverWinText, true);
+    if (GameOverAnimator) GameOverAnimator->play("Win");
+    co_await wait(2.0f);
+    ScoreBoard();
+}
+
+Routine GameManager::GameOverLose() {
+    hideHero();
+    setShown(GameOverBG, true);
+    setShown(GameOverLoseText, true);
+    if (GameOverAnimator) GameOverAnimator->play("Lose");
+    co_await wait(2.0f);
+    FailedBoard();
+}
+
+Routine GameManager::HourGlass() {
+    HourglassActive = true;
+    if (audiomanager::instance) {
+        audiomanager::instance->SetLowpass(1000);
+        audiomanager::instance->SetSFXLowpass(1000);
+        audiomanager::instance->SetBGMPitch(0.85f);
+    }
+    float seconds = 0;
+    if (DataSaver* data = DataSaver::instance;
+        data && data->SkillData.size() > 5 && data->SkillData[5])
+        seconds = data->SkillData[5]->power * static_cast<float>(data->Mastery06);
+    co_await wait(seconds);
+    if (audiomanager::instance) {
+        audiomanager::instance->SetLowpass(22000);
+        audiomanager::instance->SetSFXLowpass(22000);
+        audiomanager::instance->SetBGMPitch(1);
+    }
+    HourglassActive = false;
+}
+
+void GameManager::FailedBoard() {
+    if (Failboard) Failboard->setActive(true);
+    if (AdmobManager::instance) AdmobManager::instance->RequestBanner();
+}
+
+namespace {
+void hideBanner() {
+    if (AdmobManager::instance && AdmobManager::instance->bannerview)
+        AdmobManager::instance->bannerview->hide();
+}
+void reloadCloudLater() {
+    if (DataSaver::instance) DataSaver::instance->startRoutine("LoadDataLate");
+}
+}  // namespace
+
+void GameManager::Replay() {
+    setPitch(1);
+    world().scenes().load(currentstage + 1);
+    hideBanner();
+}
+
+void GameManager::Lobby() {
+    if (OptionManager::instance) OptionManager::instance->Ingame = false;
+    setPitch(1);
+    if (audiomanager::instance) audiomanager::instance->SongPlay(1);
+    reloadCloudLater();
+    world().scenes().load("Lobby");
+    hideBanner();
+}
+
+void GameManager::LobbyfromSetting() {
+    if (OptionManager::instance) {
+        OptionManager::instance->Ingame = false;
+        OptionManager::instance->OptionButtonClicked();
+    }
+    setPitch(1);
+    if (audiomanager::instance) audiomanager::instance->SongPlay(1);
+    reloadCloudLater();
+    world().scenes().load("Lobby");
+}
+
+void GameManager::AdWatch() {
+    if (AdmobManager::instance) AdmobManager::instance->WatchCrystalReward();
+}
+
+}  // namespace vesper

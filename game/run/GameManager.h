@@ -1,0 +1,84 @@
+#pragma once
+// Runs one stage from its opening to its end: the time limit for the chosen difficulty, the
+// stage's music, a three-step countdown, the time-left and lap clocks on the HUD with the warning
+// under 10 s, the hourglass freeze, and the win and lose sequences with their boards. One in every
+// stage scene. The result step (board, gold, best times, leaderboard) is in GameManagerResults.cpp.
+#include <string>
+
+#include "engine/scene/Component.h"
+#include "game/frontend/StageRunHooks.h"
+#include "game/run/ClockText.h"
+
+namespace vesper {
+
+class Animator;
+class Image;
+class Text;
+class VirtualCamera;
+
+class GameManager : public Component, public StageRunHooks {
+public:
+    static inline InstanceSlot<GameManager> instance;
+    static void reflect(TypeBuilder<GameManager>& t);
+
+    bool Testing = false;          ///< the run starts at once, no countdown, clocks still
+    bool HourglassActive = false;  ///< the hourglass routine runs: clocks and hazards pause
+    int currentstage = 1;          ///< this scene's stage, 1..6 (build index currentstage + 1)
+    int currentdifficulty = 0;     ///< taken from the data store at start-up
+    Text* timertext = nullptr;
+    float SetTime = 0;  ///< seconds left
+    float LapTime = 0;  ///< seconds run so far
+    int minutes = 0;
+    std::string seconds;
+    float secondsinfloat = 0;
+    Text* LapTimertext = nullptr;
+    int Lapminutes = 0;
+    std::string Lapseconds;
+    float Lapsecondsinfloat = 0;
+    VirtualCamera* playercam = nullptr;
+    VirtualCamera* destinationcam = nullptr;
+    Text* countdowntext3 = nullptr;
+    Text* countdowntext2 = nullptr;
+    Text* countdowntext1 = nullptr;
+    Text* GameOverWinText = nullptr;
+    Text* GameOverLoseText = nullptr;
+    Image* GameStartBG = nullptr;
+    Image* GameOverBG = nullptr;
+    GameObject* Scoreboard = nullptr;
+    GameObject* Failboard = nullptr;
+    Text* BestTimeText = nullptr;
+    Text* GoldText = nullptr;
+    int BestTimeScore = 0;  ///< kept for the editor; nothing reads it
+    Animator* GameOverAnimator = nullptr;
+
+    void GameWin();
+    void GameLose();
+    Routine HourGlass();
+    Routine CamChange();
+    Routine CountdownStart();
+    Routine GameOverWin();
+    Routine GameOverLose();
+    void IngameCheck();
+    void FailedBoard();
+    void ScoreBoard();
+    void BTCalculator(int CS, int CD, float Time);
+    void Replay() override;
+    void Lobby();
+    void LobbyfromSetting() override;
+    void AdWatch();
+
+    void awake() override;
+    void start() override;
+    void update() override;
+    void onDestroy() override;
+
+private:
+    void showClocks();
+    ClockParts clock_;  // reused every frame: no allocation for the HUD texts
+    ClockParts lap_;
+};
+
+/// Shows or hides the object a HUD element sits on (null: nothing).
+void setShown(Component* c, bool shown);
+
+}  // namespace vesper

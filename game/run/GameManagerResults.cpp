@@ -1,0 +1,47 @@
+// The result step after a win: the board with the run's time, the gold reward by difficulty, a
+// new hard best time reported to the stage's leaderboard, and the full save.
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/ads/AdmobManager.h"
+#include "game/data/DataSaver.h"
+#include "game/data/GoogleCloudSave.h"
+#include "game/run/GPGSIds.h"
+#include "game/run/GameManager.h"
+#include "services/gameservices/GameServices.h"
+
+namespace vesper {
+
+void GameManager::ScoreBoard() {
+    if (AdmobManager::instance) AdmobManager::instance->RequestBanner();
+    if (Scoreboard) Scoreboard->setActive(true);
+    if (BestTimeText)
+        BestTimeText->setText("Time : " + (LapTimertext ? LapTimertext->text : std::string()));
+    DataSaver* data = DataSaver::instance;
+    const Stagedata* stage =
+        data && currentstage >= 1 && currentstage <= static_cast<int>(data->StageData.size())
+            ? data->StageData[static_cast<size_t>(currentstage - 1)].get()
+            : nullptr;
+    const int gold = stage ? goldForDifficulty(stage->GoldReward, currentdifficulty) : -1;
+    if (gold >= 0 && data) {
+        data->Gold += gold;
+        if (GoldText) GoldText->setText("GOLD : " + formatInt(gold));
+    }
+    BTCalculator(currentstage, currentdifficulty, LapTime);
+}
+
+void GameManager::BTCalculator(int CS, int CD, float Time) {
+    DataSaver* data = DataSaver::instance;
+    if (CD == 3 && data) {
+        if (float* best = data->StageBestTime(CS); best && (Time < *best || *best == 0)) {
+            *best = Time;
+            // The report has no callback: a failed report is not retried and keeps the new best.
+            if (GameServices* service = gameServices(world())) {
+                const std::string board = GPGSIds::bestTimeBoardId(world(), CS);
+                if (!board.empty()) service->ReportScore(board, leaderboardScore(Time));
+            }
+        }
+    }
+    if (GoogleCloudSave::instance) GoogleCloudSave::instance->Save();
+}
+
+}  // namespace vesper
