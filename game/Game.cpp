@@ -10,6 +10,7 @@
 #include "game/player/GrabableLedge.h"
 #include "game/player/Player.h"
 #include "game/player/Sensor_Vesper.h"
+#include "game/player/VesperHeroAnimEvents.h"
 #include "game/frontend/urlopen.h"
 
 namespace vesper {
@@ -19,6 +20,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<Player>("Player");
     types.add<Sensor_Vesper>("Sensor_Vesper");
     types.add<GrabableLedge>("GrabableLedge");
+    types.add<VesperHeroAnimEvents>("VesperHeroAnimEvents");
     // data
     types.add<DataSaver>("DataSaver");
     types.add<GoogleCloudSave>("GoogleCloudSave");

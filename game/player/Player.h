@@ -103,11 +103,43 @@ public:
     void SetPositionToClimbPosition();
     void SpawnDustEffect(GameObject* dust, float dustXOffset, float dustYOffset);
 
+    // Timed actions (PlayerRoutines.cpp), started by name.
+    Routine Dash();
+    Routine AccelerationsystemActive();
+    Routine ResetDodgingDelay();
+    Routine FallTimer();
+    Routine JumpPressedReset();
+
+    /// The movement lock: input may not drive the hero while it holds.
+    bool movementLocked() const { return m_disableMovementTimer >= 0; }
+    /// Level x per-level power of mastery skill 1 ... 6; 0 without a data store.
+    float masteryBonus(int skill) const;
+    /// Level of mastery skill 1 ... 6; 0 without a data store.
+    int masteryLevel(int skill) const;
+
+    // The hero's standing body shape and its dodge-slide shape (world units).
+    static constexpr Vec2 kStandingSize{0.4f, 1.2f};
+    static constexpr Vec2 kStandingOffset{0.0f, -0.035f};
+    static constexpr Vec2 kDodgeSize{0.4f, 0.65f};
+    static constexpr Vec2 kDodgeOffset{0.0f, -0.3f};
+
     void awake() override;
     void start() override;
     void update() override;
     void fixedUpdate() override;
     void onDestroy() override;
+
+private:
+    // Joystick deflections of this frame, 0 without a joystick.
+    float stickHorizontal() const;
+    float stickVertical() const;
+    void frameActions(float vertical, float horizontal);
+    void setVelocityX(float vx);
+    void wallSensorsDisable(float seconds);
+    void faceInput();
+    void senseLedge();
+    void animBool(std::string_view name, bool value);
+    void animTrigger(std::string_view name);
 };
 
 }  // namespace vesper
