@@ -92,12 +92,17 @@ void Player::reflect(TypeBuilder<Player>& t) {
         .routine("JumpPressedReset", &Player::JumpPressedReset);
 }
 
-void Player::awake() { instance = this; }
+void Player::awake() {
+    instance = this;
+}
 
-void Player::onDestroy() { instance.clearIf(this); }
+void Player::onDestroy() {
+    instance.clearIf(this);
+}
 
 void Player::start() {
-    if (GameObject* pad = world().findWithTag("GameController")) joystick = pad->getComponentInChildren<Joystick>();
+    if (GameObject* pad = world().findWithTag("GameController"))
+        joystick = pad->getComponentInChildren<Joystick>();
     m_body2d = getComponent<Rigidbody2D>();
     boxCollider2d = getComponent<BoxCollider2D>();
     m_SR = getComponentInChildren<SpriteRenderer>();
@@ -142,7 +147,9 @@ void Player::setVelocityX(float vx) {
     if (m_body2d) m_body2d->setVelocity({vx, m_body2d->velocity().y});
 }
 
-void Player::DisableMovement(float time) { m_disableMovementTimer = time; }
+void Player::DisableMovement(float time) {
+    m_disableMovementTimer = time;
+}
 
 // Dust puffs arrive with the hero's animation events.
 void Player::SpawnDustEffect(GameObject*, float, float) {}

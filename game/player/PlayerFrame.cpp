@@ -14,19 +14,23 @@ namespace vesper {
 
 namespace {
 // Stick deflections (each -1..1) that count as commands.
-constexpr float kStickRun = 0.1f;         // horizontal command
-constexpr float kStickStand = 0.3f;       // a sideways push that ends a crouch
-constexpr float kStickUp = 0.5f;          // climb from a ledge
-constexpr float kStickLetGo = -0.5f;      // let go of a ledge
-constexpr float kStickCrouch = -0.75f;    // crouch; with a jump press, drop through a platform
-constexpr float kClimbLock = 0.42857143f; // seconds: the climb animation's 3/7 s
-constexpr float kHurtLock = 0.25f;        // seconds
-constexpr float kJumpSensorGap = 0.2f;    // seconds the ground sensor is blind after a take-off
+constexpr float kStickRun = 0.1f;          // horizontal command
+constexpr float kStickStand = 0.3f;        // a sideways push that ends a crouch
+constexpr float kStickUp = 0.5f;           // climb from a ledge
+constexpr float kStickLetGo = -0.5f;       // let go of a ledge
+constexpr float kStickCrouch = -0.75f;     // crouch; with a jump press, drop through a platform
+constexpr float kClimbLock = 0.42857143f;  // seconds: the climb animation's 3/7 s
+constexpr float kHurtLock = 0.25f;         // seconds
+constexpr float kJumpSensorGap = 0.2f;     // seconds the ground sensor is blind after a take-off
 constexpr Vec3 kRespawnPoint{-71.46f, 0.36f, 0};
 }  // namespace
 
-float Player::stickHorizontal() const { return joystick ? joystick->horizontal() : 0.0f; }
-float Player::stickVertical() const { return joystick ? joystick->vertical() : 0.0f; }
+float Player::stickHorizontal() const {
+    return joystick ? joystick->horizontal() : 0.0f;
+}
+float Player::stickVertical() const {
+    return joystick ? joystick->vertical() : 0.0f;
+}
 
 void Player::update() {
     const Input& in = world().input();
@@ -42,8 +46,8 @@ void Player::update() {
     }
 
     // Drop through a one-way platform: "s", or a jump press with the stick held down.
-    if ((in.getKeyDown("s") || (vertical <= kStickCrouch && JumpPressed)) && !m_ledgeGrab && !m_ledgeClimb &&
-        !m_wallSlide && m_grounded && OnPlatForm) {
+    if ((in.getKeyDown("s") || (vertical <= kStickCrouch && JumpPressed)) && !m_ledgeGrab &&
+        !m_ledgeClimb && !m_wallSlide && m_grounded && OnPlatForm) {
         animBool("PlatformJumpDown", true);
         startRoutine("FallTimer");
     }
@@ -63,7 +67,8 @@ void Player::update() {
 
     if (in.getKeyDown("space")) JumpMobile();
 
-    if (!m_dodging && !m_dashing && !m_ledgeGrab && !m_ledgeClimb && !m_crouching && !movementLocked()) {
+    if (!m_dodging && !m_dashing && !m_ledgeGrab && !m_ledgeClimb && !m_crouching &&
+        !movementLocked()) {
         // Against the facing side the hero moves at half speed until the physics step turns it.
         const float c = m_moving ? 1.0f : 0.5f;
         float top = m_maxSpeed + masteryBonus(3);
@@ -72,7 +77,8 @@ void Player::update() {
     }
 
     if (m_body2d && m_animator) m_animator->setFloat("AirSpeedY", m_body2d->velocity().y);
-    if (m_animator && m_animator->layerCount() > 1) m_animator->setLayerWeight(1, m_hideSword ? 1.0f : 0.0f);
+    if (m_animator && m_animator->layerCount() > 1)
+        m_animator->setLayerWeight(1, m_hideSword ? 1.0f : 0.0f);
 
     if (in.getKey("e") && canDash) startRoutine("Dash");
 
@@ -86,8 +92,8 @@ void Player::frameActions(float vertical, float horizontal) {
     bool walking = false;
     if (m_laying) {
         animTrigger("laying");
-    } else if (in.getKeyDown("left shift") && m_grounded && !m_dashing && !m_dodging && !m_ledgeGrab &&
-               !m_ledgeClimb && Gamestarted) {
+    } else if (in.getKeyDown("left shift") && m_grounded && !m_dashing && !m_dodging &&
+               !m_ledgeGrab && !m_ledgeClimb && Gamestarted) {
         startRoutine("ResetDodgingDelay");
     } else if ((in.getKeyDown("w") || vertical >= kStickUp) && m_ledgeGrab) {
         DisableWallSensors();
@@ -97,13 +103,14 @@ void Player::frameActions(float vertical, float horizontal) {
         animTrigger("LedgeClimb");
     } else if ((in.getKey("s") || vertical <= kStickLetGo) && m_ledgeGrab) {
         DisableWallSensors();
-    } else if ((in.getKey("s") || vertical <= kStickCrouch) && m_grounded && !m_dashing && !m_dodging &&
-               !m_ledgeGrab && !m_ledgeClimb) {
+    } else if ((in.getKey("s") || vertical <= kStickCrouch) && m_grounded && !m_dashing &&
+               !m_dodging && !m_ledgeGrab && !m_ledgeClimb) {
         m_crouching = true;
         animBool("Crouching", true);
         if (m_body2d) setVelocityX(m_body2d->velocity().x * 0.5f);  // a skid to a stop while held
     } else if (in.getKeyUp("s") || vertical == 0 ||
-               ((horizontal >= kStickStand || horizontal <= -kStickStand || vertical > kStickCrouch) &&
+               ((horizontal >= kStickStand || horizontal <= -kStickStand ||
+                 vertical > kStickCrouch) &&
                 m_crouching)) {
         m_crouching = false;
         animBool("Crouching", false);
@@ -122,8 +129,8 @@ void Player::JumpMobile() {
     startRoutine("JumpPressedReset");
     if (!m_grounded && !m_wallSlide) return;
     // A press with the stick held down stays remembered for the drop-through test.
-    if (stickVertical() <= kStickCrouch || m_dashing || m_dodging || m_ledgeGrab || m_ledgeClimb || m_crouching ||
-        movementLocked() || !Gamestarted)
+    if (stickVertical() <= kStickCrouch || m_dashing || m_dodging || m_ledgeGrab || m_ledgeClimb ||
+        m_crouching || movementLocked() || !Gamestarted)
         return;
     if (!m_body2d) return;
 

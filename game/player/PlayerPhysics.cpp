@@ -17,18 +17,22 @@
 namespace vesper {
 
 namespace {
-constexpr float kPlatformCast = 0.5f;     // world units below the body box
-constexpr float kDownRay = 2.0f;          // portal, wave, ground and slide rays, world units
-constexpr float kLedgeRay = 1.0f;         // world units down from beside the upper wall sensor
-constexpr float kLedgeReach = 0.2f;       // world units beyond the upper wall sensor
+constexpr float kPlatformCast = 0.5f;  // world units below the body box
+constexpr float kDownRay = 2.0f;       // portal, wave, ground and slide rays, world units
+constexpr float kLedgeRay = 1.0f;      // world units down from beside the upper wall sensor
+constexpr float kLedgeReach = 0.2f;    // world units beyond the upper wall sensor
 constexpr float kSlideGravity = 5.0f;
-constexpr float kEffectBehind = 0.5f;     // world units between the body and the acceleration effect
-constexpr float kWallExitGap = 0.8f;      // seconds the wall sensors are blind after leaving a wall
+constexpr float kEffectBehind = 0.5f;  // world units between the body and the acceleration effect
+constexpr float kWallExitGap = 0.8f;   // seconds the wall sensors are blind after leaving a wall
 constexpr float kClimbDoneGap = 0.21428572f;  // seconds (3/14) after a finished climb
 
-Vec2 xy(Vec3 v) { return {v.x, v.y}; }
+Vec2 xy(Vec3 v) {
+    return {v.x, v.y};
+}
 
-bool touching(const Sensor_Vesper* s) { return s && s->State(); }
+bool touching(const Sensor_Vesper* s) {
+    return s && s->State();
+}
 }  // namespace
 
 void Player::fixedUpdate() {
@@ -37,7 +41,8 @@ void Player::fixedUpdate() {
 
     if (boxCollider2d) {
         const Bounds2D box = boxCollider2d->bounds();
-        OnPlatForm = static_cast<bool>(physics->boxcast(box.center, box.size, 0, {0, -1}, kPlatformCast, Platform));
+        OnPlatForm = static_cast<bool>(
+            physics->boxcast(box.center, box.size, 0, {0, -1}, kPlatformCast, Platform));
     }
 
     // The rays follow the hero's own down, which is world down while its rotation stays fixed.
@@ -78,7 +83,8 @@ void Player::fixedUpdate() {
     const bool r1 = m_wallSensorR1->State(), r2 = m_wallSensorR2->State();
     const bool l1 = m_wallSensorL1->State(), l2 = m_wallSensorL2->State();
     const bool wasSliding = m_wallSlide;
-    m_wallSlide = !m_grounded && ((r1 && r2 && m_facingDirection == 1) || (l1 && l2 && m_facingDirection == -1));
+    m_wallSlide = !m_grounded &&
+                  ((r1 && r2 && m_facingDirection == 1) || (l1 && l2 && m_facingDirection == -1));
     animBool("WallSlide", m_wallSlide);
     if (wasSliding && !m_wallSlide) hero::stopSound("WallSlide");
 
@@ -93,11 +99,13 @@ void Player::faceInput() {
     if (m_SR) m_SR->flipX = left;
     // Mirrored effects point back along the hero's way.
     const Vec3 turn{0, left ? 180.0f : 0.0f, 0};
-    for (Component* fx : {Dashparticle, DashparticleR, DashparticleG, DashparticleY, DashparticleRGB, Dashparticle2})
+    for (Component* fx : {Dashparticle, DashparticleR, DashparticleG, DashparticleY,
+                          DashparticleRGB, Dashparticle2})
         if (fx) fx->transform().setLocalEulerAngles(turn);
     if (Dashparticle2) {
         const Vec3 body = Body ? Body->transform().position() : transform().position();
-        Dashparticle2->transform().setPosition({body.x + (left ? kEffectBehind : -kEffectBehind), body.y, 0});
+        Dashparticle2->transform().setPosition(
+            {body.x + (left ? kEffectBehind : -kEffectBehind), body.y, 0});
     }
     m_facingDirection = left ? -1 : 1;
 }
@@ -117,7 +125,8 @@ void Player::senseLedge() {
                 m_body2d->setGravityScale(0);
             }
             const Vec3 base = hit.object->transform().position();
-            m_climbPosition = {base.x + ledge->topClimbPosition.x, base.y + ledge->topClimbPosition.y, base.z};
+            m_climbPosition = {base.x + ledge->topClimbPosition.x,
+                               base.y + ledge->topClimbPosition.y, base.z};
             const Vec2 hang = right ? ledge->leftGrabPosition : ledge->rightGrabPosition;
             transform().setPosition({base.x + hang.x, base.y + hang.y, base.z});
         }

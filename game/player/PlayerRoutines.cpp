@@ -11,27 +11,39 @@
 namespace vesper {
 
 namespace {
-constexpr float kDashTime = 0.075f;          // seconds of the burst
-constexpr float kAfterDashGravity = 2.0f;    // gravity scale when a dash ends
-constexpr float kAccelerationTime = 0.5f;    // seconds of the speed bonus after a dash
-constexpr float kDodgeTime = 0.75f;          // seconds of the small body
+constexpr float kDashTime = 0.075f;        // seconds of the burst
+constexpr float kAfterDashGravity = 2.0f;  // gravity scale when a dash ends
+constexpr float kAccelerationTime = 0.5f;  // seconds of the speed bonus after a dash
+constexpr float kDodgeTime = 0.75f;        // seconds of the small body
 constexpr int kDefaultDashColour = 1;
 }  // namespace
 
 Routine Player::Dash() {
-    if (m_wallSlide || m_dodging || m_ledgeGrab || m_ledgeClimb || m_crouching || movementLocked() || !Gamestarted)
+    if (m_wallSlide || m_dodging || m_ledgeGrab || m_ledgeClimb || m_crouching ||
+        movementLocked() || !Gamestarted)
         co_return;  // refused: no cooldown is spent
 
     const int colour = DataSaver::instance ? DataSaver::instance->currentdash : kDefaultDashColour;
     Component* burst = nullptr;
     GameObject* trail = nullptr;
     switch (colour) {
-        case 1: burst = Dashparticle, trail = DashTrail; break;
-        case 2: burst = DashparticleR, trail = DashTrailR; break;
-        case 3: burst = DashparticleG, trail = DashTrailG; break;
-        case 4: burst = DashparticleY, trail = DashTrailY; break;
-        case 5: burst = DashparticleRGB, trail = DashTrailRGB; break;
-        default: break;  // an unknown colour dashes without an effect
+        case 1:
+            burst = Dashparticle, trail = DashTrail;
+            break;
+        case 2:
+            burst = DashparticleR, trail = DashTrailR;
+            break;
+        case 3:
+            burst = DashparticleG, trail = DashTrailG;
+            break;
+        case 4:
+            burst = DashparticleY, trail = DashTrailY;
+            break;
+        case 5:
+            burst = DashparticleRGB, trail = DashTrailRGB;
+            break;
+        default:
+            break;  // an unknown colour dashes without an effect
     }
     hero::playEffect(burst);
     if (trail) trail->setActive(true);
