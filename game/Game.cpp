@@ -13,6 +13,7 @@
 #include "game/run/GameManager.h"
 #include "game/player/Player.h"
 #include "game/player/Sensor_Vesper.h"
+#include "game/player/VesperHeroAnimEvents.h"
 #include "game/frontend/urlopen.h"
 
 namespace vesper {
@@ -24,6 +25,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<Player>("Player");
     types.add<Sensor_Vesper>("Sensor_Vesper");
     types.add<GrabableLedge>("GrabableLedge");
+    types.add<VesperHeroAnimEvents>("VesperHeroAnimEvents");
     // data
     types.add<DataSaver>("DataSaver");
     types.add<GoogleCloudSave>("GoogleCloudSave");

@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Joystick.h"
+#include "game/data/DataSaver.h"
 #include "game/player/Sensor_Vesper.h"
 
 namespace vesper {
@@ -83,15 +84,25 @@ void Player::reflect(TypeBuilder<Player>& t) {
         .op("DisableMovement", &Player::DisableMovement)
         .op("ResetDodging", &Player::ResetDodging)
         .op("DisableWallSensors", &Player::DisableWallSensors)
-        .op("SetPositionToClimbPosition", &Player::SetPositionToClimbPosition);
+        .op("SetPositionToClimbPosition", &Player::SetPositionToClimbPosition)
+        .routine("Dash", &Player::Dash)
+        .routine("AccelerationsystemActive", &Player::AccelerationsystemActive)
+        .routine("ResetDodgingDelay", &Player::ResetDodgingDelay)
+        .routine("FallTimer", &Player::FallTimer)
+        .routine("JumpPressedReset", &Player::JumpPressedReset);
 }
 
-void Player::awake() { instance = this; }
+void Player::awake() {
+    instance = this;
+}
 
-void Player::onDestroy() { instance.clearIf(this); }
+void Player::onDestroy() {
+    instance.clearIf(this);
+}
 
 void Player::start() {
-    if (GameObject* pad = world().findWithTag("GameController")) joystick = pad->getComponentInChildren<Joystick>();
+    if (GameObject* pad = world().findWithTag("GameController"))
+        joystick = pad->getComponentInChildren<Joystick>();
     m_body2d = getComponent<Rigidbody2D>();
     boxCollider2d = getComponent<BoxCollider2D>();
     m_SR = getComponentInChildren<SpriteRenderer>();
@@ -111,18 +122,36 @@ void Player::start() {
     m_dodgeForce = 8;
 }
 
-// The frame step, the physics step, the routines and the animation events live in their own
-// files; until they land the hero stands still.
-void Player::update() {}
-void Player::fixedUpdate() {}
-void Player::JumpMobile() {}
-void Player::MobileDash() {}
-void Player::MobileSlide() {}
-void Player::Hurt() {}
-void Player::RespawnHero() {}
-void Player::DisableMovement(float time) { m_disableMovementTimer = time; }
-void Player::DisableWallSensors() {}
-void Player::SetPositionToClimbPosition() {}
+float Player::masteryBonus(int skill) const {
+    DataSaver* store = DataSaver::instance;
+    if (!store || skill < 1 || static_cast<size_t>(skill) > store->SkillData.size()) return 0;
+    const Skilldata* record = store->SkillData[static_cast<size_t>(skill - 1)].get();
+    return record ? record->power * static_cast<float>(masteryLevel(skill)) : 0;
+}
+
+int Player::masteryLevel(int skill) const {
+    DataSaver* store = DataSaver::instance;
+    const int* level = store ? store->Mastery(skill) : nullptr;
+    return level ? *level : 0;
+}
+
+void Player::animBool(std::string_view name, bool value) {
+    if (m_animator) m_animator->setBool(name, value);
+}
+
+void Player::animTrigger(std::string_view name) {
+    if (m_animator) m_animator->setTrigger(name);
+}
+
+void Player::setVelocityX(float vx) {
+    if (m_body2d) m_body2d->setVelocity({vx, m_body2d->velocity().y});
+}
+
+void Player::DisableMovement(float time) {
+    m_disableMovementTimer = time;
+}
+
+// Dust puffs arrive with the hero's animation events.
 void Player::SpawnDustEffect(GameObject*, float, float) {}
 
 }  // namespace vesper

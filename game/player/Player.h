@@ -22,30 +22,31 @@ public:
     static void reflect(TypeBuilder<Player>& t);
 
     // Tuning and editor references, in declared order.
-    float originalgravity = 2;              ///< gravity scale at start and whenever the ground ray hits
-    LayerMask Platform;                     ///< one-way platforms the hero can drop through
-    LayerMask SlideableObject;              ///< surfaces that make the hero slide
-    LayerMask GroundLayer;                  ///< ground under the downward ray
-    LayerMask LedgeLayer;                   ///< grabbable ledges
-    LayerMask PortalLayer;                  ///< the goal portal
-    LayerMask WaveLayer;                    ///< the deadly wave
-    static inline float waiting = 0.3f;     ///< seconds a jump press is remembered; drop-through time
-    float MaximumAmountOfWallJump = 999;    ///< wall jumps allowed between two ground contacts
-    float AmountOfWallJump = 0;             ///< wall jumps left
-    float m_runSpeed = 4.5f;                ///< top running speed, units/s
-    float m_walkSpeed = 2;                  ///< top walking speed, units/s
-    float m_jumpForce = 7.5f;               ///< take-off speed; 12 from start on
-    float m_dodgeForce = 8;                 ///< dodge-slide and surface-slide speed, units/s
-    float m_dashForce = 35;                 ///< dash speed: 35 + dash-force mastery, every frame
-    bool m_hideSword = false;               ///< weight of animation layer 1
-    Component* Win = nullptr;               ///< particle effect played on a win
-    Component* Dashparticle = nullptr;      ///< dash effects per dash colour; Dashparticle2 follows a dash
+    float originalgravity = 2;  ///< gravity scale at start and whenever the ground ray hits
+    LayerMask Platform;         ///< one-way platforms the hero can drop through
+    LayerMask SlideableObject;  ///< surfaces that make the hero slide
+    LayerMask GroundLayer;      ///< ground under the downward ray
+    LayerMask LedgeLayer;       ///< grabbable ledges
+    LayerMask PortalLayer;      ///< the goal portal
+    LayerMask WaveLayer;        ///< the deadly wave
+    static inline float waiting = 0.3f;   ///< seconds a jump press is remembered; drop-through time
+    float MaximumAmountOfWallJump = 999;  ///< wall jumps allowed between two ground contacts
+    float AmountOfWallJump = 0;           ///< wall jumps left
+    float m_runSpeed = 4.5f;              ///< top running speed, units/s
+    float m_walkSpeed = 2;                ///< top walking speed, units/s
+    float m_jumpForce = 7.5f;             ///< take-off speed; 12 from start on
+    float m_dodgeForce = 8;               ///< dodge-slide and surface-slide speed, units/s
+    float m_dashForce = 35;               ///< dash speed: 35 + dash-force mastery, every frame
+    bool m_hideSword = false;             ///< weight of animation layer 1
+    Component* Win = nullptr;             ///< particle effect played on a win
+    Component* Dashparticle =
+        nullptr;  ///< dash effects per dash colour; Dashparticle2 follows a dash
     Component* Dashparticle2 = nullptr;
     Component* DashparticleR = nullptr;
     Component* DashparticleG = nullptr;
     Component* DashparticleY = nullptr;
     Component* DashparticleRGB = nullptr;
-    GameObject* DashTrail = nullptr;        ///< trails per dash colour, shown only during a dash
+    GameObject* DashTrail = nullptr;  ///< trails per dash colour, shown only during a dash
     GameObject* DashTrailR = nullptr;
     GameObject* DashTrailG = nullptr;
     GameObject* DashTrailY = nullptr;
@@ -80,15 +81,15 @@ public:
     float m_disableMovementTimer = 0;  ///< movement lock holds while >= 0 (seconds)
     float m_gravity = 0;
     float m_maxSpeed = 4.5f;
-    bool Gamestarted = false;          ///< a stage run is live
+    bool Gamestarted = false;  ///< a stage run is live
     bool AccelerationSystem = false;
     bool OnPlatForm = false;
     AssetRef<PhysicsMaterial2D> WithFriction;
     AssetRef<PhysicsMaterial2D> NoFriction;
     BoxCollider2D* boxCollider2d = nullptr;
-    GameObject* Body = nullptr;        ///< the body point, for effects and hazards
+    GameObject* Body = nullptr;  ///< the body point, for effects and hazards
     Joystick* joystick = nullptr;
-    float inputRaw = 0;                ///< this frame's horizontal command: -1, 0 or +1
+    float inputRaw = 0;  ///< this frame's horizontal command: -1, 0 or +1
 
     // Touch-button operations and calls from other components.
     void JumpMobile();
@@ -103,11 +104,43 @@ public:
     void SetPositionToClimbPosition();
     void SpawnDustEffect(GameObject* dust, float dustXOffset, float dustYOffset);
 
+    // Timed actions (PlayerRoutines.cpp), started by name.
+    Routine Dash();
+    Routine AccelerationsystemActive();
+    Routine ResetDodgingDelay();
+    Routine FallTimer();
+    Routine JumpPressedReset();
+
+    /// The movement lock: input may not drive the hero while it holds.
+    bool movementLocked() const { return m_disableMovementTimer >= 0; }
+    /// Level x per-level power of mastery skill 1 ... 6; 0 without a data store.
+    float masteryBonus(int skill) const;
+    /// Level of mastery skill 1 ... 6; 0 without a data store.
+    int masteryLevel(int skill) const;
+
+    // The hero's standing body shape and its dodge-slide shape (world units).
+    static constexpr Vec2 kStandingSize{0.4f, 1.2f};
+    static constexpr Vec2 kStandingOffset{0.0f, -0.035f};
+    static constexpr Vec2 kDodgeSize{0.4f, 0.65f};
+    static constexpr Vec2 kDodgeOffset{0.0f, -0.3f};
+
     void awake() override;
     void start() override;
     void update() override;
     void fixedUpdate() override;
     void onDestroy() override;
+
+private:
+    // Joystick deflections of this frame, 0 without a joystick.
+    float stickHorizontal() const;
+    float stickVertical() const;
+    void frameActions(float vertical, float horizontal);
+    void setVelocityX(float vx);
+    void wallSensorsDisable(float seconds);
+    void faceInput();
+    void senseLedge();
+    void animBool(std::string_view name, bool value);
+    void animTrigger(std::string_view name);
 };
 
 }  // namespace vesper

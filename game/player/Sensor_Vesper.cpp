@@ -26,6 +26,8 @@ void Sensor_Vesper::onTriggerExit(Collider2D& other) {
     if (isSolidSurface(other)) --m_ColCount;
 }
 
-void Sensor_Vesper::update() { m_DisableTimer -= time().deltaTime; }
+void Sensor_Vesper::update() {
+    m_DisableTimer -= time().deltaTime;
+}
 
 }  // namespace vesper

@@ -9,8 +9,8 @@ class Sensor_Vesper : public Component {
 public:
     static void reflect(TypeBuilder<Sensor_Vesper>& t);
 
-    int m_ColCount = 0;          ///< solid colliders overlapping the sensor
-    float m_DisableTimer = 0;    ///< seconds; no contact is reported while above 0
+    int m_ColCount = 0;        ///< solid colliders overlapping the sensor
+    float m_DisableTimer = 0;  ///< seconds; no contact is reported while above 0
 
     /// Contact: true when not disabled and something solid overlaps.
     bool State() const { return m_DisableTimer <= 0 && m_ColCount > 0; }

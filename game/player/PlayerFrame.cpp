@@ -1,0 +1,189 @@
+// The hero's frame step: input to a horizontal command, speed, stance and the action chain; the
+// jump and wall jump; the touch-button operations.
+#include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Joystick.h"
+#include "game/player/Player.h"
+#include "game/player/Sensor_Vesper.h"
+
+namespace vesper {
+
+namespace {
+// Stick deflections (each -1..1) that count as commands.
+constexpr float kStickRun = 0.1f;          // horizontal command
+constexpr float kStickStand = 0.3f;        // a sideways push that ends a crouch
+constexpr float kStickUp = 0.5f;           // climb from a ledge
+constexpr float kStickLetGo = -0.5f;       // let go of a ledge
+constexpr float kStickCrouch = -0.75f;     // crouch; with a jump press, drop through a platform
+constexpr float kClimbLock = 0.42857143f;  // seconds: the climb animation's 3/7 s
+constexpr float kHurtLock = 0.25f;         // seconds
+constexpr float kJumpSensorGap = 0.2f;     // seconds the ground sensor is blind after a take-off
+constexpr Vec3 kRespawnPoint{-71.46f, 0.36f, 0};
+}  // namespace
+
+float Player::stickHorizontal() const {
+    return joystick ? joystick->horizontal() : 0.0f;
+}
+float Player::stickVertical() const {
+    return joystick ? joystick->vertical() : 0.0f;
+}
+
+void Player::update() {
+    const Input& in = world().input();
+    const float horizontal = stickHorizontal();
+    const float vertical = stickVertical();
+
+    m_dashForce = 35 + masteryBonus(2);
+    if (!m_moving && m_animator) m_animator->setInteger("AnimState", 0);
+    if (m_grounded) {
+        AmountOfWallJump = MaximumAmountOfWallJump;
+        m_rightwalljump = false;
+        m_leftwalljump = false;
+    }
+
+    // Drop through a one-way platform: "s", or a jump press with the stick held down.
+    if ((in.getKeyDown("s") || (vertical <= kStickCrouch && JumpPressed)) && !m_ledgeGrab &&
+        !m_ledgeClimb && !m_wallSlide && m_grounded && OnPlatForm) {
+        animBool("PlatformJumpDown", true);
+        startRoutine("FallTimer");
+    }
+
+    m_disableMovementTimer -= time().deltaTime;
+
+    if ((horizontal >= kStickRun || in.getKey("d")) && !m_leftwalljump && Gamestarted)
+        inputRaw = 1;
+    else if ((horizontal <= -kStickRun || in.getKey("a")) && !m_rightwalljump && Gamestarted)
+        inputRaw = -1;
+    else
+        inputRaw = 0;
+
+    m_moving = !movementLocked() && !m_laying && inputRaw != 0 &&
+               static_cast<int>(inputRaw) == m_facingDirection;
+    if (m_body2d) m_body2d->setMaterial(m_moving ? NoFriction : WithFriction);
+
+    if (in.getKeyDown("space")) JumpMobile();
+
+    if (!m_dodging && !m_dashing && !m_ledgeGrab && !m_ledgeClimb && !m_crouching &&
+        !movementLocked()) {
+        // Against the facing side the hero moves at half speed until the physics step turns it.
+        const float c = m_moving ? 1.0f : 0.5f;
+        float top = m_maxSpeed + masteryBonus(3);
+        if (AccelerationSystem) top += masteryBonus(4);
+        setVelocityX(c * inputRaw * top);
+    }
+
+    if (m_body2d && m_animator) m_animator->setFloat("AirSpeedY", m_body2d->velocity().y);
+    if (m_animator && m_animator->layerCount() > 1)
+        m_animator->setLayerWeight(1, m_hideSword ? 1.0f : 0.0f);
+
+    if (in.getKey("e") && canDash) startRoutine("Dash");
+
+    frameActions(vertical, horizontal);
+}
+
+// The action chain: the first branch that applies runs. Only a moving frame that reaches the last
+// branch may walk; every other moving frame runs.
+void Player::frameActions(float vertical, float horizontal) {
+    const Input& in = world().input();
+    bool walking = false;
+    if (m_laying) {
+        animTrigger("laying");
+    } else if (in.getKeyDown("left shift") && m_grounded && !m_dashing && !m_dodging &&
+               !m_ledgeGrab && !m_ledgeClimb && Gamestarted) {
+        startRoutine("ResetDodgingDelay");
+    } else if ((in.getKeyDown("w") || vertical >= kStickUp) && m_ledgeGrab) {
+        DisableWallSensors();
+        m_ledgeClimb = true;
+        if (m_body2d) m_body2d->setGravityScale(0);
+        m_disableMovementTimer = kClimbLock;
+        animTrigger("LedgeClimb");
+    } else if ((in.getKey("s") || vertical <= kStickLetGo) && m_ledgeGrab) {
+        DisableWallSensors();
+    } else if ((in.getKey("s") || vertical <= kStickCrouch) && m_grounded && !m_dashing &&
+               !m_dodging && !m_ledgeGrab && !m_ledgeClimb) {
+        m_crouching = true;
+        animBool("Crouching", true);
+        if (m_body2d) setVelocityX(m_body2d->velocity().x * 0.5f);  // a skid to a stop while held
+    } else if (in.getKeyUp("s") || vertical == 0 ||
+               ((horizontal >= kStickStand || horizontal <= -kStickStand ||
+                 vertical > kStickCrouch) &&
+                m_crouching)) {
+        m_crouching = false;
+        animBool("Crouching", false);
+    } else {
+        if (!m_moving) return;
+        walking = in.getKey("left ctrl");
+    }
+
+    if (m_moving) {
+        if (m_animator) m_animator->setInteger("AnimState", 1);
+        m_maxSpeed = walking ? m_walkSpeed : m_runSpeed;
+    }
+}
+
+void Player::JumpMobile() {
+    startRoutine("JumpPressedReset");
+    if (!m_grounded && !m_wallSlide) return;
+    // A press with the stick held down stays remembered for the drop-through test.
+    if (stickVertical() <= kStickCrouch || m_dashing || m_dodging || m_ledgeGrab || m_ledgeClimb ||
+        m_crouching || movementLocked() || !Gamestarted)
+        return;
+    if (!m_body2d) return;
+
+    auto takeOff = [this] {
+        animTrigger("Jump");
+        m_grounded = false;
+        animBool("Grounded", false);
+        if (m_groundSensor) m_groundSensor->Disable(kJumpSensorGap);
+        JumpPressed = false;
+    };
+
+    if (!m_wallSlide) {
+        m_body2d->setVelocity({m_body2d->velocity().x, m_jumpForce + masteryBonus(5)});
+        takeOff();
+        return;
+    }
+    if (AmountOfWallJump <= 0) return;
+    m_leftwalljump = false;
+    m_rightwalljump = false;
+    m_body2d->setVelocity({m_jumpForce * static_cast<float>(-m_facingDirection), m_jumpForce});
+    m_facingDirection = -m_facingDirection;
+    if (m_SR) m_SR->flipX = !m_SR->flipX;
+    takeOff();
+    AmountOfWallJump -= 1;
+    // Input back toward the wall is ignored until the hero is grounded again.
+    if (m_facingDirection == -1) {
+        log::info("left wall jump");
+        m_leftwalljump = true;
+    } else {
+        log::info("right wall jump");
+        m_rightwalljump = true;
+    }
+}
+
+void Player::MobileDash() {
+    if (canDash) startRoutine("Dash");
+}
+
+void Player::MobileSlide() {
+    if (m_grounded && !m_dashing && !m_dodging && !m_ledgeGrab && !m_ledgeClimb && Gamestarted)
+        startRoutine("ResetDodgingDelay");
+}
+
+void Player::Hurt() {
+    animTrigger("Hurt");
+    m_disableMovementTimer = kHurtLock;
+    DisableWallSensors();
+    m_dodging = false;
+}
+
+void Player::RespawnHero() {
+    transform().setPosition(kRespawnPoint);
+    if (m_animator) m_animator->rebind();
+}
+
+}  // namespace vesper

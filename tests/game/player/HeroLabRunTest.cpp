@@ -1,0 +1,114 @@
+// The hero's moves played from committed input files through the game binary in the HeroLab
+// scene: each run must put the hero where the move ends.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/reflect/Reflect.h"
+#include "tests/support/Harness.h"
+
+namespace vesper {
+namespace {
+
+struct Place {
+    int frame;
+    float xMin, xMax, yMin, yMax;
+    const char* flag = nullptr;  ///< a Player flag that must be set then
+};
+
+struct Case {
+    const char* file;
+    std::vector<Place> places;
+};
+
+/// Hero's dumps by frame, from one headless run.
+std::map<int, Json> runHero(const std::string& input, const std::vector<Place>& places,
+                            std::string& log) {
+    std::string cmd = std::string(VESPER_BINARY) + " --headless --scene HeroLab --input " + input;
+    int last = 0;
+    for (const Place& p : places) {
+        cmd += " --dump-at " + std::to_string(p.frame);
+        last = std::max(last, p.frame);
+    }
+    cmd += " --frames " + std::to_string(last + 1) + " 2>&1";
+    std::string out;
+    if (FILE* p = popen(cmd.c_str(), "r")) {
+        std::array<char, 8192> buf{};
+        size_t n;
+        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+        const int status = pclose(p);
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+            log = "exit status " + std::to_string(status) + "\n";
+    }
+    std::map<int, Json> hero;
+    size_t at = 0;
+    while ((at = out.find("{\"frame\"", at)) != std::string::npos) {
+        const size_t end = out.find('\n', at);
+        const Json dump = Json::parse(out.substr(at, end - at));
+        for (const auto& o : dump["objects"])
+            if (o["path"] == "Hero") hero[dump["frame"].get<int>()] = o;
+        at = end;
+    }
+    for (size_t i = 0; i < out.size(); i = out.find('\n', i) + 1) {
+        if (out.compare(i, 8, "warning:") == 0 || out.compare(i, 6, "error:") == 0)
+            log += out.substr(i, out.find('\n', i) - i) + "\n";
+        if (out.find('\n', i) == std::string::npos) break;
+    }
+    return hero;
+}
+
+class HeroLabRun : public ::testing::TestWithParam<Case> {};
+
+TEST_P(HeroLabRun, EndsWhereTheMoveLeadsTo) {
+    const Case& c = GetParam();
+    std::string log;
+    const auto hero = runHero(test::fixturePath(c.file), c.places, log);
+    EXPECT_EQ(log, "");
+    for (const Place& p : c.places) {
+        SCOPED_TRACE("frame " + std::to_string(p.frame));
+        auto it = hero.find(p.frame);
+        ASSERT_NE(it, hero.end());
+        const float x = it->second["position"][0].get<float>();
+        const float y = it->second["position"][1].get<float>();
+        EXPECT_GE(x, p.xMin);
+        EXPECT_LE(x, p.xMax);
+        EXPECT_GE(y, p.yMin);
+        EXPECT_LE(y, p.yMax);
+        if (p.flag) {
+            EXPECT_EQ(it->second["components"]["Player"][p.flag], true) << p.flag;
+        }
+    }
+}
+
+// The hero stands with its centre 0.645 above what it stands on.
+INSTANTIATE_TEST_SUITE_P(
+    Moves, HeroLabRun,
+    ::testing::Values(
+        // 12^2 / (2 x 19.62) = 3.67 units up (3.55 in 50 Hz steps), then back on the ground.
+        Case{"herolab_jump.txt",
+             {{47, -0.01f, 0.01f, 4.1f, 4.35f}, {120, -0.01f, 0.01f, 0.64f, 0.66f, "m_grounded"}}},
+        // Up the shaft by two wall jumps and onto the tall block's top (y 6).
+        Case{"herolab_walljump.txt",
+             {{170, 6.0f, 6.4f, 5.5f, 7.5f, "m_wallSlide"},
+              {299, 8.5f, 12.0f, 6.63f, 6.67f, "m_grounded"}}},
+        // Hanging below the corner at (-10, 4), then standing on the block.
+        Case{"herolab_ledge.txt",
+             {{205, -9.71f, -9.69f, 3.38f, 3.39f, "m_ledgeGrab"},
+              {260, -10.4f, -10.2f, 4.64f, 4.67f, "m_grounded"}}},
+        // On the platform (top 2.5), then through it to the ground below.
+        Case{"herolab_drop.txt",
+             {{150, -7.0f, -4.0f, 3.13f, 3.16f, "OnPlatForm"},
+              {259, -7.0f, -4.0f, 0.64f, 0.66f, "m_grounded"}}}),
+    [](const ::testing::TestParamInfo<Case>& param) {
+        std::string name = param.param.file;
+        name = name.substr(8, name.find('.') - 8);  // "herolab_" ... ".txt"
+        return name;
+    });
+
+}  // namespace
+}  // namespace vesper

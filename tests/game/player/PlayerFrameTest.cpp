@@ -1,0 +1,186 @@
+// The hero's frame step and jumps, driven with keys and the on-screen joystick.
+#include <algorithm>
+
+#include "tests/game/player/HeroRoom.h"
+
+namespace vesper::test {
+namespace {
+
+class PlayerFrame : public HeroRoom {};
+
+struct CommandCase {
+    float stickX;
+    bool right, left;  // "d" and "a" held
+    bool started;
+    float inputRaw;
+};
+
+TEST_F(PlayerFrame, HorizontalCommandThresholdsRightWinsAndNothingBeforeTheRun) {
+    const CommandCase cases[] = {
+        {0.1f, false, false, true, 1},   {0.09f, false, false, true, 0},
+        {-0.1f, false, false, true, -1}, {-0.09f, false, false, true, 0},
+        {0, true, true, true, 1},        {-1, true, false, true, 1},
+        {1, true, false, false, 0},      {0, false, true, false, 0},
+    };
+    build();
+    for (const CommandCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << "stick " << c.stickX << " d " << c.right << " a "
+                                        << c.left << " started " << c.started);
+        hero->Gamestarted = c.started;
+        stick(c.stickX, 0);
+        if (c.right) w.press("d");
+        if (c.left) w.press("a");
+        w.step(1);
+        EXPECT_EQ(hero->inputRaw, c.inputRaw);
+        if (c.inputRaw == 0) {
+            EXPECT_EQ(body->velocity().x, 0);
+        }
+        w.release("d");
+        w.release("a");
+        stick(0, 0);
+        w.step(1);
+    }
+}
+
+TEST_F(PlayerFrame, ReleasingStopsAtOnceOnTheFrictionMaterial) {
+    build();
+    w.press("d");
+    w.step(20);
+    EXPECT_FLOAT_EQ(body->velocity().x, 4.5f);
+    EXPECT_EQ(body->material().ref, "physmat:NoFriction");
+    w.release("d");
+    w.step(1);
+    EXPECT_EQ(body->velocity().x, 0);
+    EXPECT_EQ(body->material().ref, "physmat:WithFriction");
+}
+
+TEST_F(PlayerFrame, AgainstTheFacingSideHalfSpeedUntilThePhysicsStepTurnsTheHero) {
+    build();
+    ASSERT_EQ(hero->m_facingDirection, 1);
+    w.press("a");
+    w.step(1);
+    EXPECT_FLOAT_EQ(body->velocity().x, -2.25f);
+    w.step(2);  // a physics step has turned the hero by now
+    EXPECT_EQ(hero->m_facingDirection, -1);
+    EXPECT_FLOAT_EQ(body->velocity().x, -4.5f);
+}
+
+TEST_F(PlayerFrame, CrouchingSkidsToAStopAndWorksBeforeTheRun) {
+    build();
+    w.press("d");
+    w.step(20);
+    w.press("s");
+    w.step(1);
+    EXPECT_TRUE(hero->m_crouching);
+    EXPECT_NEAR(body->velocity().x, 2.25f, 1e-3);
+    w.step(1);
+    EXPECT_NEAR(body->velocity().x, 1.125f, 1e-3);
+    w.release("s");
+    w.step(1);
+    EXPECT_FALSE(hero->m_crouching);
+
+    hero->Gamestarted = false;
+    w.press("s");
+    w.step(1);
+    EXPECT_TRUE(hero->m_crouching);
+}
+
+struct WalkCase {
+    float stickX, stickY;  // 0, 0: keyboard "d" instead
+    bool ctrl;
+    float speed;
+};
+
+TEST_F(PlayerFrame, WalkingOnlyWhenLeftCtrlReachesTheLastBranch) {
+    // An untouched stick reads exactly 0, so the stand-up branch takes keyboard play: always a run.
+    const WalkCase cases[] = {{0, 0, true, 4.5f}, {1, -0.4f, false, 4.5f}, {1, -0.4f, true, 2.0f}};
+    build();
+    for (const WalkCase& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "stick " << c.stickX << "," << c.stickY << " ctrl " << c.ctrl);
+        if (c.stickX == 0)
+            w.press("d");
+        else
+            stick(c.stickX, c.stickY);
+        if (c.ctrl) w.press("left ctrl");
+        w.step(10);
+        EXPECT_NEAR(std::abs(body->velocity().x), c.speed, 1e-3);
+        w.release("d");
+        w.release("left ctrl");
+        stick(0, 0);
+        w.step(10);
+    }
+}
+
+TEST_F(PlayerFrame, AJumpRisesAboutThreePointSevenUnits) {
+    build();
+    const float start = pos().y;
+    tap("space");
+    EXPECT_FALSE(hero->m_grounded);
+    EXPECT_NEAR(body->velocity().y, 12 - 19.62f / 60, 0.5f);
+    float top = start;
+    for (int i = 0; i < 90; ++i) {
+        w.step(1);
+        top = std::max(top, pos().y);
+    }
+    // 12^2 / (2 x 19.62) = 3.67; the 50 Hz physics steps lose about half a step of speed.
+    EXPECT_NEAR(top - start, 144 / (2 * 19.62f), 0.15f);
+    EXPECT_TRUE(hero->m_grounded);  // and back down
+}
+
+TEST_F(PlayerFrame, TheGroundSensorIsBlindForAFifthOfASecondAfterATakeOff) {
+    // A ceiling just over the head: the hero bumps it and never leaves the ground sensor's reach.
+    build(0, 0.645f, block("Ceiling", "Wall", -2, 0.62f, 2, 1.5f));
+    ASSERT_TRUE(hero->m_grounded);
+    tap("space");
+    w.stepSeconds(0.17f);
+    EXPECT_GT(hero->m_groundSensor->m_ColCount, 0);
+    EXPECT_FALSE(hero->m_grounded);
+    w.stepSeconds(0.1f);
+    EXPECT_TRUE(hero->m_grounded);
+}
+
+TEST_F(PlayerFrame, NoJumpBeforeTheRunWithTheStickDownOrInTheAir) {
+    build();
+    hero->Gamestarted = false;
+    tap("space");
+    EXPECT_LE(body->velocity().y, 0.01f);
+    hero->Gamestarted = true;
+    stick(0, -0.8f);
+    w.step(1);
+    tap("space");
+    EXPECT_LE(body->velocity().y, 0.01f);
+    EXPECT_TRUE(hero->JumpPressed);  // remembered for a drop through a platform
+    stick(0, 0);
+    hero->transform().setPosition({0, 5, 0});
+    w.step(4);
+    tap("space");
+    EXPECT_LT(body->velocity().y, 0);
+}
+
+TEST_F(PlayerFrame, AWallJumpTurnsTheHeroAndLocksInputBackTowardTheWallUntilGrounded) {
+    // A tall wall just right of the hero; it has stood on the ground, so its wall jumps are full.
+    build(0, 0.645f, block("Wall", "Wall", 0.21f, 0, 3, 8));
+    hero->transform().setPosition({0, 3, 0});
+    w.step(4);
+    ASSERT_TRUE(hero->m_wallSlide);
+    const float wallJumps = hero->AmountOfWallJump;
+    w.press("d");
+    tap("space");
+    EXPECT_EQ(hero->m_facingDirection, -1);
+    EXPECT_TRUE(hero->m_leftwalljump);
+    EXPECT_EQ(w.log().count("left wall jump"), 1);
+    EXPECT_EQ(hero->AmountOfWallJump, wallJumps - 1);
+    EXPECT_GT(body->velocity().y, 10);
+    w.step(10);
+    EXPECT_EQ(hero->inputRaw, 0);  // "d" still held, but it points back at the wall
+    EXPECT_FALSE(hero->m_wallSlide);
+    w.stepSeconds(2);
+    ASSERT_TRUE(hero->m_grounded);
+    w.step(2);
+    EXPECT_FALSE(hero->m_leftwalljump);
+    EXPECT_EQ(hero->inputRaw, 1);
+}
+
+}  // namespace
+}  // namespace vesper::test
