@@ -83,11 +83,13 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
 void GameManager::awake() {
     instance = this;
     StageRunHooks::instance = this;
+    RunEvents::instance = this;
 }
 
 void GameManager::onDestroy() {
     instance.clearIf(this);
     StageRunHooks::instance.clearIf(this);
+    RunEvents::instance.clearIf(this);
 }
 
 void GameManager::start() {

@@ -7,6 +7,7 @@
 
 #include "engine/scene/Component.h"
 #include "game/frontend/StageRunHooks.h"
+#include "game/player/PlayerHooks.h"
 #include "game/run/ClockText.h"
 
 namespace vesper {
@@ -16,7 +17,7 @@ class Image;
 class Text;
 class VirtualCamera;
 
-class GameManager : public Component, public StageRunHooks {
+class GameManager : public Component, public StageRunHooks, public RunEvents {
 public:
     static inline InstanceSlot<GameManager> instance;
     static void reflect(TypeBuilder<GameManager>& t);
@@ -51,8 +52,8 @@ public:
     int BestTimeScore = 0;  ///< kept for the editor; nothing reads it
     Animator* GameOverAnimator = nullptr;
 
-    void GameWin();
-    void GameLose();
+    void GameWin() override;
+    void GameLose() override;
     Routine HourGlass();
     Routine CamChange();
     Routine CountdownStart();
