@@ -123,6 +123,5 @@ void Player::RespawnHero() {}
 void Player::DisableMovement(float time) { m_disableMovementTimer = time; }
 void Player::DisableWallSensors() {}
 void Player::SetPositionToClimbPosition() {}
-void Player::SpawnDustEffect(GameObject*, float, float) {}
 
 }  // namespace vesper
