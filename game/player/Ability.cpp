@@ -20,9 +20,13 @@ void Ability::reflect(TypeBuilder<Ability>& t) {
         .op("Hourglass", &Ability::Hourglass);
 }
 
-void Ability::awake() { instance = this; }
+void Ability::awake() {
+    instance = this;
+}
 
-void Ability::onDestroy() { instance.clearIf(this); }
+void Ability::onDestroy() {
+    instance.clearIf(this);
+}
 
 void Ability::updateCooldownLength() {
     const DataSaver* data = DataSaver::instance;

@@ -15,11 +15,11 @@ public:
     static inline InstanceSlot<Ability> instance;
     static void reflect(TypeBuilder<Ability>& t);
 
-    Image* abilityImage1 = nullptr;  ///< dash button overlay: fill 1 just used, 0 ready
-    float cooldown1 = 2;             ///< seconds: 2 - skill 1's reduction x its level
-    Text* cooldowntext = nullptr;    ///< seconds left, shown only while cooling down
-    float cooldownleft = 0;          ///< seconds left, as shown
-    bool isCooldown = false;         ///< the display is counting a cooldown
+    Image* abilityImage1 = nullptr;         ///< dash button overlay: fill 1 just used, 0 ready
+    float cooldown1 = 2;                    ///< seconds: 2 - skill 1's reduction x its level
+    Text* cooldowntext = nullptr;           ///< seconds left, shown only while cooling down
+    float cooldownleft = 0;                 ///< seconds left, as shown
+    bool isCooldown = false;                ///< the display is counting a cooldown
     GameObject* HourglassObject = nullptr;  ///< the hourglass button
 
     /// The per-frame cooldown display.

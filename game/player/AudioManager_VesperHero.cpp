@@ -22,13 +22,15 @@ void AudioManager_VesperHero::awake() {
     instance = this;
 }
 
-void AudioManager_VesperHero::onDestroy() { instance.clearIf(this); }
+void AudioManager_VesperHero::onDestroy() {
+    instance.clearIf(this);
+}
 
 void AudioManager_VesperHero::start() {
     for (size_t i = 0; i < m_sounds.size(); ++i) {
         Sound& s = m_sounds[i];
-        GameObject& child = world().createObject(
-            "Sound_" + std::to_string(i) + "_" + s.m_name, &transform());
+        GameObject& child =
+            world().createObject("Sound_" + std::to_string(i) + "_" + s.m_name, &transform());
         auto* source = child.addComponent<AudioSource>();
         if (s.m_clips.empty()) {
             // Nothing to give the source; the entry stays silent instead of failing later.

@@ -11,7 +11,8 @@ void Dust_DestroyEvent::reflect(TypeBuilder<Dust_DestroyEvent>& t) {
 }
 
 void Dust_DestroyEvent::destroyEvent() {
-    if (pool_ && gameObject().parent() == &pool_->gameObject() && !pool_->gameObject().isDestroyed()) {
+    if (pool_ && gameObject().parent() == &pool_->gameObject() &&
+        !pool_->gameObject().isDestroyed()) {
         pool_->giveBack(*this);
         return;
     }
@@ -32,9 +33,13 @@ DustPool& DustPool::of(World& world) {
     return *pool;
 }
 
-void DustPool::awake() { instance = this; }
+void DustPool::awake() {
+    instance = this;
+}
 
-void DustPool::onDestroy() { instance.clearIf(this); }
+void DustPool::onDestroy() {
+    instance.clearIf(this);
+}
 
 int DustPool::freeCount() const {
     int n = 0;

@@ -22,7 +22,7 @@ public:
 
 private:
     friend class DustPool;
-    DustPool* pool_ = nullptr;            ///< not copied: a copy starts outside any pool
+    DustPool* pool_ = nullptr;  ///< not copied: a copy starts outside any pool
     const GameObject* template_ = nullptr;
 };
 

@@ -60,8 +60,10 @@ void Sound::Play() {
     if (!m_source || m_clips.empty()) return;
     if (m_clips.size() > 1) pickClip();
     float volume = 0;
-    if (const Slider* s = slider(); s && volumeForSlider(s->value, volume)) m_source->volume = volume;
-    m_source->pitch = pitch * m_source->world().random().range(m_randomPitchRange.x, m_randomPitchRange.y);
+    if (const Slider* s = slider(); s && volumeForSlider(s->value, volume))
+        m_source->volume = volume;
+    m_source->pitch =
+        pitch * m_source->world().random().range(m_randomPitchRange.x, m_randomPitchRange.y);
     m_source->play();
 }
 
@@ -69,6 +71,8 @@ void Sound::Stop() {
     if (m_source) m_source->stop();
 }
 
-bool Sound::IsPlaying() const { return m_source && m_source->isPlaying(); }
+bool Sound::IsPlaying() const {
+    return m_source && m_source->isPlaying();
+}
 
 }  // namespace vesper

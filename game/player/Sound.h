@@ -19,10 +19,10 @@ struct Sound {
     std::vector<AssetRef<AudioClip>> m_clips;  ///< variations, one picked at random per play
     /// Effects-volume slider (dB, -60 ... 0). Unset: the options menu's effects slider.
     Slider* SFXSlider = nullptr;
-    float pitch = 1;                 ///< base pitch, 0 ... 1.5
-    Vec2 m_randomPitchRange{1, 1};   ///< random pitch factor, min and max (both included)
+    float pitch = 1;                ///< base pitch, 0 ... 1.5
+    Vec2 m_randomPitchRange{1, 1};  ///< random pitch factor, min and max (both included)
     bool m_loop = false;
-    AudioSource* m_source = nullptr; ///< set by SetSource
+    AudioSource* m_source = nullptr;  ///< set by SetSource
 
     static void reflect(RecordFields<Sound>& r);
 
