@@ -9,6 +9,9 @@
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/SafeArea.h"
 #include "game/frontend/audiomanager.h"
+#include "game/player/Ability.h"
+#include "game/player/AudioManager_VesperHero.h"
+#include "game/player/Dust_DestroyEvent.h"
 #include "game/player/GrabableLedge.h"
 #include "game/run/GameManager.h"
 #include "game/player/Player.h"
@@ -26,6 +29,10 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<Sensor_Vesper>("Sensor_Vesper");
     types.add<GrabableLedge>("GrabableLedge");
     types.add<VesperHeroAnimEvents>("VesperHeroAnimEvents");
+    types.add<Ability>("Ability");
+    types.add<AudioManager_VesperHero>("AudioManager_VesperHero");
+    types.add<Dust_DestroyEvent>("Dust_DestroyEvent");
+    types.add<DustPool>("DustPool");
     // data
     types.add<DataSaver>("DataSaver");
     types.add<GoogleCloudSave>("GoogleCloudSave");

@@ -151,7 +151,4 @@ void Player::DisableMovement(float time) {
     m_disableMovementTimer = time;
 }
 
-// Dust puffs arrive with the hero's animation events.
-void Player::SpawnDustEffect(GameObject*, float, float) {}
-
 }  // namespace vesper

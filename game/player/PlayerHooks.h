@@ -1,10 +1,12 @@
 #pragma once
-// What the hero calls on the stage's other managers. The stage run, the ability controls and the
-// hero's sound manager implement these and fill the slots when they are created; the hero checks
-// every slot, so it also runs in scenes that have none of them (test rooms, the lobby).
+// What the hero calls on the stage's other managers: the stage run's end calls, the ability
+// controls' dash cooldown and the hero's sound table. Every call checks that the manager exists,
+// so the hero also runs in scenes that have none of them (test rooms, the lobby).
 #include <string_view>
 
 #include "engine/scene/Component.h"
+#include "game/player/Ability.h"
+#include "game/player/AudioManager_VesperHero.h"
 
 namespace vesper {
 
@@ -17,36 +19,17 @@ public:
     virtual void GameLose() = 0;
 };
 
-/// The dash cooldown the dash waits for after it ends.
-class DashCooldownSource {
-public:
-    static inline InstanceSlot<DashCooldownSource> instance;
-    /// Seconds a dash waits when nothing on the stage sets the cooldown.
-    static constexpr float kDefaultCooldown = 2.0f;
-    virtual ~DashCooldownSource() = default;
-    virtual float DashCooldown() const = 0;
-};
-
-/// The hero's named sound effects.
-class HeroSounds {
-public:
-    static inline InstanceSlot<HeroSounds> instance;
-    virtual ~HeroSounds() = default;
-    virtual void PlaySound(std::string_view name) = 0;
-    virtual void StopSound(std::string_view name) = 0;
-};
-
 namespace hero {
+/// Seconds a dash waits when the stage has no ability controls.
+constexpr float kDefaultDashCooldown = 2.0f;
+
 inline void playSound(std::string_view name) {
-    if (HeroSounds::instance) HeroSounds::instance->PlaySound(name);
+    if (AudioManager_VesperHero::instance) AudioManager_VesperHero::instance->PlaySound(name);
 }
 inline void stopSound(std::string_view name) {
-    if (HeroSounds::instance) HeroSounds::instance->StopSound(name);
+    if (AudioManager_VesperHero::instance) AudioManager_VesperHero::instance->StopSound(name);
 }
-inline float dashCooldown() {
-    return DashCooldownSource::instance ? DashCooldownSource::instance->DashCooldown()
-                                        : DashCooldownSource::kDefaultCooldown;
-}
+inline float dashCooldown() { return Ability::instance ? Ability::instance->cooldown1 : kDefaultDashCooldown; }
 /// Plays or stops a particle effect through its bound operations "Play" / "Stop"; nothing when
 /// the effect is missing or cannot do it.
 inline void playEffect(Component* effect) {
