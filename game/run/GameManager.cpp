@@ -122,14 +122,16 @@ void GameManager::start() {
 }
 
 void GameManager::update() {
-    const bool started = Player::instance && Player::instance->Gamestarted;
-    const bool running = started && !Testing && !HourglassActive;
+    // Each step reads the run's state afresh: a time-out in step 2 ends the run, and the steps
+    // after it must see that (no lap time for that frame, no warning pitch over the lose pitch).
+    const auto started = [] { return Player::instance && Player::instance->Gamestarted; };
+    const auto running = [&] { return started() && !Testing && !HourglassActive; };
     const float dt = time().deltaTime;
 
     // 1.
-    if (started) setShown(GameStartBG, false);
+    if (started()) setShown(GameStartBG, false);
     // 2. The time-out shows on the frame after the one in which the time fell below zero.
-    if (SetTime > 0 && running) {
+    if (SetTime > 0 && running()) {
         SetTime -= dt;
     } else if (SetTime < 0) {
         SetTime = 0;
@@ -138,12 +140,12 @@ void GameManager::update() {
         GameLose();
     }
     // 3.
-    if (running) LapTime += dt;
+    if (running()) LapTime += dt;
     // 4.
-    if (SetTime < 10 && started) {
+    if (SetTime < 10 && started()) {
         if (timertext) timertext->color = kWarningColor;
         setPitch(1.15f);
-    } else if (!started) {
+    } else if (!started()) {
         if (timertext) timertext->color = kCalmColor;
     }
     // 5.

@@ -134,7 +134,7 @@ TEST_F(MusicTest, TheLatestCopyIsTheInstanceAndEveryCopyOutlivesSceneLoads) {
     w.build(kMusic);
     audiomanager* second = audiomanager::instance;
     EXPECT_NE(second, music);
-    ASSERT_TRUE(w.loadScene("Login"));
+    ASSERT_TRUE(w.loadScene("UIGallery"));
     w.step();
     std::vector<audiomanager*> all;
     w->findObjectsOfType(all);

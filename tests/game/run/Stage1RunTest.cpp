@@ -1,0 +1,153 @@
+// Stage 1 as the shipped game runs it, headless from the command line: the opening clocks, the
+// countdown freeing the hero, and a run left alone until the clock runs out, then the fail
+// board's buttons.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "engine/reflect/Reflect.h"
+#include "tests/support/Harness.h"
+
+namespace vesper {
+namespace {
+
+struct GameRun {
+    int code = -1;
+    std::string log;            // every line that is not a state dump
+    std::map<int, Json> dumps;  // by frame
+};
+
+GameRun runGame(const std::string& args) {
+    test::TempDir data;
+    GameRun r;
+    const std::string cmd = std::string(VESPER_BINARY) + " --headless --scene Stage1 --data-dir " +
+                            data.path() + " --player tester " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::string out;
+    std::array<char, 65536> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("{\"frame\"", 0) == 0) {
+            Json j = Json::parse(line);
+            const int frame = j["frame"].get<int>();
+            r.dumps[frame] = std::move(j);
+        } else {
+            r.log += line + "\n";
+        }
+    }
+    return r;
+}
+
+int countLines(const std::string& log, const std::string& line) {
+    int n = 0;
+    std::istringstream in(log);
+    for (std::string l; std::getline(in, l);) n += l == line;
+    return n;
+}
+
+const Json* object(const Json& dump, const std::string& path) {
+    for (const auto& o : dump["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+Json field(const Json& dump, const std::string& path, const char* type, const char* name) {
+    const Json* o = object(dump, path);
+    if (!o || !o->at("components").contains(type)) return nullptr;
+    return o->at("components")[type].value(name, Json());
+}
+
+bool active(const Json& dump, const std::string& path) {
+    const Json* o = object(dump, path);
+    return o && o->value("active", false);
+}
+
+Json stageRecord() {
+    std::ifstream in(std::string(VESPER_SOURCE_DIR) + "/assets/config/stages.json");
+    return Json::parse(in)["Stage1"];
+}
+
+TEST(Stage1Run, OpensWithTheTimeLimitAndStartsAfterTheCountdown) {
+    const GameRun r =
+        runGame("--difficulty 2 --frames 190 --dump-at 60 --dump-at 170 --dump-at 185");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_EQ(r.dumps.size(), 3u) << r.log;
+    const Json& at60 = r.dumps.at(60);
+    const float limit = stageRecord()["TimeLimit02"].get<float>();
+    EXPECT_FLOAT_EQ(field(at60, "Run", "GameManager", "SetTime").get<float>(), limit);
+    EXPECT_EQ(field(at60, "Run", "GameManager", "currentdifficulty"), 2);
+    // 100 s reads 01:40.00; the lap has not started.
+    EXPECT_EQ(field(at60, "HUD/Clock/TimeLeft", "Text", "text"), "01:40.00");
+    EXPECT_EQ(field(at60, "HUD/Clock/Lap", "Text", "text"), "00:00.00");
+    EXPECT_TRUE(active(at60, "HUD/StartBG"));
+    EXPECT_TRUE(active(at60, "HUD/Count2")) << "the second second of the countdown";
+
+    EXPECT_EQ(field(r.dumps.at(170), "Hero", "Player", "Gamestarted"), false);
+    EXPECT_EQ(field(r.dumps.at(185), "Hero", "Player", "Gamestarted"), true);
+    EXPECT_FALSE(active(r.dumps.at(185), "HUD/StartBG"));
+    EXPECT_EQ(r.log.find("error:"), std::string::npos) << r.log;
+}
+
+TEST(Stage1Run, LeftAloneTheRunTimesOutAndTheFailBoardReplays) {
+    std::string args =
+        "--difficulty 3 --frames 5230 --input " + test::fixturePath("stage1_timeout_taps.txt");
+    // Around the time-out (80 s after the countdown's 3 s), around the board 2 s later, after
+    // the lobby button and after the replay.
+    for (int f = 4970; f <= 4995; ++f) args += " --dump-at " + std::to_string(f);
+    for (int f = 5090; f <= 5115; ++f) args += " --dump-at " + std::to_string(f);
+    args += " --dump-at 5160 --dump-at 5210";
+    const GameRun r = runGame(args);
+    ASSERT_EQ(r.code, 0) << r.log;
+
+    // The frame the run ended on, and the frame the board came up on.
+    int lost = -1, board = -1;
+    for (const auto& [frame, dump] : r.dumps) {
+        if (frame > 5115) break;
+        if (lost < 0 && field(dump, "Hero", "Player", "Gamestarted") == false) lost = frame;
+        if (board < 0 && active(dump, "FailBoard")) board = frame;
+    }
+    ASSERT_GT(lost, 4970) << "still running before the limit";
+    ASSERT_GT(board, 0);
+    EXPECT_NEAR(board - lost, 120, 1) << "2 s of 1/60 s frames";
+    const Json& ended = r.dumps.at(lost);
+    EXPECT_FLOAT_EQ(field(ended, "Run", "GameManager", "SetTime").get<float>(), 0);
+    EXPECT_EQ(field(ended, "HUD/Clock/TimeLeft", "Text", "text"), "00:00.00");
+    EXPECT_TRUE(active(ended, "HUD/LoseTitle"));
+    EXPECT_TRUE(active(ended, "HUD/OverBG"));
+    EXPECT_FALSE(active(r.dumps.at(board - 1), "FailBoard"));
+    EXPECT_FALSE(active(r.dumps.at(5115), "WinBoard"));
+
+    // The lobby button: no lobby scene yet, one clear error and the stage stays.
+    const Json& afterLobby = r.dumps.at(5160);
+    EXPECT_EQ(afterLobby["scene"], "Stage1");
+    EXPECT_TRUE(active(afterLobby, "FailBoard"));
+    EXPECT_EQ(countLines(r.log, "info: Failed"), 1) << r.log;
+    int errors = 0;
+    for (size_t at = r.log.find("error:"); at != std::string::npos;
+         at = r.log.find("error:", at + 1))
+        ++errors;
+    EXPECT_EQ(errors, 1) << r.log;
+    EXPECT_NE(r.log.find("Lobby"), std::string::npos) << r.log;
+
+    // The replay button loads the stage again: a fresh countdown and full clock.
+    const Json& replayed = r.dumps.at(5210);
+    EXPECT_EQ(replayed["scene"], "Stage1");
+    EXPECT_FALSE(active(replayed, "FailBoard"));
+    EXPECT_FLOAT_EQ(field(replayed, "Run", "GameManager", "SetTime").get<float>(),
+                    stageRecord()["TimeLimit03"].get<float>());
+    EXPECT_EQ(field(replayed, "Hero", "Player", "Gamestarted"), false);
+    EXPECT_EQ(countLines(r.log, "info: countdown"), 2);
+}
+
+}  // namespace
+}  // namespace vesper
