@@ -6,6 +6,7 @@
 #include "game/data/DataSaver.h"
 #include "game/data/DesignRecords.h"
 #include "game/data/GoogleCloudSave.h"
+#include "game/frontend/MusicBootstrap.h"
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/SafeArea.h"
 #include "game/frontend/audiomanager.h"
@@ -42,6 +43,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<SafeArea>("SafeArea");
     types.add<urlopen>("urlopen");
     types.add<OptionManager>("OptionManager");
+    types.add<MusicBootstrap>("MusicBootstrap");
     types.add<audiomanager>("audiomanager");
 }
 
