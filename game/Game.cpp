@@ -9,6 +9,16 @@
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/SafeArea.h"
 #include "game/frontend/audiomanager.h"
+#include "game/hazards/Bullet.h"
+#include "game/hazards/CarMoveForward.h"
+#include "game/hazards/DieParticleDestroy.h"
+#include "game/hazards/HazardPool.h"
+#include "game/hazards/MapRule.h"
+#include "game/hazards/RobotLaser.h"
+#include "game/hazards/SpeedBooster.h"
+#include "game/hazards/WaveComing.h"
+#include "game/hazards/ZoneSize.h"
+#include "game/hazards/tutorial.h"
 #include "game/player/GrabableLedge.h"
 #include "game/run/GameManager.h"
 #include "game/player/Player.h"
@@ -24,6 +34,16 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<Player>("Player");
     types.add<Sensor_Vesper>("Sensor_Vesper");
     types.add<GrabableLedge>("GrabableLedge");
+    // hazards
+    types.add<RobotLaser>("RobotLaser");
+    types.add<Bullet>("Bullet");
+    types.add<DieParticleDestroy>("DieParticleDestroy");
+    types.add<CarMoveForward>("CarMoveForward");
+    types.add<WaveComing>("WaveComing");
+    types.add<MapRule>("MapRule");
+    types.add<SpeedBooster>("SpeedBooster");
+    types.add<tutorial>("tutorial");
+    types.add<ZoneSize>("ZoneSize");
     // data
     types.add<DataSaver>("DataSaver");
     types.add<GoogleCloudSave>("GoogleCloudSave");
@@ -40,6 +60,8 @@ void installGame(World& world, const GameSetup& setup) {
     // data
     addDesignRecordLoaders(world.assets());
     world.addSystem<DataSaverStartup>(setup.difficulty);
+    // hazards
+    world.addSystem<HazardPool>();
 }
 
 }  // namespace vesper
