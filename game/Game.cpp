@@ -13,6 +13,7 @@
 #include "game/hazards/CarMoveForward.h"
 #include "game/hazards/DieParticleDestroy.h"
 #include "game/hazards/HazardPool.h"
+#include "game/hazards/LineHalo.h"
 #include "game/hazards/MapRule.h"
 #include "game/hazards/RobotLaser.h"
 #include "game/hazards/SpeedBooster.h"
@@ -44,6 +45,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<SpeedBooster>("SpeedBooster");
     types.add<tutorial>("tutorial");
     types.add<ZoneSize>("ZoneSize");
+    types.add<LineHalo>("LineHalo");
     // data
     types.add<DataSaver>("DataSaver");
     types.add<GoogleCloudSave>("GoogleCloudSave");
