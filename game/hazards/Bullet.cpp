@@ -30,7 +30,9 @@ void Bullet::reflect(TypeBuilder<Bullet>& t) {
         .op("Destroyobject", &Bullet::Destroyobject);
 }
 
-void Bullet::start() { launch(); }
+void Bullet::start() {
+    launch();
+}
 
 void Bullet::reuse(const Component& source) {
     const auto& b = static_cast<const Bullet&>(source);
@@ -113,6 +115,8 @@ void Bullet::onTriggerEnter(Collider2D& other) {
     }
 }
 
-void Bullet::onDestroy() { forgetPooled(gameObject()); }
+void Bullet::onDestroy() {
+    forgetPooled(gameObject());
+}
 
 }  // namespace vesper

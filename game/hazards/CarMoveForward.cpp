@@ -46,8 +46,8 @@ void CarMoveForward::update() {
     const float distance = speed * dt;
     for (size_t i = 0; i < wheels.size(); ++i) {
         if (!wheels[i]) continue;
-        const float r = i < wheelRadius.size() && wheelRadius[i] > 0 ? wheelRadius[i]
-                                                                     : kDefaultWheelRadius;
+        const float r =
+            i < wheelRadius.size() && wheelRadius[i] > 0 ? wheelRadius[i] : kDefaultWheelRadius;
         Vec3 e = wheels[i]->transform().localEulerAngles();
         e.z = std::fmod(e.z - distance / r * kRadToDeg, 360.0f);
         wheels[i]->transform().setLocalEulerAngles(e);

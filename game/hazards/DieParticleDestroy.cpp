@@ -12,7 +12,9 @@ void DieParticleDestroy::reflect(TypeBuilder<DieParticleDestroy>& t) {
     t.op("Die", &DieParticleDestroy::Die);
 }
 
-void DieParticleDestroy::start() { invoke("Die", kLifetime); }
+void DieParticleDestroy::start() {
+    invoke("Die", kLifetime);
+}
 
 void DieParticleDestroy::reuse(const Component&) {
     cancelInvoke("Die");
@@ -30,6 +32,8 @@ void DieParticleDestroy::Die() {
     releasePooled(gameObject());
 }
 
-void DieParticleDestroy::onDestroy() { forgetPooled(gameObject()); }
+void DieParticleDestroy::onDestroy() {
+    forgetPooled(gameObject());
+}
 
 }  // namespace vesper

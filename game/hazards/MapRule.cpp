@@ -6,7 +6,9 @@
 
 namespace vesper {
 
-void MapRule::reflect(TypeBuilder<MapRule>& t) { t.field("Map4", &MapRule::Map4); }
+void MapRule::reflect(TypeBuilder<MapRule>& t) {
+    t.field("Map4", &MapRule::Map4);
+}
 
 void MapRule::update() {
     Player* hero = Player::instance;

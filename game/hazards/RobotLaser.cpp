@@ -18,11 +18,17 @@ constexpr float kStraightCharge = 1.0f;
 constexpr float kGapIntermediate = 0.15f;  // seconds between the bullets of a burst
 constexpr float kGapHard = 0.1f;
 
-int difficulty() { return GameManager::instance ? GameManager::instance->currentdifficulty : 1; }
+int difficulty() {
+    return GameManager::instance ? GameManager::instance->currentdifficulty : 1;
+}
 }  // namespace
 
-bool hourglassActive() { return GameManager::instance && GameManager::instance->HourglassActive; }
-bool runLive() { return Player::instance && Player::instance->Gamestarted; }
+bool hourglassActive() {
+    return GameManager::instance && GameManager::instance->HourglassActive;
+}
+bool runLive() {
+    return Player::instance && Player::instance->Gamestarted;
+}
 
 void RobotLaser::reflect(TypeBuilder<RobotLaser>& t) {
     t.field("laserFirePoint", &RobotLaser::laserFirePoint)
@@ -61,8 +67,8 @@ void RobotLaser::update() {
     // 1. The line follows its ends every frame, shown or not.
     if (m_lineRenderer && (targeting || straight)) {
         if (laserFirePoint) m_lineRenderer->setPosition(0, laserFirePoint->transform().position());
-        GameObject* end = targeting ? (Player::instance ? Player::instance->Body : nullptr)
-                                    : StraightTarget;
+        GameObject* end =
+            targeting ? (Player::instance ? Player::instance->Body : nullptr) : StraightTarget;
         if (end) m_lineRenderer->setPosition(1, end->transform().position());
     }
     // 2.

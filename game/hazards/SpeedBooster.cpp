@@ -21,7 +21,9 @@ void SpeedBooster::reflect(TypeBuilder<SpeedBooster>& t) {
     t.field("Speed", &SpeedBooster::Speed).field("duration", &SpeedBooster::duration);
 }
 
-void SpeedBooster::awake() { strip_ = getComponentInChildren<Collider2D>(true); }
+void SpeedBooster::awake() {
+    strip_ = getComponentInChildren<Collider2D>(true);
+}
 
 void SpeedBooster::begin(Player& hero) {
     if (g_boost.hero != &hero) g_boost = {&hero, 0, 0};

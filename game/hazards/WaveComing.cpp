@@ -15,10 +15,14 @@ void WaveComing::reflect(TypeBuilder<WaveComing>&) {}
 
 float WaveComing::speedFor(int difficulty, float lapTime) {
     switch (difficulty) {
-        case 1: return 1.0f;
-        case 2: return 1.75f;
-        case 3: return lapTime < kHardSurgeLapTime ? 2.0f : 6.0f;
-        default: return 0.0f;
+        case 1:
+            return 1.0f;
+        case 2:
+            return 1.75f;
+        case 3:
+            return lapTime < kHardSurgeLapTime ? 2.0f : 6.0f;
+        default:
+            return 0.0f;
     }
 }
 

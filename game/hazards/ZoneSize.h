@@ -10,8 +10,8 @@ class ZoneSize : public Component {
 public:
     static void reflect(TypeBuilder<ZoneSize>& t);
 
-    float width = 0;   ///< world units
-    float height = 0;  ///< world units
+    float width = 0;    ///< world units
+    float height = 0;   ///< world units
     float offsetX = 0;  ///< centre of the box from the object, world units
     float offsetY = 0;
 

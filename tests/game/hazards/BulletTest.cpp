@@ -14,11 +14,11 @@ using test::TestWorld;
 // A bullet of the game's prefab already in the scene, flying right at `speed`.
 std::string bulletAt(float x, float y, int type, const std::string& target = "null",
                      float speed = 10) {
-    return R"({"prefab": "Bullet", "name": "B", "transform": {"position": [)" +
-           std::to_string(x) + ", " + std::to_string(y) + R"(, 0]},
+    return R"({"prefab": "Bullet", "name": "B", "transform": {"position": [)" + std::to_string(x) +
+           ", " + std::to_string(y) + R"(, 0]},
                "overrides": {"Bullet": {"Type": )" +
-           std::to_string(type) + R"(, "TargetPoint": )" + target +
-           R"(, "speed": )" + std::to_string(speed) + "}}}";
+           std::to_string(type) + R"(, "TargetPoint": )" + target + R"(, "speed": )" +
+           std::to_string(speed) + "}}}";
 }
 
 int impacts(TestWorld& w) {
@@ -42,7 +42,8 @@ TEST(Bullet, HittingTheHeroEndsALiveRunOnceAndNeverAfter) {
                                           {"position": [-0.5, 0, 0]}})"));
         w.step();
         if (!c.live) Player::instance->Gamestarted = false;
-        ASSERT_TRUE(test::stepUntil(w, [&] { return test::bulletsInFlight(w) == 0; }, 120));
+        ASSERT_TRUE(test::stepUntil(
+            w, [&] { return test::bulletsInFlight(w) == 0; }, 120));
         EXPECT_EQ(w.log().count("Failed"), c.failed);
         EXPECT_EQ(impacts(w), 2) << "each bullet bursts where it hit";
         EXPECT_FALSE(Player::instance->Gamestarted);
@@ -90,7 +91,8 @@ TEST(Bullet, LifetimeAndFlightByType) {
         const std::string aim = R"({"name": "Aim", "transform": {"position": [)" +
                                 std::to_string(c.targetX == 0 ? -400.0f : c.targetX) +
                                 R"(, 0, 0]}})";
-        w.build(test::hazardScene(1, 400, -300, aim + ",\n" + bulletAt(50, 0, c.type, c.target, 5)));
+        w.build(
+            test::hazardScene(1, 400, -300, aim + ",\n" + bulletAt(50, 0, c.type, c.target, 5)));
         w.step(2);
         auto* b = w.get<Bullet>("B");
         EXPECT_EQ(test::speedOf(b->rb->velocity()) > 0, c.moves);
@@ -123,7 +125,8 @@ TEST(Bullet, ATypeOneBulletAimsAtTheHeroObjectAndPointsItsTailBack) {
 TEST(Bullet, ImpactEffectsGoAfterTwoSeconds) {
     TestWorld w;
     w.build(test::hazardScene(1, 2, 0, bulletAt(0, 0, 1)));
-    ASSERT_TRUE(test::stepUntil(w, [&] { return impacts(w) == 1; }, 60));
+    ASSERT_TRUE(test::stepUntil(
+        w, [&] { return impacts(w) == 1; }, 60));
     w.stepSeconds(1.9f);
     EXPECT_EQ(impacts(w), 1);
     w.stepSeconds(0.2f);
@@ -136,7 +139,8 @@ TEST(Bullet, ATurretFiringAllStageLongReusesItsBullets) {
     // on the wall one after another.
     const std::string wall = R"({"name": "Wall", "layer": 7, "transform": {"position": [3, 1, 0]},
         "components": [{"type": "BoxCollider2D", "fields": {"size": [0.5, 6]}}]})";
-    w.build(test::hazardScene(3, 6, 1, test::turretAt("T", 0, 0, R"("cooldown": 0.2)") + ",\n" + wall));
+    w.build(
+        test::hazardScene(3, 6, 1, test::turretAt("T", 0, 0, R"("cooldown": 0.2)") + ",\n" + wall));
     w.stepSeconds(8);
     const size_t made = w->system<HazardPool>()->size();
     const size_t objects = w->objectCount();

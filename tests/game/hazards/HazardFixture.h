@@ -66,6 +66,8 @@ inline void moveHero(TestWorld& w, float x, float y) {
     w.find("Hero")->transform().setPosition({x, y, 0});
 }
 
-inline float speedOf(Vec2 v) { return std::sqrt(v.x * v.x + v.y * v.y); }
+inline float speedOf(Vec2 v) {
+    return std::sqrt(v.x * v.x + v.y * v.y);
+}
 
 }  // namespace vesper::test

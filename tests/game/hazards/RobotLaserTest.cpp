@@ -203,10 +203,10 @@ TEST(RobotLaser, AnUnknownTypeNeverAimsNorAttacks) {
 
 TEST(RobotLaser, TheAimingLineFollowsTheHeroAndTheFixedTarget) {
     TestWorld w;
-    w.build(test::hazardScene(
-        1, 6, 1,
-        test::turretAt("T", 0, 0, R"("cooldown": 5)") + ",\n" +
-            test::turretAt("S", 0, 5, R"("shootDelay": 5)", "TurretStraight")));
+    w.build(
+        test::hazardScene(1, 6, 1,
+                          test::turretAt("T", 0, 0, R"("cooldown": 5)") + ",\n" +
+                              test::turretAt("S", 0, 5, R"("shootDelay": 5)", "TurretStraight")));
     w.step(2);
     test::moveHero(w, 5, 2);
     w.step();

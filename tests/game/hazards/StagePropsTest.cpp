@@ -20,7 +20,8 @@ TEST(CarMoveForward, EasesLinearlyToTopSpeedFromTheSceneLoad) {
         {"name": "Plain", "components": [{"type": "CarMoveForward",
             "fields": {"moveSpeed": 2, "accelerationTime": 1}}]},
         {"prefab": "Car", "name": "Car", "transform": {"position": [0, 10, 0]},
-         "overrides": {"CarMoveForward": {"moveSpeed": 2, "accelerationTime": 1}}})", false));
+         "overrides": {"CarMoveForward": {"moveSpeed": 2, "accelerationTime": 1}}})",
+                              false));
     auto* plain = w.find("Plain");
     auto* body = w.get<Rigidbody2D>("Car");
     // Distance of a linear ramp to 2 u/s over 1 s, then 2 u/s.
@@ -43,8 +44,8 @@ TEST(WaveComing, SpeedsByDifficultyAndTheSurgeOnHard) {
         float lapTime;
         float speed;
     };
-    const Case cases[] = {{1, 10, 1},  {2, 10, 1.75f}, {3, 0, 2},     {3, 44.99f, 2},
-                          {3, 45, 6},  {3, 80, 6},     {1, 80, 1}};
+    const Case cases[] = {{1, 10, 1}, {2, 10, 1.75f}, {3, 0, 2}, {3, 44.99f, 2},
+                          {3, 45, 6}, {3, 80, 6},     {1, 80, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.difficulty) + " at " + std::to_string(c.lapTime));
         TestWorld w;
@@ -89,7 +90,8 @@ TEST(MapRule, AFallBelowTheMapLosesTheRunOnce) {
         TestWorld w;
         w.build(test::hazardScene(1, 0, 2,
                                   std::string(R"({"prefab": "MapRule", "name": "Rule",
-            "overrides": {"MapRule": {"Map4": )") + (on ? "true" : "false") + "}}}"));
+            "overrides": {"MapRule": {"Map4": )") +
+                                      (on ? "true" : "false") + "}}}"));
         w.step(10);
         EXPECT_EQ(w.log().count("Failed"), 0) << "above the map";
         w.get<Rigidbody2D>("Hero")->setVelocity({0, -6});
@@ -168,7 +170,8 @@ TEST(HazardLab, MapPropertiesShapeTheTurrets) {
     w.step();
     auto* range = w.find("Map/Hazards/Targeting/Range");
     ASSERT_NE(range, nullptr);
-    EXPECT_EQ(w.field("Map/Hazards/Targeting/Range", "BoxCollider2D", "size"), Json::array({18.0, 10.0}));
+    EXPECT_EQ(w.field("Map/Hazards/Targeting/Range", "BoxCollider2D", "size"),
+              Json::array({18.0, 10.0}));
     EXPECT_EQ(w.field("Map/Hazards/Targeting", "RobotLaser", "cooldown"), 2.5);
     EXPECT_EQ(w.get<RobotLaser>("Map/Hazards/Straight")->StraightTarget,
               w.find("Map/Hazards/StraightAim"));
