@@ -10,15 +10,26 @@
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/SafeArea.h"
 #include "game/frontend/audiomanager.h"
+#include "game/frontend/urlopen.h"
+#include "game/hazards/Bullet.h"
+#include "game/hazards/CarMoveForward.h"
+#include "game/hazards/DieParticleDestroy.h"
+#include "game/hazards/HazardPool.h"
+#include "game/hazards/LineHalo.h"
+#include "game/hazards/MapRule.h"
+#include "game/hazards/RobotLaser.h"
+#include "game/hazards/SpeedBooster.h"
+#include "game/hazards/WaveComing.h"
+#include "game/hazards/ZoneSize.h"
+#include "game/hazards/tutorial.h"
 #include "game/player/Ability.h"
 #include "game/player/AudioManager_VesperHero.h"
 #include "game/player/Dust_DestroyEvent.h"
 #include "game/player/GrabableLedge.h"
-#include "game/run/GameManager.h"
 #include "game/player/Player.h"
 #include "game/player/Sensor_Vesper.h"
 #include "game/player/VesperHeroAnimEvents.h"
-#include "game/frontend/urlopen.h"
+#include "game/run/GameManager.h"
 
 namespace vesper {
 
@@ -34,6 +45,17 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<AudioManager_VesperHero>("AudioManager_VesperHero");
     types.add<Dust_DestroyEvent>("Dust_DestroyEvent");
     types.add<DustPool>("DustPool");
+    // hazards
+    types.add<RobotLaser>("RobotLaser");
+    types.add<Bullet>("Bullet");
+    types.add<DieParticleDestroy>("DieParticleDestroy");
+    types.add<CarMoveForward>("CarMoveForward");
+    types.add<WaveComing>("WaveComing");
+    types.add<MapRule>("MapRule");
+    types.add<SpeedBooster>("SpeedBooster");
+    types.add<tutorial>("tutorial");
+    types.add<ZoneSize>("ZoneSize");
+    types.add<LineHalo>("LineHalo");
     // data
     types.add<DataSaver>("DataSaver");
     types.add<GoogleCloudSave>("GoogleCloudSave");
@@ -51,6 +73,8 @@ void installGame(World& world, const GameSetup& setup) {
     // data
     addDesignRecordLoaders(world.assets());
     world.addSystem<DataSaverStartup>(setup.difficulty);
+    // hazards
+    world.addSystem<HazardPool>();
 }
 
 }  // namespace vesper

@@ -1,0 +1,57 @@
+#include "game/hazards/CarMoveForward.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/GameObject.h"
+
+namespace vesper {
+
+namespace {
+constexpr float kDefaultWheelRadius = 0.375f;  // world units: the car sheet's wheel
+}
+
+void CarMoveForward::reflect(TypeBuilder<CarMoveForward>& t) {
+    t.field("moveSpeed", &CarMoveForward::moveSpeed)
+        .field("accelerationTime", &CarMoveForward::accelerationTime)
+        .field("wheels", &CarMoveForward::wheels)
+        .field("wheelRadius", &CarMoveForward::wheelRadius);
+}
+
+void CarMoveForward::awake() {
+    body_ = getComponent<Rigidbody2D>();
+    if (body_ && body_->bodyType() != BodyType::Kinematic) body_ = nullptr;
+}
+
+void CarMoveForward::update() {
+    const float since = static_cast<float>(time().timeSinceLevelLoad);
+    const float t = accelerationTime > 0 ? std::clamp(since / accelerationTime, 0.0f, 1.0f) : 1.0f;
+    const float speed = moveSpeed * t;
+    const float dt = time().deltaTime;
+
+    // The object's own x axis in the world, turned but not scaled.
+    const Mat4 m = transform().localToWorld();
+    Vec3 axis = m.transformPoint({1, 0, 0}) - m.transformPoint({0, 0, 0});
+    const float len = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+    axis = len > 0 ? axis * (1.0f / len) : Vec3{1, 0, 0};
+    if (transform().lossyScale().x < 0) axis = axis * -1.0f;
+
+    if (body_)
+        body_->setVelocity({axis.x * speed, axis.y * speed});
+    else
+        transform().translate(axis * (speed * dt));
+
+    // Rolling: a wheel turns by distance / radius, clockwise while the car drives forward.
+    const float distance = speed * dt;
+    for (size_t i = 0; i < wheels.size(); ++i) {
+        if (!wheels[i]) continue;
+        const float r =
+            i < wheelRadius.size() && wheelRadius[i] > 0 ? wheelRadius[i] : kDefaultWheelRadius;
+        Vec3 e = wheels[i]->transform().localEulerAngles();
+        e.z = std::fmod(e.z - distance / r * kRadToDeg, 360.0f);
+        wheels[i]->transform().setLocalEulerAngles(e);
+    }
+}
+
+}  // namespace vesper

@@ -1,0 +1,182 @@
+// Cars, the wave, the fall rule, speed boosters and tutorial prompts.
+#include <gtest/gtest.h>
+
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Text.h"
+#include "game/hazards/CarMoveForward.h"
+#include "game/hazards/SpeedBooster.h"
+#include "game/hazards/WaveComing.h"
+#include "tests/game/hazards/HazardFixture.h"
+
+namespace vesper {
+namespace {
+
+using test::TestWorld;
+
+TEST(CarMoveForward, EasesLinearlyToTopSpeedFromTheSceneLoad) {
+    TestWorld w;
+    // The plain car moves itself; the game's car prefab moves through its kinematic body.
+    w.build(test::hazardScene(1, 0, -50, R"(
+        {"name": "Plain", "components": [{"type": "CarMoveForward",
+            "fields": {"moveSpeed": 2, "accelerationTime": 1}}]},
+        {"prefab": "Car", "name": "Car", "transform": {"position": [0, 10, 0]},
+         "overrides": {"CarMoveForward": {"moveSpeed": 2, "accelerationTime": 1}}})",
+                              false));
+    auto* plain = w.find("Plain");
+    auto* body = w.get<Rigidbody2D>("Car");
+    // Distance of a linear ramp to 2 u/s over 1 s, then 2 u/s.
+    auto expected = [](double t) { return t < 1 ? t * t : 1 + 2 * (t - 1); };
+    for (double at : {0.5, 1.0, 2.0, 3.0}) {
+        while (w->time().time < at - 1e-9) w.step();
+        SCOPED_TRACE(at);
+        EXPECT_NEAR(plain->transform().position().x, expected(at), 0.04);
+        EXPECT_NEAR(body->velocity().x, 2 * std::min(at, 1.0), 0.04);
+    }
+    EXPECT_NEAR(w.find("Car")->transform().position().x, expected(3.0), 0.1);
+    // The wheels turned clockwise by distance / radius.
+    const float turned = w.find("Car/WheelFront")->transform().localEulerAngles().z;
+    EXPECT_LT(turned, 0);
+}
+
+TEST(WaveComing, SpeedsByDifficultyAndTheSurgeOnHard) {
+    struct Case {
+        int difficulty;
+        float lapTime;
+        float speed;
+    };
+    const Case cases[] = {{1, 10, 1}, {2, 10, 1.75f}, {3, 0, 2}, {3, 44.99f, 2},
+                          {3, 45, 6}, {3, 80, 6},     {1, 80, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.difficulty) + " at " + std::to_string(c.lapTime));
+        TestWorld w;
+        w.build(test::hazardScene(c.difficulty, 0, -50, R"(
+            {"name": "Shore", "transform": {"position": [5, 0, 0]},
+             "children": [{"prefab": "Wave", "name": "Wave"}]})"));
+        w.step();
+        GameManager::instance->LapTime = c.lapTime;  // the testing run keeps its clocks still
+        const float x0 = w.find("Shore/Wave")->transform().localPosition().x;
+        w.step(60);
+        EXPECT_NEAR(w.find("Shore/Wave")->transform().localPosition().x - x0, c.speed, 1e-3);
+    }
+}
+
+TEST(WaveComing, StandsStillOutsideALiveRunOfStageThree) {
+    struct Case {
+        const char* name;
+        bool live;
+        bool hourglass;
+        int stage;
+    };
+    const Case cases[] = {{"before or after the run", false, false, 3},
+                          {"during the hourglass", true, true, 3},
+                          {"in another stage", true, false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestWorld w;
+        w.build(test::hazardScene(3, 0, -50, R"({"prefab": "Wave", "name": "Wave"})"));
+        w.step();
+        Player::instance->Gamestarted = c.live;
+        GameManager::instance->HourglassActive = c.hourglass;
+        GameManager::instance->currentstage = c.stage;
+        const float x0 = w.find("Wave")->transform().position().x;
+        w.step(60);
+        EXPECT_EQ(w.find("Wave")->transform().position().x, x0);
+    }
+}
+
+TEST(MapRule, AFallBelowTheMapLosesTheRunOnce) {
+    for (bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        TestWorld w;
+        w.build(test::hazardScene(1, 0, 2,
+                                  std::string(R"({"prefab": "MapRule", "name": "Rule",
+            "overrides": {"MapRule": {"Map4": )") +
+                                      (on ? "true" : "false") + "}}}"));
+        w.step(10);
+        EXPECT_EQ(w.log().count("Failed"), 0) << "above the map";
+        w.get<Rigidbody2D>("Hero")->setVelocity({0, -6});
+        w.stepSeconds(3);
+        EXPECT_LT(w.find("Hero/Body")->transform().position().y, -10);
+        EXPECT_EQ(w.log().count("Failed"), on ? 1 : 0);
+    }
+}
+
+TEST(tutorial, PromptsByZoneWithTheLedgeZoneFirst) {
+    TestWorld w;
+    // Zone 1 spans x -1.5..1.5, zone 2 x 4.5..7.5 (both 4 high from the ground).
+    w.build(test::hazardScene(1, 20, 1, R"({"prefab": "Tutorial", "name": "Tut"})", false));
+    auto* box = w.find("Tut/Prompt/Box");
+    auto* text = w.get<Text>("Tut/Prompt/Box/Text");
+    auto* zone2 = w.find("Tut/Zone2");
+
+    test::moveHero(w, 0, 1);
+    w.step(3);
+    EXPECT_FALSE(box->activeSelf()) << "no prompt before the run starts";
+
+    Player::instance->Gamestarted = true;
+    struct Case {
+        const char* where;
+        float x;
+        bool shown;
+        const char* prompt;
+    };
+    const Case cases[] = {{"zone 1", 0, true, "Grab the platform and move up"},
+                          {"zone 2", 6, true, "Use Dash to go further"},
+                          {"neither", 20, false, nullptr},
+                          {"both", 1.2f, true, "Grab the platform and move up"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.where);
+        if (std::string(c.where) == "both") zone2->transform().setPosition({1.2f, 0, 0});
+        test::moveHero(w, c.x, 1);
+        w.step(2);
+        EXPECT_EQ(box->activeSelf(), c.shown);
+        if (c.prompt) {
+            EXPECT_EQ(text->text, c.prompt);
+        }
+    }
+}
+
+TEST(SpeedBooster, RaisesTheRunSpeedOnTheStripAndForItsDurationAfter) {
+    TestWorld w;
+    // Two strips side by side at x 0 and 3 (each 3 wide): the boost hands over between them.
+    w.build(test::hazardScene(1, -10, 0.5f, R"(
+        {"prefab": "SpeedBooster", "name": "A",
+         "overrides": {"SpeedBooster": {"Speed": 9, "duration": 1}}},
+        {"prefab": "SpeedBooster", "name": "B", "transform": {"position": [3, 0, 0]},
+         "overrides": {"SpeedBooster": {"Speed": 7, "duration": 1}}})"));
+    Player* hero = Player::instance;
+    hero->m_runSpeed = 5;
+    w.step(2);
+    EXPECT_EQ(hero->m_runSpeed, 5);
+
+    test::moveHero(w, 0, 0.5f);
+    w.step(3);
+    EXPECT_EQ(hero->m_runSpeed, 9);
+    test::moveHero(w, 3.2f, 0.5f);  // onto B; A's boost still runs
+    w.step(3);
+    EXPECT_GT(hero->m_runSpeed, 5);
+    test::moveHero(w, -10, 0.5f);
+    w.stepSeconds(0.8f);
+    EXPECT_GT(hero->m_runSpeed, 5) << "the boost lasts its duration after the strip";
+    w.stepSeconds(0.4f);
+    EXPECT_EQ(hero->m_runSpeed, 5) << "the hero's own speed comes back";
+    EXPECT_FALSE(w.get<SpeedBooster>("A")->boosting());
+    EXPECT_FALSE(w.get<SpeedBooster>("B")->boosting());
+}
+
+TEST(HazardLab, MapPropertiesShapeTheTurrets) {
+    TestWorld w;
+    ASSERT_TRUE(w.loadScene("HazardLab"));
+    w.step();
+    auto* range = w.find("Map/Hazards/Targeting/Range");
+    ASSERT_NE(range, nullptr);
+    EXPECT_EQ(w.field("Map/Hazards/Targeting/Range", "BoxCollider2D", "size"),
+              Json::array({18.0, 10.0}));
+    EXPECT_EQ(w.field("Map/Hazards/Targeting", "RobotLaser", "cooldown"), 2.5);
+    EXPECT_EQ(w.get<RobotLaser>("Map/Hazards/Straight")->StraightTarget,
+              w.find("Map/Hazards/StraightAim"));
+    EXPECT_EQ(w.log().count(LogLevel::Error), 0);
+}
+
+}  // namespace
+}  // namespace vesper
