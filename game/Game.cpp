@@ -13,6 +13,12 @@
 #include "game/player/Player.h"
 #include "game/player/Sensor_Vesper.h"
 #include "game/frontend/urlopen.h"
+#include "game/scenery/BackgroundParalax.h"
+#include "game/scenery/ColorSwap_Vesper.h"
+#include "game/scenery/EndlessPlatformSpawn.h"
+#include "game/scenery/LoginBackground.h"
+#include "game/scenery/RandomPropSpawn.h"
+#include "game/scenery/SpriteOutline.h"
 
 namespace vesper {
 
@@ -31,6 +37,13 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<urlopen>("urlopen");
     types.add<OptionManager>("OptionManager");
     types.add<audiomanager>("audiomanager");
+    // scenery
+    types.add<BackgroundParalax>("BackgroundParalax");
+    types.add<LoginBackground, BackgroundParalax>("LoginBackground");
+    types.add<EndlessPlatformSpawn>("EndlessPlatformSpawn");
+    types.add<RandomPropSpawn>("RandomPropSpawn");
+    types.add<SpriteOutline>("SpriteOutline");
+    types.add<ColorSwap_Vesper>("ColorSwap_Vesper");
 }
 
 void installGame(World& world, const GameSetup& setup) {
