@@ -30,9 +30,12 @@ void pan(benchmark::State& state, const std::string& prefab, const std::string& 
     auto world = vesper::makeWorld(o);
     const std::string scene = R"({"objects": [
         {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 3, -10]},
-         "components": [{"type": "Camera"}]},
-        {"prefab": ")" + prefab + R"(", "transform": {"position": [0, 3, 0]},
-         "overrides": {")" + type + R"(": {"playerCam": "@Cam"}}}]})";
+         "components": [{"type": "Camera"}]})" +
+                              (prefab.empty() ? std::string()
+                                              : R"(, {"prefab": ")" + prefab +
+                                                    R"(", "transform": {"position": [0, 3, 0]},
+         "overrides": {")" + type + R"(": {"playerCam": "@Cam"}}})") +
+                              "]}";
     vesper::SceneFile file;
     std::string err;
     std::vector<vesper::GameObject*> roots;
@@ -46,6 +49,7 @@ void pan(benchmark::State& state, const std::string& prefab, const std::string& 
     auto* renderer = world->system<vesper::Renderer>();
     auto sprites = [&] {
         size_t n = 0;
+        if (!bg) return n;
         for (const vesper::SpriteRow& row : bg->layers()) n += row.size();
         return n;
     };
@@ -57,7 +61,8 @@ void pan(benchmark::State& state, const std::string& prefab, const std::string& 
         world->step(kDt);
         renderer->buildFrame();
         ++frame;
-        if (frame == kFrames / 10) state.counters["sprites at 1 min"] = static_cast<double>(sprites());
+        if (frame == kFrames / 10)
+            state.counters["sprites at 1 min"] = static_cast<double>(sprites());
     }
     state.counters["sprites at 10 min"] = static_cast<double>(sprites());
     state.counters["objects"] = static_cast<double>(world->objectCount());
@@ -72,6 +77,11 @@ void BM_StageBackgroundPan(benchmark::State& state) {
 void BM_LoginBackgroundPan(benchmark::State& state) {
     pan(state, "LoginBackground", "LoginBackground");
 }
+// The same pan with no background: what the frame costs and allocates without it.
+void BM_NoBackgroundPan(benchmark::State& state) {
+    pan(state, "", "");
+}
+BENCHMARK(BM_NoBackgroundPan)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StageBackgroundPan)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoginBackgroundPan)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 

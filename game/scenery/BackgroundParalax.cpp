@@ -130,13 +130,12 @@ GameObject* BackgroundParalax::spawnSprite(const SpriteRenderer& sample,
     Vec3 at = sample.transform().position();
     const float templateY = source.transform().position().y;
     at.y = templateY > kHighTemplateY ? templateY - kHighTemplateDrop : templateY;
-    GameObject* copy =
-        scenery::placeCopy(world(), clearsInvisible_ ? &pool_ : nullptr, source, at,
-                           scenery::worldEuler(source));
+    GameObject* copy = scenery::placeCopy(world(), clearsInvisible_ ? &pool_ : nullptr, source, at,
+                                          scenery::worldEuler(source));
     copy->setActive(true);
-    const float step = (CameraUtils::getWidth(&sprite) + CameraUtils::getWidth(&sample) +
-                        getExtraOffset(layer)) *
-                       static_cast<float>(shift);
+    const float step =
+        (CameraUtils::getWidth(&sprite) + CameraUtils::getWidth(&sample) + getExtraOffset(layer)) *
+        static_cast<float>(shift);
     scenery::translateSelf(*copy, {step, 0, 0});
     return copy;
 }

@@ -22,11 +22,11 @@ class BackgroundParalax : public Component {
 public:
     static void reflect(TypeBuilder<BackgroundParalax>& t);
 
-    GameObject* playerCam = nullptr;  ///< carries the orthographic camera that is filled
+    GameObject* playerCam = nullptr;       ///< carries the orthographic camera that is filled
     std::vector<GameObject*> backgrounds;  ///< one container per layer, children are templates
-    GameObject* overlay = nullptr;  ///< children are fitted over the view when this starts
-    float startSensitivity = 0;     ///< follow factor of layer 0
-    float endSensitivity = 0.4f;    ///< follow factor of the last layer
+    GameObject* overlay = nullptr;         ///< children are fitted over the view when this starts
+    float startSensitivity = 0;            ///< follow factor of layer 0
+    float endSensitivity = 0.4f;           ///< follow factor of the last layer
 
     /// Scales each overlay child to cover the camera's view and centres it on its parent (the
     /// overlay container sits on the camera).

@@ -72,8 +72,7 @@ GameObject* EndlessPlatformSpawn::spawnSprite(const SpriteRenderer& sample,
                                               const GameObject& sprite, int shift) {
     Vec3 at = sample.transform().position();
     at.y = sprite.transform().position().y;
-    GameObject* copy =
-        scenery::placeCopy(world(), &pool_, sprite, at, scenery::worldEuler(sprite));
+    GameObject* copy = scenery::placeCopy(world(), &pool_, sprite, at, scenery::worldEuler(sprite));
     copy->setActive(true);
     const float step = (CameraUtils::getWidth(sprite.getComponent<SpriteRenderer>()) +
                         CameraUtils::getWidth(&sample)) *

@@ -18,9 +18,9 @@ public:
     /// Per group, the position of the last prop shown. Never cleared.
     static std::map<int, Vec2> lastPositions;
 
-    int layer = 0;                 ///< the prop's group
-    float minSpawnDistance = 2;    ///< world units
-    float spawnProbability = 0.5f; ///< 0..1
+    int layer = 0;                  ///< the prop's group
+    float minSpawnDistance = 2;     ///< world units
+    float spawnProbability = 0.5f;  ///< 0..1
 
     void start() override;
 };

@@ -21,18 +21,20 @@ struct Template {
 };
 
 // Layers of templates (each a container "Bg/L<i>" of children "T<k>").
-std::string backgroundScene(const std::string& type, const std::vector<std::vector<Template>>& layers,
-                            float start = 0, float end = 0.4f) {
+std::string backgroundScene(const std::string& type,
+                            const std::vector<std::vector<Template>>& layers, float start = 0,
+                            float end = 0.4f) {
     std::string refs, containers;
     for (size_t i = 0; i < layers.size(); ++i) {
         const std::string name = "L" + std::to_string(i);
         refs += (i ? ", " : "") + std::string("\"@Bg/") + name + "\"";
         std::string children;
         for (size_t k = 0; k < layers[i].size(); ++k) {
-            children += (k ? ", " : "") + std::string(R"({"name": "T)") + std::to_string(k) +
-                        R"(", "transform": {"position": [0, )" + std::to_string(layers[i][k].y) +
-                        R"(, 0], "scale": [)" + std::to_string(layers[i][k].width) +
-                        R"(, 1, 1]}, "components": [{"type": "SpriteRenderer", "fields": {"sprite": "sprite:tiles#1"}}]})";
+            children +=
+                (k ? ", " : "") + std::string(R"({"name": "T)") + std::to_string(k) +
+                R"(", "transform": {"position": [0, )" + std::to_string(layers[i][k].y) +
+                R"(, 0], "scale": [)" + std::to_string(layers[i][k].width) +
+                R"(, 1, 1]}, "components": [{"type": "SpriteRenderer", "fields": {"sprite": "sprite:tiles#1"}}]})";
         }
         containers += (i ? ", " : "") + std::string(R"({"name": ")") + name +
                       R"(", "children": [)" + children + "]}";
@@ -41,9 +43,8 @@ std::string backgroundScene(const std::string& type, const std::vector<std::vect
         {"name": "Cam", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera"}]},
         {"name": "Bg", "components": [{"type": ")" +
            type + R"(", "fields": {"playerCam": "@Cam", "backgrounds": [)" + refs +
-           R"(], "startSensitivity": )" + std::to_string(start) +
-           R"(, "endSensitivity": )" + std::to_string(end) + R"(}}], "children": [)" +
-           containers + "]}]}";
+           R"(], "startSensitivity": )" + std::to_string(start) + R"(, "endSensitivity": )" +
+           std::to_string(end) + R"(}}], "children": [)" + containers + "]}]}";
 }
 
 float leftEdge(const RowSprite& s) {
@@ -57,7 +58,8 @@ float rightEdge(const RowSprite& s) {
 // Neighbours touch edge to edge.
 void expectSeamless(const SpriteRow& row) {
     for (size_t k = 1; k < row.size(); ++k)
-        EXPECT_NEAR(rightEdge(row[k - 1]), leftEdge(row[k]), 1e-4f) << "between " << k - 1 << " and " << k;
+        EXPECT_NEAR(rightEdge(row[k - 1]), leftEdge(row[k]), 1e-4f)
+            << "between " << k - 1 << " and " << k;
 }
 
 void moveCamera(TestWorld& w, Vec2 by) {
@@ -149,9 +151,10 @@ TEST(BackgroundParalax, LayersFollowTheCameraByTheirFactors) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestWorld w;
-        w.build(backgroundScene("BackgroundParalax",
-                                std::vector<std::vector<Template>>(static_cast<size_t>(c.layers), {{4}}),
-                                c.start, c.end));
+        w.build(backgroundScene(
+            "BackgroundParalax",
+            std::vector<std::vector<Template>>(static_cast<size_t>(c.layers), {{4}}), c.start,
+            c.end));
         auto* bg = w.get<BackgroundParalax>("Bg");
         w.step(20);
         std::vector<SpriteRenderer*> firsts;

@@ -97,7 +97,8 @@ TEST(EndlessPlatformSpawn, ReusesClearedPlatformsInsteadOfCopyingMore) {
         cam.translate({0.5f, 0, 0});
         w.step();
     }
-    // 300 more units of strip, some 120 platforms, yet the world holds only a few more objects than before.
+    // 300 more units of strip, some 120 platforms, yet the world holds only a few more objects than
+    // before.
     EXPECT_LE(w->objectCount(), objects + 10);
 }
 
@@ -108,7 +109,8 @@ TEST(EndlessPlatformSpawn, ReportsMissingTemplatesOrCamera) {
     };
     const Case cases[] = {
         {R"("playerCam": "@Cam")", "EndlessPlatformSpawn on 'Strip': no platform templates"},
-        {R"("platforms": ["@Strip/P"])", "EndlessPlatformSpawn on 'Strip': playerCam has no Camera"},
+        {R"("platforms": ["@Strip/P"])",
+         "EndlessPlatformSpawn on 'Strip': playerCam has no Camera"},
         {R"("playerCam": "@Cam", "platforms": ["@Strip/P", "@Strip/Plain"])",
          "EndlessPlatformSpawn on 'Strip': platforms[1] 'Plain' has no SpriteRenderer"},
     };

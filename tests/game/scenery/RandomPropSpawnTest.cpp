@@ -37,13 +37,13 @@ TEST(RandomPropSpawn, EachShownPropIsTheReferenceForTheNext) {
     // Group 5001, 2 units apart at least. Hidden props, by distance or by chance, leave the
     // reference where it was.
     const std::vector<Prop> props = {
-        {{3, 4}, 1, true, "5"},          // first of its group: measured from (0, 0)
-        {{4.5f, 4}, 1, false},           // 1.5 from the reference
-        {{5, 4}, 1, false},              // exactly 2: not farther
-        {{6.5f, 4}, 1, true, "3.5"},     // 3.5 from (3, 4); 2 from the hidden (4.5, 4)
-        {{9, 4}, 0, false},              // eligible, lost the draw
-        {{10, 4}, 1, true, "3.5"},       // measured from (6.5, 4), not from (9, 4)
-        {{10, 6.5f}, 1, true, "2.5"},    // distance in two dimensions
+        {{3, 4}, 1, true, "5"},        // first of its group: measured from (0, 0)
+        {{4.5f, 4}, 1, false},         // 1.5 from the reference
+        {{5, 4}, 1, false},            // exactly 2: not farther
+        {{6.5f, 4}, 1, true, "3.5"},   // 3.5 from (3, 4); 2 from the hidden (4.5, 4)
+        {{9, 4}, 0, false},            // eligible, lost the draw
+        {{10, 4}, 1, true, "3.5"},     // measured from (6.5, 4), not from (9, 4)
+        {{10, 6.5f}, 1, true, "2.5"},  // distance in two dimensions
     };
     TestWorld w;
     w.build(propScene(5001, props));
