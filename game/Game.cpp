@@ -30,6 +30,12 @@
 #include "game/player/Sensor_Vesper.h"
 #include "game/player/VesperHeroAnimEvents.h"
 #include "game/run/GameManager.h"
+#include "game/scenery/BackgroundParalax.h"
+#include "game/scenery/ColorSwap_Vesper.h"
+#include "game/scenery/EndlessPlatformSpawn.h"
+#include "game/scenery/LoginBackground.h"
+#include "game/scenery/RandomPropSpawn.h"
+#include "game/scenery/SpriteOutline.h"
 
 namespace vesper {
 
@@ -67,6 +73,13 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<OptionManager>("OptionManager");
     types.add<MusicBootstrap>("MusicBootstrap");
     types.add<audiomanager>("audiomanager");
+    // scenery
+    types.add<BackgroundParalax>("BackgroundParalax");
+    types.add<LoginBackground, BackgroundParalax>("LoginBackground");
+    types.add<EndlessPlatformSpawn>("EndlessPlatformSpawn");
+    types.add<RandomPropSpawn>("RandomPropSpawn");
+    types.add<SpriteOutline>("SpriteOutline");
+    types.add<ColorSwap_Vesper>("ColorSwap_Vesper");
 }
 
 void installGame(World& world, const GameSetup& setup) {

@@ -411,7 +411,10 @@ void World::forEachObject(const std::function<void(GameObject&)>& fn) const {
 
 void World::runStarts() {
     const size_t n = startQueue_.size();
-    std::vector<Component*> later;
+    // Reused: components that wait inactive (templates in a hidden container) stay queued
+    // for many frames, and must not cost an allocation every one of them.
+    std::vector<Component*>& later = startLater_;
+    later.clear();
     for (size_t i = 0; i < n; ++i) {
         Component* c = startQueue_[i];
         if (c->destroyed_ || c->started_) continue;

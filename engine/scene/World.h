@@ -179,6 +179,7 @@ private:
     std::vector<GameObject*> roots_;
     std::vector<Component*> order_;  // creation order for updates; null once destroyed
     std::vector<Component*> startQueue_;
+    std::vector<Component*> startLater_;  // runStarts' scratch list
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     double fixedAccumulator_ = 0;
