@@ -417,11 +417,7 @@ void addAnimatorLoader(Assets& assets) {
     assets.addLoader(
         "animator",
         [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
-            for (char ch : name)
-                if (!(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_' || ch == '-')) {
-                    err = "animator name '" + name + "' may hold only letters, digits, '_' and '-'";
-                    return nullptr;
-                }
+            if (!checkAssetName("animator", name, err)) return nullptr;
             const std::string file = "animators/" + name + ".json";
             std::string text;
             if (!a.readText(file, text, err)) return nullptr;

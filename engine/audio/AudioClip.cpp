@@ -99,20 +99,10 @@ bool convert(SDL_AudioFormat format, int channels, int rate, const void* data, i
     return true;
 }
 
-bool validName(const std::string& n) {
-    if (n.empty()) return false;
-    for (char c : n)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
-    return true;
-}
-
 /// Reads folder/NAME with the first extension that exists.
 std::shared_ptr<void> loadFrom(Assets& a, const std::string& folder, const std::string& kind,
                                const std::string& name, std::string& err) {
-    if (!validName(name)) {
-        err = kind + " name '" + name + "' may hold only letters, digits, '_' and '-'";
-        return nullptr;
-    }
+    if (!checkAssetName(kind, name, err)) return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     const std::string base = folder + "/" + name;

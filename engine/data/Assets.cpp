@@ -1,5 +1,6 @@
 #include "engine/data/Assets.h"
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -59,6 +60,13 @@ bool Assets::readBytes(std::string_view relative, std::vector<unsigned char>& ou
     if (!readText(relative, text, error)) return false;
     out.assign(text.begin(), text.end());
     return true;
+}
+
+bool checkAssetName(std::string_view kind, const std::string& name, std::string& error) {
+    bool ok = !name.empty();
+    for (char c : name) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
+    if (!ok) error = std::string(kind) + " name '" + name + "' may hold only letters, digits, '_' and '-'";
+    return ok;
 }
 
 void Assets::addLoader(const std::string& kind, Loader loader) {

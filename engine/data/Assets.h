@@ -52,6 +52,10 @@ private:
     std::unordered_set<std::string> loading_;  // refs being loaded: catches cycles
 };
 
+/// Asset, scene and prefab names are 1 or more letters, digits, '_' and '-': they become file
+/// names inside the assets folder. False with "KIND name 'NAME' may hold only ..." otherwise.
+bool checkAssetName(std::string_view kind, const std::string& name, std::string& error);
+
 /// A field holding an asset: the reference text as written and the loaded asset.
 template <class T>
 struct AssetRef {

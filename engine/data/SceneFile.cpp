@@ -28,11 +28,7 @@ bool parseJson(const std::string& text, const std::string& label, Json& out, std
 }
 
 bool SceneFile::read(const Assets& assets, const std::string& name, std::string& error) {
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) {
-            error = "scene name '" + name + "' may hold only letters, digits, '_' and '-'";
-            return false;
-        }
+    if (!checkAssetName("scene", name, error)) return false;
     label_ = "scenes/" + name + ".json";
     if (!assets.exists(label_)) {
         error = "scene '" + name + "' does not exist (no assets/" + label_ + ")";
@@ -334,11 +330,7 @@ GameObject* buildObjectInto(World& world, const Json& j, GameObject* parent, Loa
 }  // namespace
 
 std::shared_ptr<Prefab> loadPrefab(World& world, const std::string& name, std::string& error) {
-    for (char c : name)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) {
-            error = "prefab name '" + name + "' may hold only letters, digits, '_' and '-'";
-            return nullptr;
-        }
+    if (!checkAssetName("prefab", name, error)) return nullptr;
     const std::string label = "prefabs/" + name + ".json";
     std::string text;
     if (!world.assets().exists(label)) {

@@ -8,17 +8,6 @@
 
 namespace vesper {
 
-namespace {
-bool validName(const std::string& n) {
-    if (n.empty()) return false;
-    for (char c : n)
-        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-              c == '_' || c == '-'))
-            return false;
-    return true;
-}
-}  // namespace
-
 bool parsePhysicsMaterial(const std::string& text, const std::string& label, PhysicsMaterial2D& out,
                           std::string& error) {
     Json j;
@@ -62,11 +51,7 @@ void addPhysicsLoaders(Assets& assets) {
     assets.addLoader(
         PhysicsMaterial2D::kAssetKind,
         [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
-            if (!validName(name)) {
-                err = "physics material name '" + name +
-                      "' may hold only letters, digits, '_' and '-'";
-                return nullptr;
-            }
+            if (!checkAssetName("physics material", name, err)) return nullptr;
             const std::string file = "physics/" + name + ".json";
             std::string text;
             if (!a.readText(file, text, err)) return nullptr;

@@ -131,11 +131,7 @@ bool parseFont(const std::string& text, const std::string& label, std::shared_pt
 void addFontLoader(Assets& assets) {
     assets.addLoader(
         "font", [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
-            for (char c : name)
-                if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) {
-                    err = "font name '" + name + "' may hold only letters, digits, '_' and '-'";
-                    return nullptr;
-                }
+            if (!checkAssetName("font", name, err)) return nullptr;
             std::string full;
             if (!a.resolve("fonts/" + name + ".png", full, err)) return nullptr;
             auto texture = std::make_shared<Texture>();

@@ -45,13 +45,6 @@ bool readPivot(const Json& j, Vec2& out) {
     return true;
 }
 
-bool validName(const std::string& n) {
-    if (n.empty()) return false;
-    for (char c : n)
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) return false;
-    return true;
-}
-
 }  // namespace
 
 bool parseSheet(const std::string& text, const std::string& label, std::shared_ptr<Texture> texture,
@@ -164,10 +157,7 @@ void addSpriteLoaders(Assets& assets) {
     assets.addLoader(
         "texture",
         [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
-            if (!validName(name)) {
-                err = "texture name '" + name + "' may hold only letters, digits, '_' and '-'";
-                return nullptr;
-            }
+            if (!checkAssetName("texture", name, err)) return nullptr;
             std::string full;
             if (!a.resolve("sprites/" + name + ".png", full, err)) return nullptr;
             auto t = std::make_shared<Texture>();

@@ -281,11 +281,7 @@ bool parseTiledMap(const std::string& text, const std::string& name, Assets& ass
 void addMapLoader(Assets& assets) {
     assets.addLoader(
         "map", [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
-            for (char c : name)
-                if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-')) {
-                    err = "map name '" + name + "' may hold only letters, digits, '_' and '-'";
-                    return nullptr;
-                }
+            if (!checkAssetName("map", name, err)) return nullptr;
             const std::string file = "maps/" + name + ".tmj";
             if (!a.exists(file)) {
                 err = "map '" + name + "' does not exist (no assets/" + file + ")";
