@@ -100,6 +100,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"herolab_ledge.txt",
              {{205, -9.71f, -9.69f, 3.38f, 3.39f, "m_ledgeGrab"},
               {260, -10.4f, -10.2f, 4.64f, 4.67f, "m_grounded"}}},
+        // A dash of about 3 units to the right that stops dead, still cooling down.
+        Case{"herolab_dash.txt",
+             {{22, 0.5f, 2.0f, 0.64f, 0.66f, "m_dashing"}, {60, 2.6f, 3.8f, 0.64f, 0.66f, "m_grounded"}}},
         // On the platform (top 2.5), then through it to the ground below.
         Case{"herolab_drop.txt",
              {{150, -7.0f, -4.0f, 3.13f, 3.16f, "OnPlatForm"},
