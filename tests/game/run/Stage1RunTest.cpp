@@ -98,6 +98,21 @@ TEST(Stage1Run, OpensWithTheTimeLimitAndStartsAfterTheCountdown) {
     EXPECT_EQ(r.log.find("error:"), std::string::npos) << r.log;
 }
 
+TEST(Stage1Run, TheHeroWaitsForTheCountdownThenRunsAtFullSpeed) {
+    test::TempDir tmp;
+    const std::string script = tmp.file("run.txt");
+    std::ofstream(script) << "@0 key d down\n";
+    const GameRun r = runGame("--difficulty 2 --frames 215 --input " + script +
+                              " --dump-at 20 --dump-at 170 --dump-at 210");
+    ASSERT_EQ(r.code, 0) << r.log;
+    const Json* early = object(r.dumps.at(20), "Hero");
+    const Json* waiting = object(r.dumps.at(170), "Hero");
+    ASSERT_TRUE(early && waiting);
+    EXPECT_NEAR(waiting->at("position")[0].get<float>(), early->at("position")[0].get<float>(), 1e-4f)
+        << "held input does nothing before the run starts";
+    EXPECT_NEAR(field(r.dumps.at(210), "Hero", "Rigidbody2D", "velocity")[0].get<float>(), 4.5f, 1e-4f);
+}
+
 TEST(Stage1Run, LeftAloneTheRunTimesOutAndTheFailBoardReplays) {
     std::string args =
         "--difficulty 3 --frames 5230 --input " + test::fixturePath("stage1_timeout_taps.txt");
