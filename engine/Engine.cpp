@@ -23,6 +23,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TiledMap.h"
 #include "engine/render/WorldText.h"
+#include "engine/scene/SceneLoad.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -39,6 +40,8 @@ namespace vesper {
 
 void registerEngineTypes(TypeRegistry& types) {
     // Each module adds its components here, in dependency order.
+    // scene
+    types.add<SceneLoad>("SceneLoad");
     // physics
     types.add<Rigidbody2D>("Rigidbody2D");
     types.add<Collider2D>("Collider2D");
