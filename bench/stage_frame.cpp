@@ -33,6 +33,8 @@ void runScene(benchmark::State& state, const char* scene) {
 
 void BM_HeroLabFrame(benchmark::State& state) { runScene(state, "HeroLab"); }
 BENCHMARK(BM_HeroLabFrame)->Iterations(600);
+void BM_Stage1Frame(benchmark::State& state) { runScene(state, "Stage1"); }
+BENCHMARK(BM_Stage1Frame)->Iterations(600);
 
 }  // namespace
 

@@ -103,6 +103,12 @@ bool splitRef(std::string_view ref, std::string& path, std::string& typeName) {
     return true;
 }
 
+Component* findComponentMatching(GameObject& o, bool (*match)(const Component*)) {
+    for (const auto& c : o.components())
+        if (!c->isDestroyed() && match(c.get())) return c.get();
+    return nullptr;
+}
+
 Component* findComponentByTypeName(GameObject& o, std::string_view typeName) {
     for (const auto& c : o.components())
         for (const TypeInfo* t = &c->type(); t; t = t->base)

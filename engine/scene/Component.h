@@ -34,6 +34,8 @@ public:
     const TypeInfo& type() const { return *type_; }
 
     bool enabled() const { return enabled_; }
+    /// Destroy was requested; the component goes at the end of the frame.
+    bool isDestroyed() const { return destroyed_; }
     void setEnabled(bool enabled);
     /// The object is active in the hierarchy and this component is enabled.
     bool isActiveAndEnabled() const;
@@ -110,8 +112,12 @@ bool objectIsLive(const GameObject* o);
 /// Parses "@A/B" or "@A/B:Type"; false if the text is not a reference.
 bool splitRef(std::string_view ref, std::string& path, std::string& typeName);
 Component* findComponentByTypeName(GameObject& o, std::string_view typeName);
+/// First live component of `o` for which `match` holds.
+Component* findComponentMatching(GameObject& o, bool (*match)(const Component*));
 template <class T>
-Component* findComponentOfType(GameObject& o);  // defined in GameObject.h
+Component* findComponentOfType(GameObject& o) {
+    return findComponentMatching(o, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+}
 }  // namespace detail
 
 template <>

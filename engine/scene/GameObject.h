@@ -135,12 +135,6 @@ T* Component::getComponentInChildren(bool includeInactive) const {
     return gameObject_->getComponentInChildren<T>(includeInactive);
 }
 
-namespace detail {
-template <class T>
-Component* findComponentOfType(GameObject& o) {
-    return o.getComponent<T>();
-}
-}  // namespace detail
 
 }  // namespace vesper
 
