@@ -103,6 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         // A dash of about 3 units to the right that stops dead, still cooling down.
         Case{"herolab_dash.txt",
              {{22, 0.5f, 2.0f, 0.64f, 0.66f, "m_dashing"}, {60, 2.6f, 3.8f, 0.64f, 0.66f, "m_grounded"}}},
+        // The on-screen jump button lifts the hero; the dash button dashes it in the air.
+        Case{"herolab_taps.txt",
+             {{30, -0.01f, 0.01f, 3.0f, 4.2f}, {84, 1.5f, 4.0f, 0.7f, 3.0f, "m_dashing"}}},
         // On the platform (top 2.5), then through it to the ground below.
         Case{"herolab_drop.txt",
              {{150, -7.0f, -4.0f, 3.13f, 3.16f, "OnPlatForm"},
