@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "engine/reflect/Reflect.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/Harness.h"
 
 namespace vesper {
@@ -25,55 +26,19 @@ struct ClearRun {
 };
 
 ClearRun runClear(const std::string& dataDir) {
-    ClearRun r;
-    const std::string cmd = std::string(VESPER_BINARY) +
-                            " --headless --scene Stage1 --difficulty 2 --data-dir " + dataDir +
-                            " --player tester --input " +
-                            test::fixturePath("stage1_clear.txt") + " --frames " +
-                            std::to_string(kEndFrame) + " --dump-at " +
-                            std::to_string(kEndFrame - 1) + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::string out;
-    std::array<char, 65536> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("{\"frame\"", 0) == 0)
-            r.end = Json::parse(line);
-        else
-            r.log += line + "\n";
-    }
+    const test::GameRun run = test::runGame(
+        "--scene Stage1 --difficulty 2 --data-dir " + dataDir + " --player tester --input " +
+        test::fixturePath("stage1_clear.txt") + " --frames " + std::to_string(kEndFrame) + " --dump-at " +
+        std::to_string(kEndFrame - 1));
+    ClearRun r{run.code, run.log, run.dumps.count(kEndFrame - 1) ? run.dumps.at(kEndFrame - 1) : Json()};
     return r;
 }
 
-int countLines(const std::string& log, const std::string& line) {
-    int n = 0;
-    std::istringstream in(log);
-    for (std::string l; std::getline(in, l);) n += l == line;
-    return n;
-}
-
-const Json* object(const Json& dump, const std::string& path) {
-    if (!dump.contains("objects")) return nullptr;
-    for (const auto& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-
+using test::countLines;
 Json field(const Json& dump, const std::string& path, const char* type, const char* name) {
-    const Json* o = object(dump, path);
-    if (!o || !o->at("components").contains(type)) return nullptr;
-    return o->at("components")[type].value(name, Json());
+    return test::dumpedField(dump, path, type, name);
 }
-
-bool active(const Json& dump, const std::string& path) {
-    const Json* o = object(dump, path);
-    return o && o->value("active", false);
-}
+bool active(const Json& dump, const std::string& path) { return test::dumpedActive(dump, path); }
 
 std::string readFile(const std::string& path, bool& found) {
     std::ifstream in(path);

@@ -11,66 +11,25 @@
 #include <sstream>
 
 #include "engine/reflect/Reflect.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/Harness.h"
 
 namespace vesper {
 namespace {
 
-struct GameRun {
-    int code = -1;
-    std::string log;            // every line that is not a state dump
-    std::map<int, Json> dumps;  // by frame
-};
+using test::countLines;
+using test::GameRun;
 
 GameRun runGame(const std::string& args) {
     test::TempDir data;
-    GameRun r;
-    const std::string cmd = std::string(VESPER_BINARY) + " --headless --scene Stage1 --data-dir " +
-                            data.path() + " --player tester " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::string out;
-    std::array<char, 65536> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::istringstream lines(out);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("{\"frame\"", 0) == 0) {
-            Json j = Json::parse(line);
-            const int frame = j["frame"].get<int>();
-            r.dumps[frame] = std::move(j);
-        } else {
-            r.log += line + "\n";
-        }
-    }
-    return r;
+    return test::runGame("--scene Stage1 --data-dir " + data.path() + " --player tester " + args);
 }
 
-int countLines(const std::string& log, const std::string& line) {
-    int n = 0;
-    std::istringstream in(log);
-    for (std::string l; std::getline(in, l);) n += l == line;
-    return n;
-}
-
-const Json* object(const Json& dump, const std::string& path) {
-    for (const auto& o : dump["objects"])
-        if (o["path"] == path) return &o;
-    return nullptr;
-}
-
+const Json* object(const Json& dump, const std::string& path) { return test::dumpedObject(dump, path); }
 Json field(const Json& dump, const std::string& path, const char* type, const char* name) {
-    const Json* o = object(dump, path);
-    if (!o || !o->at("components").contains(type)) return nullptr;
-    return o->at("components")[type].value(name, Json());
+    return test::dumpedField(dump, path, type, name);
 }
-
-bool active(const Json& dump, const std::string& path) {
-    const Json* o = object(dump, path);
-    return o && o->value("active", false);
-}
+bool active(const Json& dump, const std::string& path) { return test::dumpedActive(dump, path); }
 
 Json stageRecord() {
     std::ifstream in(std::string(VESPER_SOURCE_DIR) + "/assets/config/stages.json");

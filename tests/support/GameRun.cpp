@@ -1,0 +1,59 @@
+#include "tests/support/GameRun.h"
+
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+
+namespace vesper::test {
+
+GameRun runGame(const std::string& args) {
+    GameRun r;
+    const std::string cmd = std::string(VESPER_BINARY) + " --headless " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    std::string out;
+    std::array<char, 65536> buf{};
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
+    const int status = pclose(p);
+    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::istringstream lines(out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("{\"frame\"", 0) == 0) {
+            Json j = Json::parse(line);
+            const int frame = j["frame"].get<int>();
+            r.dumps[frame] = std::move(j);
+        } else {
+            r.log += line + "\n";
+        }
+    }
+    return r;
+}
+
+int countLines(const std::string& log, const std::string& line) {
+    int n = 0;
+    std::istringstream in(log);
+    for (std::string l; std::getline(in, l);) n += l == line;
+    return n;
+}
+
+const Json* dumpedObject(const Json& dump, const std::string& path) {
+    if (!dump.contains("objects")) return nullptr;
+    for (const auto& o : dump["objects"])
+        if (o["path"] == path) return &o;
+    return nullptr;
+}
+
+Json dumpedField(const Json& dump, const std::string& path, const char* type, const char* name) {
+    const Json* o = dumpedObject(dump, path);
+    if (!o || !o->at("components").contains(type)) return nullptr;
+    return o->at("components")[type].value(name, Json());
+}
+
+bool dumpedActive(const Json& dump, const std::string& path) {
+    const Json* o = dumpedObject(dump, path);
+    return o && o->value("active", false);
+}
+
+}  // namespace vesper::test
