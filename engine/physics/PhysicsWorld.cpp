@@ -722,36 +722,36 @@ RaycastHit2D PhysicsWorld::boxcast(Vec2 center, Vec2 size, float angleDeg, Vec2 
     return makeHit(sweep.best, point, n, travelled, len);
 }
 
-Collider2D* PhysicsWorld::overlapBox(Vec2 center, Vec2 size, float angleDeg, LayerMask mask) const {
+namespace {
+// Finds the fixtures on `q.mask` that overlap a box (centre, size, angle in degrees).
+void queryBox(const b2World& world, Vec2 center, Vec2 size, float angleDeg, FixtureQuery& q) {
     b2PolygonShape box;
     box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent),
                  std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent));
     box.m_radius = 0;
-    FixtureQuery q;
-    q.mask = mask;
     q.shape = &box;
     q.xf = b2Transform(toB2(center), b2Rot(angleDeg * kDegToRad));
     b2AABB aabb;
     box.ComputeAABB(&aabb, q.xf, 0);
-    impl_->world.QueryAABB(&q, aabb);
+    world.QueryAABB(&q, aabb);
+    q.shape = nullptr;
+}
+}  // namespace
+
+Collider2D* PhysicsWorld::overlapBox(Vec2 center, Vec2 size, float angleDeg, LayerMask mask) const {
+    FixtureQuery q;
+    q.mask = mask;
+    queryBox(impl_->world, center, size, angleDeg, q);
     return q.best;
 }
 
 void PhysicsWorld::overlapBoxAll(Vec2 center, Vec2 size, float angleDeg, LayerMask mask,
                                  std::vector<Collider2D*>& out) const {
-    b2PolygonShape box;
-    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent),
-                 std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent));
-    box.m_radius = 0;
     FixtureQuery q;
     q.mask = mask;
-    q.shape = &box;
-    q.xf = b2Transform(toB2(center), b2Rot(angleDeg * kDegToRad));
     q.all = &out;
     const size_t first = out.size();
-    b2AABB aabb;
-    box.ComputeAABB(&aabb, q.xf, 0);
-    impl_->world.QueryAABB(&q, aabb);
+    queryBox(impl_->world, center, size, angleDeg, q);
     std::sort(
         out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
         [](const Collider2D* a, const Collider2D* b) { return a->physicsId() < b->physicsId(); });
