@@ -76,6 +76,7 @@ void BackgroundParalax::start() {
     running_ = true;
     lastPos = cameraPosition();
     backgroundLayers.reserve(backgrounds.size());
+    rise_.assign(backgrounds.size(), 0.0f);
     for (GameObject* container : backgrounds) {
         const GameObject& first = container->transform().child(0)->gameObject();
         GameObject* copy = scenery::placeCopy(world(), nullptr, first, first.transform().position(),
@@ -108,6 +109,7 @@ void BackgroundParalax::moveParalax() {
     for (size_t i = 0; i < backgroundLayers.size(); ++i) {
         const float f = followFactor(static_cast<int>(i));
         const Vec3 step{f * delta.x, f * delta.y, 0};
+        rise_[i] += step.y;
         const SpriteRow& row = backgroundLayers[i];
         for (size_t k = 0; k < row.size(); ++k)
             scenery::translateSelf(row[k].renderer->gameObject(), step);
@@ -130,6 +132,9 @@ GameObject* BackgroundParalax::spawnSprite(const SpriteRenderer& sample,
     Vec3 at = sample.transform().position();
     const float templateY = source.transform().position().y;
     at.y = templateY > kHighTemplateY ? templateY - kHighTemplateDrop : templateY;
+    // The row has followed the camera up or down since it began; a new sprite joins it there,
+    // or a climbing camera would see new sprites sitting lower than their neighbours.
+    at.y += rise_[static_cast<size_t>(layer)];
     GameObject* copy = scenery::placeCopy(world(), clearsInvisible_ ? &pool_ : nullptr, source, at,
                                           scenery::worldEuler(source));
     copy->setActive(true);

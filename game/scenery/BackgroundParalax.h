@@ -62,6 +62,7 @@ private:
     Vec2 lastPos{};
     Vec2 delta{};
     std::vector<SpriteRow> backgroundLayers;
+    std::vector<float> rise_;  ///< how far each layer has followed the camera in y
     CopyPool pool_;
     bool running_ = false;
 };

@@ -173,6 +173,32 @@ TEST(BackgroundParalax, LayersFollowTheCameraByTheirFactors) {
     }
 }
 
+// A hero climbing a shaft lifts the camera; sprites added afterwards must sit level with the
+// row that followed it, not back at the templates' height (a step in the skyline).
+TEST(BackgroundParalax, SpritesAddedAfterAClimbLineUpWithTheirRow) {
+    for (const char* type : {"BackgroundParalax", "LoginBackground"}) {
+        SCOPED_TRACE(type);
+        TestWorld w;
+        w.build(backgroundScene(type, {{{4, 1}}, {{4, 1}}}, 0.5f, 0.25f));
+        auto* bg = w.get<BackgroundParalax>("Bg");
+        w.step(5);
+        moveCamera(w, {0, 8});
+        w.step();
+        for (int k = 0; k < 12; ++k) {
+            moveCamera(w, {3, 0});
+            w.step();
+        }
+        for (size_t i = 0; i < 2; ++i) {
+            const SpriteRow& row = bg->layers()[i];
+            const float expected = 1 + bg->followFactor(static_cast<int>(i)) * 8;
+            for (size_t k = 0; k < row.size(); ++k)
+                EXPECT_NEAR(row[k].renderer->transform().position().y, expected, 1e-4f)
+                    << "layer " << i << " sprite " << k;
+            expectSeamless(row);
+        }
+    }
+}
+
 TEST(BackgroundParalax, TheStageVariantKeepsEverySpriteTheLoginVariantClears) {
     for (const char* type : {"BackgroundParalax", "LoginBackground"}) {
         SCOPED_TRACE(type);
