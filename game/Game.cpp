@@ -12,6 +12,7 @@
 #include "game/frontend/audiomanager.h"
 #include "game/frontend/urlopen.h"
 #include "game/hazards/Bullet.h"
+#include "game/hazards/CarExit.h"
 #include "game/hazards/CarMoveForward.h"
 #include "game/hazards/DieParticleDestroy.h"
 #include "game/hazards/HazardPool.h"
@@ -55,6 +56,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<RobotLaser>("RobotLaser");
     types.add<Bullet>("Bullet");
     types.add<DieParticleDestroy>("DieParticleDestroy");
+    types.add<CarExit>("CarExit");
     types.add<CarMoveForward>("CarMoveForward");
     types.add<WaveComing>("WaveComing");
     types.add<MapRule>("MapRule");

@@ -30,12 +30,14 @@ void CarMoveForward::update() {
     const float speed = moveSpeed * t;
     const float dt = time().deltaTime;
 
-    // The object's own x axis in the world, turned but not scaled.
-    const Mat4 m = transform().localToWorld();
-    Vec3 axis = m.transformPoint({1, 0, 0}) - m.transformPoint({0, 0, 0});
-    const float len = std::sqrt(axis.x * axis.x + axis.y * axis.y + axis.z * axis.z);
+    // The object's own x axis in the world, turned but not scaled: a car given a half turn
+    // about y drives left, a car only mirrored by its scale still drives right.
+    Mat4 turn = Mat4::trs({}, {}, {1, 1, 1});
+    for (const Transform* up = &transform(); up; up = up->parent())
+        turn = Mat4::trs({}, up->localEulerAngles(), {1, 1, 1}) * turn;
+    Vec3 axis = turn.transformVector({1, 0, 0});
+    const float len = axis.length();
     axis = len > 0 ? axis * (1.0f / len) : Vec3{1, 0, 0};
-    if (transform().lossyScale().x < 0) axis = axis * -1.0f;
 
     if (body_)
         body_->setVelocity({axis.x * speed, axis.y * speed});

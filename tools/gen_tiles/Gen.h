@@ -65,6 +65,23 @@ enum : int {
     Stars,
     Moss,
     Fence,
+    // The overpass: a road deck two tiles thick, its columns, rails and tunnel mouths.
+    DeckTopLeft,
+    DeckTop,
+    DeckTopRight,
+    DeckUnderLeft,
+    DeckUnder,
+    DeckUnderRight,
+    ColumnCap,
+    Column,
+    ColumnLight,
+    Rail,
+    TunnelLintel,
+    TunnelDark,
+    TunnelJambLeft,
+    TunnelJambRight,
+    Chevron,
+    Truss,
     Count
 };
 }  // namespace tile

@@ -26,6 +26,9 @@ constexpr Rgba kLeaf{96, 196, 98}, kLeafHi{160, 236, 120}, kLeafLo{50, 130, 76};
 constexpr Rgba kPink{255, 110, 160}, kYellow{255, 226, 120}, kGlow{255, 246, 200};
 constexpr Rgba kMetal{110, 112, 140}, kMetalHi{170, 172, 200}, kMetalLo{70, 70, 96};
 constexpr Rgba kWood{168, 104, 60}, kWoodHi{210, 146, 86}, kWoodLo{112, 64, 40};
+// Overpass concrete and asphalt.
+constexpr Rgba kConcHi{156, 154, 196}, kConc{118, 114, 158}, kConcLo{86, 82, 122},
+    kConcDark{58, 54, 88}, kAsphalt{40, 36, 58}, kTunnel{20, 14, 34}, kTunnelLamp{255, 170, 80};
 
 struct Tile {
     Image& img;
@@ -165,6 +168,88 @@ void slide(const Tile& t, bool capLeft, bool capRight) {
         t.fill(15, 0, 1, 16, kInk);
         t.fill(14, 1, 1, 14, kIceLo);
     }
+}
+
+// Concrete with a faint speckle; `seed` keeps neighbouring tiles from repeating.
+void concrete(const Tile& t, int y0, int y1, int seed) {
+    for (int y = y0; y < y1; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const uint32_t n = noise(x, y, seed);
+            t.set(x, y, n > 236 ? kConcLo : (n < 12 ? kConcHi : kConc));
+        }
+}
+
+// The road deck's upper tile: the lit kerb the hero runs on, a strip of asphalt with the lane
+// dashes seen edge-on, then the slab's face with a panel seam and bolts.
+void deckTop(const Tile& t, int seed, bool capLeft, bool capRight) {
+    t.fill(0, 0, 16, 1, kEdgeHi);
+    t.fill(0, 1, 16, 1, kEdge);
+    t.fill(0, 2, 16, 2, kAsphalt);
+    for (int x = 0; x < 16; ++x)
+        if ((x + 2) % 8 < 4) t.set(x, 3, kYellow);
+    t.fill(0, 4, 16, 1, kInk);
+    t.fill(0, 5, 16, 1, kConcHi);
+    concrete(t, 6, 16, seed);
+    t.fill(0, 11, 16, 1, kConcLo);
+    t.set(4, 8, kConcDark);
+    t.set(12, 8, kConcDark);
+    t.set(4, 7, kConcHi);
+    t.set(12, 7, kConcHi);
+    if (capLeft) {
+        t.fill(0, 0, 1, 16, kInk);
+        t.fill(1, 5, 1, 11, kConcHi);
+        t.set(0, 0, kClear);
+    }
+    if (capRight) {
+        t.fill(15, 0, 1, 16, kInk);
+        t.fill(14, 5, 1, 11, kConcLo);
+        t.set(15, 0, kClear);
+    }
+}
+
+// The deck's lower tile: the rest of the slab over a dark girder with stiffeners.
+void deckUnder(const Tile& t, int seed, bool capLeft, bool capRight) {
+    concrete(t, 0, 6, seed);
+    t.fill(0, 6, 16, 1, kConcLo);
+    t.fill(0, 7, 16, 1, kInk);
+    t.fill(0, 8, 16, 6, kConcDark);
+    for (int x = 1; x < 16; x += 4) t.fill(x, 8, 1, 6, kConcLo);
+    t.fill(0, 14, 16, 1, kConcLo);
+    t.fill(0, 15, 16, 1, kInk);
+    if (capLeft) {
+        t.fill(0, 0, 1, 16, kInk);
+        t.fill(1, 0, 1, 7, kConcHi);
+        t.fill(0, 8, 3, 8, kClear);
+        t.fill(3, 8, 1, 8, kInk);
+    }
+    if (capRight) {
+        t.fill(15, 0, 1, 16, kInk);
+        t.fill(14, 0, 1, 7, kConcLo);
+        t.fill(13, 8, 3, 8, kClear);
+        t.fill(12, 8, 1, 8, kInk);
+    }
+}
+
+// A support column ten pixels wide, lit from the left.
+void column(const Tile& t, int seed) {
+    for (int y = 0; y < 16; ++y) {
+        t.set(3, y, kInk);
+        t.set(4, y, kConcHi);
+        for (int x = 5; x < 11; ++x) t.set(x, y, noise(x, y, seed) > 240 ? kConcLo : kConc);
+        t.set(11, y, kConcLo);
+        t.set(12, y, kInk);
+    }
+    t.fill(5, 7, 6, 1, kConcLo);  // form-work joint
+}
+
+// The tunnel's dark inside: lamps along the ceiling, the road's dashes faint on the floor.
+void tunnelInside(const Tile& t, int x0, int x1) {
+    t.fill(x0, 0, x1 - x0, 16, kTunnel);
+    for (int x = x0; x < x1; ++x)
+        if (x % 8 == 3) {
+            t.set(x, 1, kTunnelLamp);
+            t.set(x + 1 < x1 ? x + 1 : x, 1, kTunnelLamp);
+        }
 }
 
 void drawTile(Image& img, int id) {
@@ -441,6 +526,111 @@ void drawTile(Image& img, int id) {
                  ".kmk..kmk..kmk..", ".kmk..kmk..kmk..", "kkkkkkkkkkkkkkkk", "hhhhhhhhhhhhhhhh",
                  "mmmmmmmmmmmmmmmm", "kkkkkkkkkkkkkkkk", ".kmk..kmk..kmk..", ".kkk..kkk..kkk.."},
                 "kmh", {kInk, kMetal, kMetalHi});
+            break;
+        case DeckTopLeft:
+            deckTop(t, id, true, false);
+            break;
+        case DeckTop:
+            deckTop(t, id, false, false);
+            break;
+        case DeckTopRight:
+            deckTop(t, id, false, true);
+            break;
+        case DeckUnderLeft:
+            deckUnder(t, id, true, false);
+            break;
+        case DeckUnder:
+            deckUnder(t, id, false, false);
+            break;
+        case DeckUnderRight:
+            deckUnder(t, id, false, true);
+            break;
+        case ColumnCap:
+            // Flares from the column to carry the girder above it.
+            column(t, id);
+            for (int y = 0; y < 4; ++y) {
+                const int inset = y;
+                t.fill(inset, y, 16 - 2 * inset, 1, kConc);
+                t.set(inset, y, kInk);
+                t.set(15 - inset, y, kInk);
+                if (y > 0) {
+                    t.set(inset + 1, y, kConcHi);
+                    t.set(14 - inset, y, kConcLo);
+                }
+            }
+            t.fill(0, 0, 16, 1, kInk);
+            t.fill(4, 4, 8, 1, kConcLo);
+            break;
+        case Column:
+            column(t, id);
+            break;
+        case ColumnLight:
+            // A column with a red warning lamp and a stencilled number plate.
+            column(t, id);
+            t.fill(6, 3, 4, 3, kInk);
+            t.fill(7, 4, 2, 1, kPink);
+            t.fill(5, 9, 6, 4, kConcHi);
+            t.fill(6, 10, 1, 2, kInk);
+            t.fill(8, 10, 2, 1, kInk);
+            t.fill(9, 11, 1, 1, kInk);
+            break;
+        case Rail:
+            // Crash barrier standing on the kerb: posts and two rails with reflectors.
+            t.stamp(
+                {"................", "................", "................", "................",
+                 "................", "................", "kkkkkkkkkkkkkkkk", "hhhhhhhhhhhhhhhh",
+                 "mmmmmmrmmmmmmmmm", "kkkkkkkkkkkkkkkk", "..km......km....", "kkkkkkkkkkkkkkkk",
+                 "hhhhhhhhhhhhhhhh", "mmmmmmmmmmmmmmrm", "kkkkkkkkkkkkkkkk", "..km......km...."},
+                "kmhr", {kInk, kMetal, kMetalHi, kTunnelLamp});
+            break;
+        case TunnelLintel:
+            // The mouth's lintel: concrete over a band of hazard stripes.
+            concrete(t, 0, 10, id);
+            t.fill(0, 0, 16, 1, kConcHi);
+            t.fill(0, 10, 16, 1, kInk);
+            for (int y = 11; y < 15; ++y)
+                for (int x = 0; x < 16; ++x) t.set(x, y, ((x + y) / 3) % 2 ? kYellow : kInk);
+            t.fill(0, 15, 16, 1, kInk);
+            break;
+        case TunnelDark:
+            tunnelInside(t, 0, 16);
+            break;
+        case TunnelJambLeft:
+            // The mouth's left side: a concrete jamb, the dark inside to its right.
+            concrete(t, 0, 16, id);
+            tunnelInside(t, 6, 16);
+            t.fill(0, 0, 1, 16, kConcHi);
+            t.fill(5, 0, 1, 16, kConcLo);
+            t.fill(6, 0, 1, 16, kInk);
+            break;
+        case TunnelJambRight:
+            concrete(t, 0, 16, id);
+            tunnelInside(t, 0, 10);
+            t.fill(9, 0, 1, 16, kInk);
+            t.fill(10, 0, 1, 16, kConcHi);
+            t.fill(15, 0, 1, 16, kConcLo);
+            break;
+        case Chevron:
+            // A warning board at the deck's end: the road stops here.
+            t.stamp(
+                {"................", "kkkkkkkkkkkkkkkk", "kyykkyykkyykkyyk", "kkyykkyykkyykkyk",
+                 "kkkyykkyykkyykkk", "kkyykkyykkyykkyk", "kyykkyykkyykkyyk", "kkkkkkkkkkkkkkkk",
+                 "...km......km...", "...km......km...", "...km......km...", "...km......km...",
+                 "...km......km...", "...km......km...", "..kkmm....kkmm..", "................"},
+                "kym", {kInk, kYellow, kMetal});
+            break;
+        case Truss:
+            // Steel lattice of the gantries and the far side of the overpass.
+            t.fill(0, 0, 16, 2, kMetalLo);
+            t.fill(0, 14, 16, 2, kMetalLo);
+            t.fill(0, 0, 16, 1, kMetal);
+            t.fill(0, 14, 16, 1, kMetal);
+            for (int k = 0; k < 12; ++k) {
+                t.set(2 + k, 2 + k, kMetalLo);
+                t.set(3 + k, 2 + k, kMetal);
+                t.set(13 - k, 2 + k, kMetalLo);
+            }
+            t.fill(0, 2, 1, 12, kMetalLo);
             break;
         default:
             break;

@@ -3,6 +3,7 @@
 
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Text.h"
+#include "game/hazards/CarExit.h"
 #include "game/hazards/CarMoveForward.h"
 #include "game/hazards/SpeedBooster.h"
 #include "game/hazards/WaveComing.h"
@@ -36,6 +37,59 @@ TEST(CarMoveForward, EasesLinearlyToTopSpeedFromTheSceneLoad) {
     // The wheels turned clockwise by distance / radius.
     const float turned = w.find("Car/WheelFront")->transform().localEulerAngles().z;
     EXPECT_LT(turned, 0);
+}
+
+// Oncoming traffic is a car turned half about y; a car only mirrored by its scale is still
+// driven along the unmirrored axis, as is one inside a mirrored parent.
+TEST(CarMoveForward, DrivesAlongItsTurnedAxisNotItsScale) {
+    struct Case {
+        const char* what;
+        const char* transform;
+        float direction;
+    };
+    const Case cases[] = {
+        {"plain", R"({"position": [0, 10, 0]})", 1},
+        {"half turn about y", R"({"position": [0, 10, 0], "rotation": [0, 180, 0]})", -1},
+        {"mirrored by scale", R"({"position": [0, 10, 0], "scale": [-1, 1, 1]})", 1},
+        {"quarter turn about z", R"({"position": [0, 10, 0], "rotation": [0, 0, 90]})", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld w;
+        w.build(test::hazardScene(1, 0, -50, std::string(R"({"prefab": "Car", "name": "Car", "transform": )") +
+                                                 c.transform +
+                                                 R"(, "overrides": {"CarMoveForward": {"moveSpeed": 2, "accelerationTime": 0}}})",
+                                  false));
+        w.step(2);
+        EXPECT_NEAR(w.get<Rigidbody2D>("Car")->velocity().x, 2 * c.direction, 1e-3);
+    }
+}
+
+// Oncoming cars drive into the exit zone and are switched off there; the hero passing through
+// the same zone is left alone.
+TEST(CarExit, SwitchesOffCarsThatDriveInAndNothingElse) {
+    TestWorld w;
+    w.build(test::hazardScene(1, 0, 1, R"(
+        {"prefab": "Car", "name": "Near", "transform": {"position": [4, 0, 0], "rotation": [0, 180, 0]},
+         "overrides": {"CarMoveForward": {"moveSpeed": 3, "accelerationTime": 0}}},
+        {"prefab": "CarTaxi", "name": "Far", "transform": {"position": [12, 0, 0], "rotation": [0, 180, 0]},
+         "overrides": {"CarMoveForward": {"moveSpeed": 3, "accelerationTime": 0}}},
+        {"name": "Exit", "layer": "Trigger", "transform": {"position": [-0.5, 1.5, 0]},
+         "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [1, 3]}},
+                        {"type": "CarExit"}]})",
+                              false));
+    auto* exit = w.get<CarExit>("Exit");
+    w.step(10);
+    EXPECT_TRUE(w.find("Near")->activeSelf());
+    // The near car's front (1.875 ahead of its middle) reaches the zone after 4 - 1.875 units.
+    ASSERT_TRUE(test::stepUntil(w, [&] { return !w.find("Near")->activeSelf(); }, 120));
+    EXPECT_NEAR(w.find("Near")->transform().position().x, 1.875f, 0.1f);
+    EXPECT_EQ(exit->carsTaken(), 1);
+    EXPECT_TRUE(w.find("Far")->activeSelf());
+    ASSERT_TRUE(test::stepUntil(w, [&] { return !w.find("Far")->activeSelf(); }, 300));
+    EXPECT_EQ(exit->carsTaken(), 2);
+    // The hero stands in the zone the whole time.
+    EXPECT_TRUE(w.find("Hero")->activeSelf());
 }
 
 TEST(WaveComing, SpeedsByDifficultyAndTheSurgeOnHard) {

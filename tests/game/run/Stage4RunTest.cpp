@@ -1,0 +1,83 @@
+// Stage 4, the night overpass, played by the shipped binary: a scripted clear past the oncoming
+// cars, both turrets, the booster's gap, the ledge and the stepping stones; and a run that
+// falls through the first gap, which the stage's fall rule ends once.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "engine/reflect/Reflect.h"
+#include "tests/support/GameRun.h"
+#include "tests/support/Harness.h"
+
+namespace vesper {
+namespace {
+
+using test::countLines;
+using test::dumpedActive;
+using test::dumpedField;
+using test::dumpedObject;
+
+Json stageRecord() {
+    std::ifstream in(std::string(VESPER_SOURCE_DIR) + "/assets/config/stages.json");
+    return Json::parse(in)["Stage4"];
+}
+
+float heroY(const Json& dump) {
+    const Json* hero = dumpedObject(dump, "Hero");
+    return hero ? (*hero)["position"][1].get<float>() : 0.0f;
+}
+
+TEST(Stage4, TheScriptedRunClearsTheOverpass) {
+    constexpr int kEnd = 2800;  // the portal near frame 2630, the board 2 s later
+    test::TempDir data;
+    const test::GameRun run = test::runGame(
+        "--scene Stage4 --difficulty 2 --data-dir " + data.path() + " --player tester --input " +
+        test::fixturePath("stage4_clear.txt") + " --frames " + std::to_string(kEnd) +
+        " --dump-at 60 --dump-at " + std::to_string(kEnd - 1));
+    ASSERT_EQ(run.code, 0) << run.log;
+    ASSERT_TRUE(run.dumps.count(60) && run.dumps.count(kEnd - 1)) << run.log;
+    const Json& start = run.dumps.at(60);
+    const Json& end = run.dumps.at(kEnd - 1);
+    const Json record = stageRecord();
+
+    // The scene knows its stage: its record's time limit and music.
+    EXPECT_EQ(dumpedField(start, "Run", "GameManager", "currentstage"), 4);
+    EXPECT_FLOAT_EQ(dumpedField(start, "Run", "GameManager", "SetTime").get<float>(),
+                    record["TimeLimit02"].get<float>());
+
+    EXPECT_EQ(countLines(run.log, "info: Clear"), 1) << run.log;
+    EXPECT_EQ(run.log.find("Failed"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("error:"), std::string::npos) << run.log;
+    EXPECT_TRUE(dumpedActive(end, "WinBoard"));
+    EXPECT_FALSE(dumpedActive(end, "FailBoard"));
+    const float lap = dumpedField(end, "Run", "GameManager", "LapTime").get<float>();
+    EXPECT_GT(lap, 30.0f);
+    EXPECT_LT(lap, record["TimeLimit02"].get<float>() * 0.6f);
+    // 50 gold at intermediate pays 75.
+    EXPECT_EQ(dumpedField(end, "Store", "DataSaver", "Gold"),
+              record["GoldReward"].get<int>() * 3 / 2);
+    // Every car drove into the left tunnel and left the road there.
+    for (const char* car : {"Traffic/Sedan", "Traffic/Taxi", "Traffic/Van"}) {
+        ASSERT_NE(dumpedObject(end, car), nullptr) << car;
+        EXPECT_FALSE(dumpedActive(end, car)) << car;
+    }
+}
+
+TEST(Stage4, AFallThroughTheFirstGapLosesTheRunOnce) {
+    // Holding right without a jump runs off the first deck near frame 400.
+    const std::string input = test::fixturePath("stage4_fall.txt");
+    const test::GameRun run = test::runGame("--scene Stage4 --difficulty 1 --input " + input +
+                                            " --frames 900 --dump-at 420 --dump-at 899");
+    ASSERT_EQ(run.code, 0) << run.log;
+    ASSERT_TRUE(run.dumps.count(420) && run.dumps.count(899)) << run.log;
+    EXPECT_EQ(countLines(run.log, "info: Failed"), 1) << run.log;
+    // Still on the deck at 420, far below the map at the end, the fail board up.
+    EXPECT_GT(heroY(run.dumps.at(420)), 4.0f);
+    EXPECT_LT(heroY(run.dumps.at(899)), -50.0f);
+    EXPECT_EQ(dumpedField(run.dumps.at(899), "Hero", "Player", "Gamestarted"), false);
+    EXPECT_TRUE(dumpedActive(run.dumps.at(899), "FailBoard"));
+    EXPECT_FALSE(dumpedActive(run.dumps.at(899), "WinBoard"));
+}
+
+}  // namespace
+}  // namespace vesper

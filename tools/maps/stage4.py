@@ -1,0 +1,375 @@
+#!/usr/bin/env python3
+"""Lays out stage 4, "Night Overpass": writes assets/maps/Stage4.tmj and assets/scenes/Stage4.json.
+
+A one-off authoring script kept for the next pass over the stage: run it from the repository
+root (python3 tools/maps/stage4.py), then look at the stage (vesper --scene Stage4 ...). The map
+may also be edited in Tiled afterwards; rerunning the script overwrites such edits.
+
+The stage is an elevated road at night. Its deck is two tiles thick and broken by open gaps;
+below it there is nothing but the city far down, and a hero whose body drops below y = 0 loses
+the run (the scene's fall rule). Oncoming cars drive left along the middle stretch between two
+tunnel mouths and vanish inside the left one; a targeting turret watches the road from a gantry
+(cars stop its bullets), a booster strip throws the hero over the widest gap, a straight turret
+sweeps the stepping stones and a ledge climb leads to the last run and the portal.
+"""
+import json
+import re
+import sys
+
+W, H = 184, 36
+ORIGIN_Y = -14         # world y of the map's bottom edge: the deck top (18) sits at y 4
+T = dict(GroundTopLeft=0, GroundTop=1, GroundTopRight=2, GroundPillarTop=3, GroundLeft=4,
+         GroundFill=5, GroundRight=6, GroundFill2=7, GroundBottomLeft=8, GroundBottom=9,
+         GroundBottomRight=10, GroundPillar=11, GroundFill3=12, GroundBlock=13, GroundTopCrack=14,
+         GroundPillarBottom=15, WallBrick=16, WallBrick2=17, WallTop=18, WallLeft=19, WallRight=20,
+         WallWindow=21, WallVent=22, WallBase=23, PlatformLeft=24, PlatformMid=25,
+         PlatformRight=26, PlatformSingle=27, PlatformStrut=28, SlideLeft=29, SlideMid=30,
+         SlideRight=31, SlideBody=32, Grass=33, Flowers=34, Bush=35, LampTop=36, LampPole=37,
+         LampBase=38, Crate=39, Sign=40, PipeH=41, PipeV=42, PipeElbow=43, Antenna=44, Stars=45,
+         Moss=46, Fence=47, DeckTopLeft=48, DeckTop=49, DeckTopRight=50, DeckUnderLeft=51,
+         DeckUnder=52, DeckUnderRight=53, ColumnCap=54, Column=55, ColumnLight=56, Rail=57,
+         TunnelLintel=58, TunnelDark=59, TunnelJambLeft=60, TunnelJambRight=61, Chevron=62,
+         Truss=63)
+
+
+def noise(x, y, s):
+    h = (x * 374761393 + y * 668265263 + s * 2147483647) & 0xffffffff
+    h = ((h ^ (h >> 13)) * 1274126177) & 0xffffffff
+    return (h ^ (h >> 16)) & 0xffff
+
+
+def grid():
+    return [[-1] * W for _ in range(H)]
+
+
+back, wall, ground, decor, front = grid(), grid(), grid(), grid(), grid()
+solid = [[0] * W for _ in range(H)]   # 1: rock (ground tiles), 2: road deck
+
+
+def row(y):                           # world row (cell spanning y..y+1 above the map's bottom)
+    return H - 1 - y
+
+
+def cells(x0, x1, y0, y1, kind):
+    for x in range(x0, x1):
+        for y in range(y0, y1):
+            solid[row(y)][x] = kind
+
+
+# --- The course, left to right ---------------------------------------------------------------
+TOP = 18
+decks = [                 # road deck pieces: (first column, end column, top)
+    (2, 24, TOP),         # the start
+    (27, 110, TOP),       # the long road: tunnel L at 31..36, traffic, tunnel R at 84..89
+    (116, 134, TOP),      # after the booster's gap, up to the ledge block
+    (138, 141, TOP + 1), (144, 147, TOP + 2), (150, 153, TOP + 1), (156, 159, TOP),  # stones
+    (162, 182, TOP),      # the last run and the portal
+]
+for x0, x1, top in decks:
+    cells(x0, x1, top - 2, top, 2)
+# Tunnel roofs: rock over the road with three tiles of headroom.
+TUNNELS = [(31, 36), (84, 89)]
+for x0, x1 in TUNNELS:
+    cells(x0, x1, TOP + 3, TOP + 6, 1)
+# The ledge block at the end of the third deck: four up, grab its corner and climb.
+cells(128, 134, TOP, TOP + 4, 1)
+LEDGE = (128, TOP + 4)
+# The gantry over the traffic carries the targeting turret.
+GANTRY = (58, 64, TOP + 7)           # columns x0..x1, deck of the gantry at this height
+cells(GANTRY[0], GANTRY[1], GANTRY[2] - 1, GANTRY[2], 1)
+
+# End walls.
+def wallrect(x0, x1, y0, y1):
+    for x in range(x0, x1):
+        for y in range(y0, y1):
+            wall[row(y)][x] = T['WallBrick']
+            solid[row(y)][x] = 0
+
+
+wallrect(0, 2, TOP - 2, H)
+wallrect(182, 184, TOP - 2, H)
+# The straight turret's tower beside the stepping stones.
+wallrect(159, 161, TOP + 5, H)
+for x in range(W):
+    for r in range(H):
+        if wall[r][x] < 0:
+            continue
+        up = r > 0 and wall[r - 1][x] >= 0
+        down = r + 1 < H and wall[r + 1][x] >= 0
+        t = T['WallBrick2'] if noise(x, r, 3) % 4 == 0 else T['WallBrick']
+        if noise(x, r, 8) % 11 == 0:
+            t = T['WallWindow']
+        elif noise(x, r, 9) % 13 == 0:
+            t = T['WallVent']
+        left = x > 0 and wall[r][x - 1] >= 0
+        right = x + 1 < W and wall[r][x + 1] >= 0
+        if not left and right and t in (T['WallBrick'], T['WallBrick2']):
+            t = T['WallLeft']
+        if not right and left and t in (T['WallBrick'], T['WallBrick2']):
+            t = T['WallRight']
+        if not down:
+            t = T['WallBase']
+        if not up:
+            t = T['WallTop']
+        wall[r][x] = t
+
+
+def s(x, r):
+    if x < 0 or x >= W or r >= H:
+        return True
+    if r < 0:
+        return False
+    return solid[r][x] != 0 or wall[r][x] >= 0
+
+
+# Autotiling: the deck pieces get the overpass tiles, rock the stage's ground tiles.
+for r in range(H):
+    for x in range(W):
+        k = solid[r][x]
+        if not k:
+            continue
+        left, right = not s(x - 1, r), not s(x + 1, r)
+        top, bottom = not s(x, r - 1), not s(x, r + 1)
+        if k == 2:
+            # The deck is two tiles thick: the kerb and slab face on top, the girder below.
+            if r == 0 or solid[r - 1][x] != 2:
+                i = T['DeckTopLeft'] if left else T['DeckTopRight'] if right else T['DeckTop']
+            else:
+                i = T['DeckUnderLeft'] if left else T['DeckUnderRight'] if right else T['DeckUnder']
+            ground[r][x] = i
+            continue
+        i = T['GroundFill2'] if noise(x, r, 5) % 3 == 0 else (
+            T['GroundFill3'] if noise(x, r, 6) % 5 == 0 else T['GroundFill'])
+        if top and bottom and left and right:
+            i = T['GroundBlock']
+        elif top and left and right:
+            i = T['GroundPillarTop']
+        elif top and left:
+            i = T['GroundTopLeft']
+        elif top and right:
+            i = T['GroundTopRight']
+        elif top:
+            i = T['GroundTopCrack'] if noise(x, r, 4) % 6 == 0 else T['GroundTop']
+        elif bottom and left and right:
+            i = T['GroundPillarBottom']
+        elif left and right:
+            i = T['GroundPillar']
+        elif bottom and left:
+            i = T['GroundBottomLeft']
+        elif bottom and right:
+            i = T['GroundBottomRight']
+        elif bottom:
+            i = T['GroundBottom']
+        elif left:
+            i = T['GroundLeft']
+        elif right:
+            i = T['GroundRight']
+        ground[r][x] = i
+
+# Columns under the deck, every eight tiles and under each stepping stone, down to the bottom.
+def column(x, top):
+    decor[row(top - 3)][x] = T['ColumnCap']
+    for y in range(0, top - 3):
+        decor[row(y)][x] = T['ColumnLight'] if y == top - 6 and noise(x, y, 2) % 2 else T['Column']
+
+
+for x0, x1, top in decks:
+    if x1 - x0 <= 4:
+        column((x0 + x1) // 2, top)
+        continue
+    for x in range(x0 + 2, x1 - 1, 8):
+        column(x, top)
+# The gantry's legs and lattice.
+for x in (GANTRY[0], GANTRY[1] - 1):
+    for y in range(TOP, GANTRY[2] - 1):
+        decor[row(y)][x] = T['Truss']
+
+# Tunnel mouths in front of everything: the cars vanish inside, the hero runs through.
+for x0, x1 in TUNNELS:
+    for y in range(TOP, TOP + 3):
+        for x in range(x0, x1):
+            t = T['TunnelDark']
+            if x == x0:
+                t = T['TunnelJambLeft']
+            elif x == x1 - 1:
+                t = T['TunnelJambRight']
+            front[row(y)][x] = t
+    for x in range(x0, x1):
+        front[row(TOP + 3)][x] = T['TunnelLintel']
+
+# Rails along the kerbs, warning boards at the gaps, lamps.
+def surface(x):
+    for r in range(H):
+        if solid[r][x] or wall[r][x] >= 0:
+            return H - r
+    return None
+
+
+def put(x, name, dy=0):
+    y = surface(x)
+    if y is None:
+        return
+    r = row(y + dy)
+    if 0 <= r < H and decor[r][x] < 0 and wall[r][x] < 0 and not solid[r][x]:
+        decor[r][x] = T[name]
+
+
+def in_tunnel(x):
+    return any(x0 - 1 <= x <= x1 for x0, x1 in TUNNELS)
+
+
+for x0, x1, top in decks:
+    for x in range(x0, x1):
+        if in_tunnel(x) or surface(x) != top:
+            continue
+        if x in (x0, x1 - 1) and x1 - x0 > 4:
+            put(x, 'Chevron')
+        elif noise(x, 0, 31) % 3:
+            put(x, 'Rail')
+for x in (8, 40, 72, 100, 120, 170):
+    decor[row(TOP)][x] = -1
+    put(x, 'LampBase')
+    put(x, 'LampPole', 1)
+    put(x, 'LampTop', 2)
+# Antennas on the tunnel roofs and the ledge block.
+for x in (33, 86, 131):
+    put(x, 'Antenna')
+
+# A sparse night sky.
+for r in range(0, 16):
+    for x in range(W):
+        if noise(x, r, 21) % 100 < 5:
+            back[r][x] = T['Stars']
+
+
+def csv(g):
+    return [v + 1 for r in g for v in r]
+
+
+def layer(i, name, g, props=None):
+    d = {"data": csv(g), "height": H, "id": i, "name": name, "opacity": 1, "type": "tilelayer",
+         "visible": True, "width": W, "x": 0, "y": 0}
+    if props:
+        d["properties"] = props
+    return d
+
+
+# --- Hazards placed by the map's object layer (pixels from the top-left, y down) -------------
+def px(x, y):
+    return x * 16.0, (H - y) * 16.0
+
+
+objects = []
+
+
+def obj(name, cls, x, y, props=()):
+    ox, oy = px(x, y)
+    o = {"height": 0, "id": len(objects) + 1, "name": name, "point": True, "rotation": 0,
+         "type": cls, "visible": True, "width": 0, "x": ox, "y": oy}
+    if props:
+        o["properties"] = [{"name": n, "type": t, "value": v} for n, t, v in props]
+    objects.append(o)
+    return o["id"]
+
+
+obj("GantryTurret", "Turret", GANTRY[0] + 3, GANTRY[2], [
+    ("RobotLaser.cooldown", "float", 2.5),
+    ("Range:ZoneSize.width", "float", 22), ("Range:ZoneSize.height", "float", 12),
+    ("Range:ZoneSize.offsetY", "float", -4)])
+aim = obj("TowerAim", "TurretTarget", 132, TOP + 3)
+obj("TowerTurret", "TurretStraight", 158.4, TOP + 7, [
+    ("RobotLaser.StraightTarget", "object", aim), ("RobotLaser.shootDelay", "float", 0.6),
+    ("RobotLaser.cooldown", "float", 2),
+    ("Range:ZoneSize.width", "float", 24), ("Range:ZoneSize.height", "float", 8),
+    ("Range:ZoneSize.offsetX", "float", -10), ("Range:ZoneSize.offsetY", "float", -5)])
+obj("Booster", "SpeedBooster", 106, TOP, [
+    ("SpeedBooster.Speed", "float", 9), ("SpeedBooster.duration", "float", 1.2)])
+obj("Goal", "Portal", 175, TOP)
+
+m = {"compressionlevel": -1, "height": H, "infinite": False,
+     "layers": [layer(1, "Back", back, [{"name": "sortingLayer", "type": "string", "value": "Background"}]),
+                layer(2, "Decor", decor), layer(3, "Wall", wall), layer(4, "Ground", ground),
+                layer(5, "Front", front, [{"name": "sortingLayer", "type": "string", "value": "Foreground"}]),
+                {"draworder": "topdown", "id": 6, "name": "Hazards", "objects": objects,
+                 "opacity": 1, "type": "objectgroup", "visible": True, "x": 0, "y": 0}],
+     "nextlayerid": 7, "nextobjectid": len(objects) + 1, "orientation": "orthogonal",
+     "renderorder": "right-down", "tiledversion": "1.8.2", "tileheight": 16,
+     "tilesets": [{"firstgid": 1, "source": "tiles.tsj"}], "tilewidth": 16, "type": "map",
+     "version": "1.8", "width": W}
+text = json.dumps(m, indent=1)
+
+
+def rows(match):
+    nums = json.loads(match.group(0)[len('"data": '):])
+    lines = [",".join(str(v) for v in nums[i:i + W]) for i in range(0, len(nums), W)]
+    return '"data": [\n  ' + ",\n  ".join(lines) + "]"
+
+
+text = re.sub(r'"data": \[[^\]]*\]', rows, text)
+open("assets/maps/Stage4.tmj", "w").write(text + "\n")
+
+
+# --- The scene: stage 1's frame (stores, menu, HUD, boards, controls) around this map -------
+def world(x, y):
+    return [x, y + ORIGIN_Y, 0]
+
+
+stage1 = json.load(open("assets/scenes/Stage1.json"))["objects"]
+keep = {"Store", "Cloud", "Ads", "Music", "HUD", "WinBoard", "FailBoard", "Controls",
+        "HeroSounds", "AbilityButtons"}
+out = []
+for o in stage1:
+    name = o.get("name", o.get("prefab"))
+    if name in keep or o.get("prefab") == "OptionMenu":
+        out.append(o)
+    elif name == "Main Camera":
+        o = json.loads(json.dumps(o))
+        o["transform"]["position"] = [14, world(0, TOP + 5)[1], -10]
+        o["components"][0]["fields"]["backgroundColor"] = "#0a0a20"  # the night sky's top
+        o["children"] = [{"prefab": "BackgroundOverlay", "overrides": {
+                              "Dusk Tint:SpriteRenderer": {"color": [0.55, 0.6, 1, 0.12]}}},
+                         {"prefab": "LoginBackgroundMoon", "transform": {"position": [8.5, 4, 10]}}]
+        out.append(o)
+    elif o.get("prefab") == "Background":
+        # The night skyline of the start screen, moving as a stage background.
+        o = json.loads(json.dumps(o))
+        o["prefab"] = "BackgroundNight"
+        o["transform"]["position"] = [14, 3, 0]
+        out.append(o)
+    elif name == "PlayerCam":
+        out.append(o)
+    elif name == "Run":
+        o = json.loads(json.dumps(o))
+        o["components"][0]["fields"]["currentstage"] = 4
+        run = o
+    elif name == "Hero":
+        o = json.loads(json.dumps(o))
+        o["transform"]["position"] = world(6.5, TOP + 0.7)
+        hero = o
+    elif name == "DestinationCam":
+        o = json.loads(json.dumps(o))
+        o["transform"]["position"] = world(171, TOP + 4.5)
+        out.append(o)
+out.append({"name": "Map", "transform": {"position": [0, ORIGIN_Y, 0]},
+            "components": [{"type": "TiledMap", "fields": {"map": "map:Stage4"}}]})
+out.append({"prefab": "MapRule", "name": "FallRule"})
+ledge = {"name": "BlockLedge", "layer": "Ledge", "transform": {"position": list(LEDGE) + [0]},
+         "components": [
+             {"type": "BoxCollider2D", "fields": {"isTrigger": True, "size": [0.4, 0.3], "offset": [0.2, -0.15]}},
+             {"type": "GrabableLedge", "fields": {"leftGrabPosition": [-0.3, -0.615], "rightGrabPosition": [0.3, -0.615], "topClimbPosition": [0.3, 0.655]}}]}
+out.append({"name": "Ledges", "transform": {"position": [0, ORIGIN_Y, 0]}, "children": [ledge]})
+# Oncoming traffic: turned a half turn about y, so each drives along its own x axis to the left.
+cars = [("Sedan", "Car", 66, 2.0), ("Taxi", "CarTaxi", 86.5, 2.5), ("Van", "CarVan", 104, 1.75)]
+traffic = []
+for name, prefab, x, v in cars:
+    traffic.append({"prefab": prefab, "name": name, "transform": {"position": [x, 0, 0], "rotation": [0, 180, 0]},
+                    "overrides": {"CarMoveForward": {"moveSpeed": v}}})
+out.append({"name": "Traffic", "transform": {"position": [0, TOP + ORIGIN_Y, 0]}, "children": traffic + [
+    {"name": "Exit", "layer": "Trigger", "transform": {"position": [TUNNELS[0][0] + 0.5, 1.5, 0]},
+     "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": True, "size": [1, 3]}},
+                    {"type": "CarExit"}]}]})
+out.append(hero)
+out.append(run)
+json.dump({"objects": out}, open("assets/scenes/Stage4.json", "w"), indent=1, ensure_ascii=False)
+open("assets/scenes/Stage4.json", "a").write("\n")
+print("ok")
