@@ -28,13 +28,23 @@ void runScene(benchmark::State& state, const char* scene) {
         ++frames;
     }
     state.counters["allocs/frame"] =
-        static_cast<double>(vesper::bench::allocationCount() - before) / static_cast<double>(frames);
+        static_cast<double>(vesper::bench::allocationCount() - before) /
+        static_cast<double>(frames);
 }
 
-void BM_HeroLabFrame(benchmark::State& state) { runScene(state, "HeroLab"); }
+void BM_HeroLabFrame(benchmark::State& state) {
+    runScene(state, "HeroLab");
+}
 BENCHMARK(BM_HeroLabFrame)->Iterations(600);
-void BM_Stage1Frame(benchmark::State& state) { runScene(state, "Stage1"); }
+void BM_Stage1Frame(benchmark::State& state) {
+    runScene(state, "Stage1");
+}
 BENCHMARK(BM_Stage1Frame)->Iterations(600);
+// The overpass with its traffic and turrets; 200 frames, before the hero runs off the first deck.
+void BM_Stage4Frame(benchmark::State& state) {
+    runScene(state, "Stage4");
+}
+BENCHMARK(BM_Stage4Frame)->Iterations(200);
 
 }  // namespace
 

@@ -6,6 +6,8 @@
 namespace vesper {
 
 namespace {
+constexpr float kParkedY = -10000;  // where reserved copies are made, out of every view
+
 // Walks the copy and the template side by side (they have the same shape) and lets every
 // reusable component of the copy take its starting values from its template twin.
 void resetTree(GameObject& copy, const GameObject& source) {
@@ -35,6 +37,7 @@ GameObject* HazardPool::spawn(const GameObject& source, Vec3 position, float rot
     for (Entry& e : entries_) {
         if (!e.free || e.source != &source) continue;
         e.free = false;
+        e.used = true;
         GameObject& o = *e.copy;
         resetTree(o, source);
         o.transform().setPosition(position);
@@ -50,8 +53,27 @@ GameObject* HazardPool::spawn(const GameObject& source, Vec3 position, float rot
     Vec3 euler = o->transform().localEulerAngles();
     euler.z = rotationZ;
     o->transform().setLocalEulerAngles(euler);
-    entries_.push_back({&source, o, false});
+    entries_.push_back({&source, o, false, true});
     return o;
+}
+
+void HazardPool::reserve(const GameObject& source, size_t count) {
+    size_t have = 0;
+    for (const Entry& e : entries_)
+        if (e.source == &source) ++have;
+    for (; have < count; ++have) {
+        // Made far below the stage and put away at once: it wakes where it is first needed.
+        GameObject* o = world().instantiate(source, {0, kParkedY, 0});
+        if (!o) return;
+        o->setActive(false);
+        entries_.push_back({&source, o, true, false});
+    }
+}
+
+bool HazardPool::unused(const GameObject& copy) const {
+    for (const Entry& e : entries_)
+        if (e.copy == &copy) return !e.used;
+    return false;
 }
 
 void HazardPool::release(GameObject& object) {
@@ -86,6 +108,10 @@ GameObject* spawnPooled(World& world, const GameObject& source, Vec3 position, f
         o->transform().setLocalEulerAngles(euler);
     }
     return o;
+}
+
+void reservePooled(World& world, const GameObject& source, size_t count) {
+    if (auto* pool = world.system<HazardPool>()) pool->reserve(source, count);
 }
 
 void releasePooled(GameObject& object) {

@@ -17,6 +17,7 @@ constexpr float kTargetingCharge = 1.25f;  // seconds the line shows before a bu
 constexpr float kStraightCharge = 1.0f;
 constexpr float kGapIntermediate = 0.15f;  // seconds between the bullets of a burst
 constexpr float kGapHard = 0.1f;
+constexpr size_t kLargestBurst = 4;  // bullets a turret can have out at once (a hard burst)
 
 int difficulty() {
     return GameManager::instance ? GameManager::instance->currentdifficulty : 1;
@@ -56,6 +57,16 @@ void RobotLaser::awake() {
         m_lineRenderer->setEnabled(false);
     }
     animator_ = getComponentInChildren<Animator>(true);
+}
+
+void RobotLaser::start() {
+    // A burst's bullets and their impacts are copied before the run, not in its first volley.
+    if (!bulletprefab || !bulletprefab->root) return;
+    const GameObject& bullet = *bulletprefab->root;
+    reservePooled(world(), bullet, kLargestBurst);
+    if (const auto* b = bullet.getComponent<Bullet>();
+        b && b->DieParticlePrefab && b->DieParticlePrefab->root)
+        reservePooled(world(), *b->DieParticlePrefab->root, kLargestBurst);
 }
 
 void RobotLaser::update() {

@@ -40,6 +40,7 @@ public:
     Routine ShootStraight();
 
     void awake() override;
+    void start() override;
     void update() override;
 
 private:

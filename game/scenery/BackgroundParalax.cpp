@@ -16,6 +16,9 @@ constexpr float kClearMargin = 1.0f;  // world units beside the view before a sp
 // Templates set high in the scene are copied this much lower (world units).
 constexpr float kHighTemplateY = 3.0f;
 constexpr float kHighTemplateDrop = 2.5f;
+// Copies of each template made before the run for the rows to grow into: a stage's rows keep
+// every sprite, so without these each new sprite would be copied mid-run.
+constexpr int kSpareCopies = 4;
 }  // namespace
 
 void BackgroundParalax::reflect(TypeBuilder<BackgroundParalax>& t) {
@@ -84,6 +87,15 @@ void BackgroundParalax::start() {
         SpriteRow row;
         row.pushBack({copy->getComponent<SpriteRenderer>(), &first});
         backgroundLayers.push_back(std::move(row));
+        if (!clearsInvisible_)
+            for (const Transform* t : container->transform().children())
+                for (int k = 0; k < kSpareCopies; ++k) {
+                    const GameObject& tmpl = t->gameObject();
+                    GameObject* spare =
+                        scenery::placeCopy(world(), nullptr, tmpl, tmpl.transform().position(),
+                                           scenery::worldEuler(tmpl));
+                    pool_.park(*spare, &tmpl);
+                }
         container->setActive(false);
     }
     matchOverlayWithCamera();
@@ -135,8 +147,7 @@ GameObject* BackgroundParalax::spawnSprite(const SpriteRenderer& sample,
     // The row has followed the camera up or down since it began; a new sprite joins it there,
     // or a climbing camera would see new sprites sitting lower than their neighbours.
     at.y += rise_[static_cast<size_t>(layer)];
-    GameObject* copy = scenery::placeCopy(world(), clearsInvisible_ ? &pool_ : nullptr, source, at,
-                                          scenery::worldEuler(source));
+    GameObject* copy = scenery::placeCopy(world(), &pool_, source, at, scenery::worldEuler(source));
     copy->setActive(true);
     const float step =
         (CameraUtils::getWidth(&sprite) + CameraUtils::getWidth(&sample) + getExtraOffset(layer)) *

@@ -151,5 +151,21 @@ TEST(Bullet, ATurretFiringAllStageLongReusesItsBullets) {
     EXPECT_TRUE(Player::instance->Gamestarted);
 }
 
+// A hard burst of four and its impacts come out of copies made before the run: the first
+// volley copies nothing mid-run.
+TEST(Bullet, TheFirstBurstUsesCopiesReservedBeforeTheRun) {
+    TestWorld w;
+    const std::string wall = R"({"name": "Wall", "layer": 7, "transform": {"position": [3, 1, 0]},
+        "components": [{"type": "BoxCollider2D", "fields": {"size": [0.5, 6]}}]})";
+    w.build(
+        test::hazardScene(3, 6, 1, test::turretAt("T", 0, 0, R"("cooldown": 2)") + ",\n" + wall));
+    w.step();
+    const size_t objects = w->objectCount();
+    // Four bullets out, each burst on the wall into an impact that lasts two seconds.
+    ASSERT_TRUE(test::stepUntil(
+        w, [&] { return impacts(w) == 4; }, 180));
+    EXPECT_EQ(w->objectCount(), objects);
+}
+
 }  // namespace
 }  // namespace vesper

@@ -7,6 +7,7 @@
 
 #include "engine/render/LineRenderer.h"
 #include "game/hazards/Bullet.h"
+#include "game/hazards/HazardPool.h"
 #include "game/hazards/RobotLaser.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
@@ -40,10 +41,14 @@ inline std::string turretAt(const std::string& name, float x, float y, const std
            R"(, 0]}, "overrides": {"RobotLaser": {)" + fields + "}}}";
 }
 
-/// Every bullet copy in the world, in flight or back in the pool.
+/// Every bullet that was fired, in flight or back in the pool (not the copies turrets reserve
+/// before the run and have not used yet).
 inline std::vector<Bullet*> allBullets(TestWorld& w) {
-    std::vector<Bullet*> out;
-    w->findObjectsOfType(out, true);
+    std::vector<Bullet*> all, out;
+    w->findObjectsOfType(all, true);
+    const HazardPool* pool = w->system<HazardPool>();
+    for (Bullet* b : all)
+        if (!pool || !pool->unused(b->gameObject())) out.push_back(b);
     return out;
 }
 inline int bulletsInFlight(TestWorld& w) {

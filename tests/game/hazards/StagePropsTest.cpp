@@ -56,10 +56,11 @@ TEST(CarMoveForward, DrivesAlongItsTurnedAxisNotItsScale) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TestWorld w;
-        w.build(test::hazardScene(1, 0, -50, std::string(R"({"prefab": "Car", "name": "Car", "transform": )") +
-                                                 c.transform +
-                                                 R"(, "overrides": {"CarMoveForward": {"moveSpeed": 2, "accelerationTime": 0}}})",
-                                  false));
+        w.build(test::hazardScene(
+            1, 0, -50,
+            std::string(R"({"prefab": "Car", "name": "Car", "transform": )") + c.transform +
+                R"(, "overrides": {"CarMoveForward": {"moveSpeed": 2, "accelerationTime": 0}}})",
+            false));
         w.step(2);
         EXPECT_NEAR(w.get<Rigidbody2D>("Car")->velocity().x, 2 * c.direction, 1e-3);
     }
@@ -82,11 +83,13 @@ TEST(CarExit, SwitchesOffCarsThatDriveInAndNothingElse) {
     w.step(10);
     EXPECT_TRUE(w.find("Near")->activeSelf());
     // The near car's front (1.875 ahead of its middle) reaches the zone after 4 - 1.875 units.
-    ASSERT_TRUE(test::stepUntil(w, [&] { return !w.find("Near")->activeSelf(); }, 120));
+    ASSERT_TRUE(test::stepUntil(
+        w, [&] { return !w.find("Near")->activeSelf(); }, 120));
     EXPECT_NEAR(w.find("Near")->transform().position().x, 1.875f, 0.1f);
     EXPECT_EQ(exit->carsTaken(), 1);
     EXPECT_TRUE(w.find("Far")->activeSelf());
-    ASSERT_TRUE(test::stepUntil(w, [&] { return !w.find("Far")->activeSelf(); }, 300));
+    ASSERT_TRUE(test::stepUntil(
+        w, [&] { return !w.find("Far")->activeSelf(); }, 300));
     EXPECT_EQ(exit->carsTaken(), 2);
     // The hero stands in the zone the whole time.
     EXPECT_TRUE(w.find("Hero")->activeSelf());
