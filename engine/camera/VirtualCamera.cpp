@@ -13,7 +13,9 @@ void VirtualCamera::reflect(TypeBuilder<VirtualCamera>& t) {
         .field("offset", &VirtualCamera::offset)
         .field("damping", &VirtualCamera::damping)
         .field("deadZone", &VirtualCamera::deadZone)
-        .field("orthographicSize", &VirtualCamera::orthographicSize);
+        .field("orthographicSize", &VirtualCamera::orthographicSize)
+        .field("limitBelow", &VirtualCamera::limitBelow)
+        .field("lowestY", &VirtualCamera::lowestY);
 }
 
 void VirtualCamera::setPriority(int p) {
@@ -48,6 +50,7 @@ void VirtualCamera::updateState(float dt) {
     if (snap_) position_ = target;
     position_.x = follow(position_.x, target.x, deadZone.x * 0.5f, damping.x, dt, snap_);
     position_.y = follow(position_.y, target.y, deadZone.y * 0.5f, damping.y, dt, snap_);
+    if (limitBelow && position_.y < lowestY) position_.y = lowestY;
     snap_ = false;
     const Vec3 p = transform().position();
     transform().setPosition({position_.x, position_.y, p.z});

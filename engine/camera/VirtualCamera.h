@@ -2,7 +2,7 @@
 // A virtual camera: a framing the brain can give to the real camera. The live one is the
 // active virtual camera with the highest Priority; among equals, the one raised most recently
 // (enabled, or its priority changed). It follows `Follow` (plus `offset`) with a dead zone and
-// damping, or stays where its object is when it follows nothing.
+// damping, or stays where its object is when it follows nothing; it may be kept above a floor.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -20,6 +20,10 @@ public:
     Vec2 damping{0.5f, 0.5f};  ///< seconds to close most of a gap (0: at once)
     Vec2 deadZone{};           ///< world units around the framing the target may move freely
     float orthographicSize = 8.4375f;  ///< lens, half the view height in world units
+    /// With `limitBelow`, the framing never goes lower than `lowestY`: a target that falls off
+    /// the stage drops out of the view instead of taking the camera down with it.
+    bool limitBelow = false;
+    float lowestY = 0;
 
     /// Sets Priority and counts as raised now.
     void setPriority(int p);

@@ -337,6 +337,9 @@ for o in stage1:
         o["transform"]["position"] = [14, 3, 0]
         out.append(o)
     elif name == "PlayerCam":
+        # A hero falling through a gap drops out of the view; the camera stays with the road.
+        o = json.loads(json.dumps(o))
+        o["components"][0]["fields"].update({"limitBelow": True, "lowestY": 1.5})
         out.append(o)
     elif name == "Run":
         o = json.loads(json.dumps(o))

@@ -104,5 +104,24 @@ TEST(VirtualCamera, FollowsWithDeadZoneAndDamping) {
     EXPECT_NEAR(v->statePosition().x, 5, 0.06f);  // 99% of the way to 6 - 1 after the damping time
 }
 
+TEST(VirtualCamera, AFloorKeepsTheFramingAboveIt) {
+    for (const bool limited : {true, false}) {
+        SCOPED_TRACE(limited);
+        test::TestWorld w;
+        w.build(std::string(R"({"objects": [
+            {"name": "Hero", "transform": {"position": [0, 5, 0]}},
+            {"name": "V", "components": [{"type": "VirtualCamera", "fields": {"Follow": "@Hero",
+                "damping": [0, 0], "limitBelow": )") +
+                (limited ? "true" : "false") + R"(, "lowestY": 1}}]}]})");
+        w.step();
+        auto* v = w.get<VirtualCamera>("V");
+        EXPECT_FLOAT_EQ(v->statePosition().y, 5);
+        w.find("Hero")->transform().setPosition({2, -40, 0});
+        w.step();
+        EXPECT_FLOAT_EQ(v->statePosition().x, 2);  // x still follows
+        EXPECT_FLOAT_EQ(v->statePosition().y, limited ? 1 : -40);
+    }
+}
+
 }  // namespace
 }  // namespace vesper
