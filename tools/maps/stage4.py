@@ -351,7 +351,7 @@ for o in stage1:
         hero = o
     elif name == "DestinationCam":
         o = json.loads(json.dumps(o))
-        o["transform"]["position"] = world(171, TOP + 4.5)
+        o["transform"]["position"] = world(168, TOP + 4.5)  # the view ends at the end wall
         out.append(o)
 out.append({"name": "Map", "transform": {"position": [0, ORIGIN_Y, 0]},
             "components": [{"type": "TiledMap", "fields": {"map": "map:Stage4"}}]})
