@@ -2,49 +2,32 @@
 // the dumped fields.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <map>
 #include <string>
 
 #include "engine/reflect/Reflect.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/Harness.h"
 
 namespace vesper::test {
 namespace {
 
 TEST(UIGallery, ScriptedTapsAndDragsShowInTheDumpedFields) {
-    const std::string cmd =
-        std::string(VESPER_BINARY) + " --headless --scene UIGallery --input " +
-        fixturePath("ui_taps.txt") +
-        " --frames 43 --dump-at 12 --dump-at 22 --dump-at 32 --dump-at 38 --dump-at 42 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    ASSERT_NE(p, nullptr);
-    std::string out;
-    char buf[65536];
-    for (size_t n; (n = fread(buf, 1, sizeof buf, p)) > 0;) out.append(buf, n);
-    ASSERT_EQ(pclose(p), 0) << out;
-
-    std::map<int64_t, Json> dumps;
-    size_t start = 0;
-    while (start < out.size()) {
-        size_t end = out.find('\n', start);
-        if (end == std::string::npos) end = out.size();
-        const std::string line = out.substr(start, end - start);
-        start = end + 1;
-        if (line.empty()) continue;
-        ASSERT_EQ(line[0], '{') << "the run logged: " << line;  // no warnings, no errors
-        Json d = Json::parse(line);
-        dumps[d["frame"].get<int64_t>()] = d;
-    }
+    const GameRun run = runGame("--scene UIGallery --input " + fixturePath("ui_taps.txt") +
+                                " --frames 43 --dump-at 12 --dump-at 22 --dump-at 32 --dump-at 38 "
+                                "--dump-at 42");
+    ASSERT_EQ(run.code, 0) << run.log;
+    EXPECT_EQ(run.log, "") << "no warnings, no errors";
+    std::map<int, Json> dumps = run.dumps;
     ASSERT_EQ(dumps.size(), 5u);
 
-    auto field = [&](int64_t frame, const std::string& path, const char* type, const char* name) {
+    auto field = [&](int frame, const std::string& path, const char* type, const char* name) {
         for (const Json& o : dumps[frame]["objects"])
             if (o["path"] == "Gallery/Safe/" + path) return o["components"][type][name];
         return Json();
     };
     struct Expect {
-        int64_t frame;
+        int frame;
         float slider, fill;
         bool unlocked;
         float stick;

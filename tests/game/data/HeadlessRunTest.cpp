@@ -1,38 +1,18 @@
 // The game run from the command line, headless, keeps its values in the --data-dir folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
 #include "engine/reflect/Reflect.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/Harness.h"
 
 namespace vesper {
 namespace {
 
 namespace fs = std::filesystem;
-
-struct RunResult {
-    int code = -1;
-    std::string out;
-};
-
-RunResult run(const std::string& args) {
-    RunResult r;
-    const std::string cmd = std::string(VESPER_BINARY) + " " + args + " 2>&1";
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) r.out.append(buf.data(), n);
-    const int status = pclose(p);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
 
 std::string slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -56,17 +36,15 @@ TEST(HeadlessRun, ValuesLoadFromAndStayInTheDataFolder) {
     std::ofstream(data.file("tester/BT01"))
         << "65,2374";  // an old save from a decimal-comma device
 
-    const RunResult r =
-        run("--headless --assets " + assets.path() + " --scene Saves --data-dir " + data.path() +
-            " --player tester --difficulty 2 --frames 500 --dump-at 499");
-    ASSERT_EQ(r.code, 0) << r.out;
-    const size_t line = r.out.find("{\"frame\"");
-    ASSERT_NE(line, std::string::npos) << r.out;
-    const Json dump = Json::parse(r.out.substr(line, r.out.find('\n', line) - line));
-    Json store;
-    for (const auto& o : dump["objects"])
-        if (o["path"] == "Store") store = o["components"]["DataSaver"];
-    ASSERT_TRUE(store.is_object()) << dump.dump();
+    const test::GameRun r =
+        test::runGame("--assets " + assets.path() + " --scene Saves --data-dir " + data.path() +
+                      " --player tester --difficulty 2 --frames 500 --dump-at 499");
+    ASSERT_EQ(r.code, 0) << r.log;
+    ASSERT_TRUE(r.dumps.count(499)) << r.log;
+    const Json* saver = test::dumpedObject(r.dumps.at(499), "Store");
+    ASSERT_NE(saver, nullptr) << r.dumps.at(499).dump();
+    const Json store = (*saver)["components"]["DataSaver"];
+    ASSERT_TRUE(store.is_object()) << saver->dump();
     EXPECT_EQ(store["Gold"], 250);
     EXPECT_NEAR(store["StageBestTime01"].get<double>(), 65.2374, 1e-4);
     EXPECT_EQ(store["CurrentDifficulty"], 2);
@@ -86,10 +64,10 @@ TEST(HeadlessRun, ValuesLoadFromAndStayInTheDataFolder) {
 TEST(HeadlessRun, APlayerNameThatIsNotAFolderNameIsRefused) {
     test::TempDir data;
     for (const char* bad : {"../escape", "a/b", "name.with.dots"}) {
-        const RunResult r =
-            run("--headless --frames 1 --data-dir " + data.path() + " --player " + bad);
-        EXPECT_EQ(r.code, 2) << bad << ": " << r.out;
-        EXPECT_NE(r.out.find("error: --player"), std::string::npos) << r.out;
+        const test::GameRun r =
+            test::runGame("--frames 1 --data-dir " + data.path() + " --player " + bad);
+        EXPECT_EQ(r.code, 2) << bad << ": " << r.log;
+        EXPECT_NE(r.log.find("error: --player"), std::string::npos) << r.log;
     }
     EXPECT_TRUE(fs::is_empty(data.path()));
 }

@@ -1,15 +1,14 @@
 // The hero's moves played from committed input files through the game binary in the HeroLab
 // scene: each run must put the hero where the move ends.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/reflect/Reflect.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/Harness.h"
 
 namespace vesper {
@@ -26,39 +25,23 @@ struct Case {
     std::vector<Place> places;
 };
 
-/// Hero's dumps by frame, from one headless run.
+/// Hero's dumps by frame, from one headless run; `log` gets a bad exit and every warning or error.
 std::map<int, Json> runHero(const std::string& input, const std::vector<Place>& places,
                             std::string& log) {
-    std::string cmd = std::string(VESPER_BINARY) + " --headless --scene HeroLab --input " + input;
+    std::string args = "--scene HeroLab --input " + input;
     int last = 0;
     for (const Place& p : places) {
-        cmd += " --dump-at " + std::to_string(p.frame);
+        args += " --dump-at " + std::to_string(p.frame);
         last = std::max(last, p.frame);
     }
-    cmd += " --frames " + std::to_string(last + 1) + " 2>&1";
-    std::string out;
-    if (FILE* p = popen(cmd.c_str(), "r")) {
-        std::array<char, 8192> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-        const int status = pclose(p);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            log = "exit status " + std::to_string(status) + "\n";
-    }
+    const test::GameRun run = test::runGame(args + " --frames " + std::to_string(last + 1));
+    if (run.code != 0) log = "exit status " + std::to_string(run.code) + "\n";
     std::map<int, Json> hero;
-    size_t at = 0;
-    while ((at = out.find("{\"frame\"", at)) != std::string::npos) {
-        const size_t end = out.find('\n', at);
-        const Json dump = Json::parse(out.substr(at, end - at));
-        for (const auto& o : dump["objects"])
-            if (o["path"] == "Hero") hero[dump["frame"].get<int>()] = o;
-        at = end;
-    }
-    for (size_t i = 0; i < out.size(); i = out.find('\n', i) + 1) {
-        if (out.compare(i, 8, "warning:") == 0 || out.compare(i, 6, "error:") == 0)
-            log += out.substr(i, out.find('\n', i) - i) + "\n";
-        if (out.find('\n', i) == std::string::npos) break;
-    }
+    for (const auto& [frame, dump] : run.dumps)
+        if (const Json* o = test::dumpedObject(dump, "Hero")) hero[frame] = *o;
+    std::istringstream lines(run.log);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("warning:", 0) == 0 || line.rfind("error:", 0) == 0) log += line + "\n";
     return hero;
 }
 
@@ -102,7 +85,8 @@ INSTANTIATE_TEST_SUITE_P(
               {260, -10.4f, -10.2f, 4.64f, 4.67f, "m_grounded"}}},
         // A dash of about 3 units to the right that stops dead, still cooling down.
         Case{"herolab_dash.txt",
-             {{22, 0.5f, 2.0f, 0.64f, 0.66f, "m_dashing"}, {60, 2.6f, 3.8f, 0.64f, 0.66f, "m_grounded"}}},
+             {{22, 0.5f, 2.0f, 0.64f, 0.66f, "m_dashing"},
+              {60, 2.6f, 3.8f, 0.64f, 0.66f, "m_grounded"}}},
         // The on-screen jump button lifts the hero; the dash button dashes it in the air.
         Case{"herolab_taps.txt",
              {{30, -0.01f, 0.01f, 3.0f, 4.2f}, {84, 1.5f, 4.0f, 0.7f, 3.0f, "m_dashing"}}},
