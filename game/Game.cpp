@@ -13,6 +13,7 @@
 #include "game/frontend/urlopen.h"
 #include "game/hazards/Bullet.h"
 #include "game/hazards/CarExit.h"
+#include "game/hazards/CarHorn.h"
 #include "game/hazards/CarMoveForward.h"
 #include "game/hazards/DieParticleDestroy.h"
 #include "game/hazards/HazardPool.h"
@@ -57,6 +58,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<Bullet>("Bullet");
     types.add<DieParticleDestroy>("DieParticleDestroy");
     types.add<CarExit>("CarExit");
+    types.add<CarHorn>("CarHorn");
     types.add<CarMoveForward>("CarMoveForward");
     types.add<WaveComing>("WaveComing");
     types.add<MapRule>("MapRule");

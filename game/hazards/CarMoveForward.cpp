@@ -24,20 +24,24 @@ void CarMoveForward::awake() {
     if (body_ && body_->bodyType() != BodyType::Kinematic) body_ = nullptr;
 }
 
+Vec3 CarMoveForward::direction() const {
+    // The object's own x axis in the world, turned but not scaled: a car given a half turn
+    // about y drives left, a car only mirrored by its scale still drives right.
+    Mat4 turn = Mat4::trs({}, {}, {1, 1, 1});
+    for (const Transform* up = &transform(); up; up = up->parent())
+        turn = Mat4::trs({}, up->localEulerAngles(), {1, 1, 1}) * turn;
+    const Vec3 axis = turn.transformVector({1, 0, 0});
+    const float len = axis.length();
+    return len > 0 ? axis * (1.0f / len) : Vec3{1, 0, 0};
+}
+
 void CarMoveForward::update() {
     const float since = static_cast<float>(time().timeSinceLevelLoad);
     const float t = accelerationTime > 0 ? std::clamp(since / accelerationTime, 0.0f, 1.0f) : 1.0f;
     const float speed = moveSpeed * t;
     const float dt = time().deltaTime;
 
-    // The object's own x axis in the world, turned but not scaled: a car given a half turn
-    // about y drives left, a car only mirrored by its scale still drives right.
-    Mat4 turn = Mat4::trs({}, {}, {1, 1, 1});
-    for (const Transform* up = &transform(); up; up = up->parent())
-        turn = Mat4::trs({}, up->localEulerAngles(), {1, 1, 1}) * turn;
-    Vec3 axis = turn.transformVector({1, 0, 0});
-    const float len = axis.length();
-    axis = len > 0 ? axis * (1.0f / len) : Vec3{1, 0, 0};
+    const Vec3 axis = direction();
 
     if (body_)
         body_->setVelocity({axis.x * speed, axis.y * speed});

@@ -5,6 +5,7 @@
 // without a body the object itself moves. Its wheels turn with the distance covered.
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
 namespace vesper {
@@ -19,6 +20,9 @@ public:
     float accelerationTime = 1;  ///< seconds from the scene's load to top speed (0: at once)
     std::vector<GameObject*> wheels;
     std::vector<float> wheelRadius;  ///< world units, one per wheel
+
+    /// The way the car drives, a unit vector in the world.
+    Vec3 direction() const;
 
     void awake() override;
     void update() override;

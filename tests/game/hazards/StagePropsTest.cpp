@@ -1,9 +1,11 @@
 // Cars, the wave, the fall rule, speed boosters and tutorial prompts.
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Text.h"
 #include "game/hazards/CarExit.h"
+#include "game/hazards/CarHorn.h"
 #include "game/hazards/CarMoveForward.h"
 #include "game/hazards/SpeedBooster.h"
 #include "game/hazards/WaveComing.h"
@@ -93,6 +95,33 @@ TEST(CarExit, SwitchesOffCarsThatDriveInAndNothingElse) {
     EXPECT_EQ(exit->carsTaken(), 2);
     // The hero stands in the zone the whole time.
     EXPECT_TRUE(w.find("Hero")->activeSelf());
+}
+
+// An oncoming car honks once when the hero stands in its way, not while the hero stays there,
+// and again after the hero has been out of its way; never at a hero behind it or above it.
+TEST(CarHorn, HonksOnceAtAHeroInItsWay) {
+    TestWorld w;
+    w.build(test::hazardScene(1, -20, 1, R"(
+        {"prefab": "Car", "name": "Car", "transform": {"position": [0, 0, 0], "rotation": [0, 180, 0]},
+         "overrides": {"CarMoveForward": {"moveSpeed": 0}}})"));
+    auto* horn = w.get<CarHorn>("Car");
+    struct Step {
+        const char* where;
+        float x, y;
+        int honks;
+    };
+    // The car faces left: its bumper is at x -1.9, the horn reaches to x -4.9.
+    const Step steps[] = {{"far ahead", -20, 1, 0},  {"in its way", -4, 1, 1},
+                          {"still there", -3, 1, 1}, {"on its roof", -1, 3, 1},
+                          {"behind it", 5, 1, 1},    {"in its way again", -2.5f, 0.5f, 2},
+                          {"high above", -3, 5, 2}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.where);
+        test::moveHero(w, s.x, s.y);
+        w.step(3);
+        EXPECT_EQ(horn->honks(), s.honks);
+    }
+    EXPECT_TRUE(w.get<AudioSource>("Car/Horn")->isPlaying());
 }
 
 TEST(WaveComing, SpeedsByDifficultyAndTheSurgeOnHard) {
