@@ -11,8 +11,22 @@
 
 #include "engine/audio/Score.h"
 #include "engine/audio/Synth.h"
+#include "engine/core/Log.h"
 
 namespace vesper {
+
+bool AudioClip::prepare() {
+    if (pendingScore.empty()) return true;
+    std::string err;
+    const std::string text = std::move(pendingScore);
+    pendingScore.clear();
+    if (!renderScore(text, pendingLabel, *this, err)) {
+        log::error(err);
+        samples.clear();
+        return false;
+    }
+    return true;
+}
 
 std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int channels,
                                                   std::vector<float> samples) {
@@ -110,9 +124,13 @@ std::shared_ptr<void> loadFrom(Assets& a, const std::string& folder, const std::
         std::string text;
         if (!a.readText(base + ".json", text, err)) return nullptr;
         const std::string label = base + ".json";
-        const bool ok = kind == "music" ? renderScore(text, label, *clip, err)
-                                        : renderSoundDescription(text, label, *clip, err);
-        return ok ? clip : nullptr;
+        if (kind == "music") {
+            if (!renderScore(text, label, *clip, err, false)) return nullptr;
+            clip->pendingScore = std::move(text);
+            clip->pendingLabel = label;
+            return clip;
+        }
+        return renderSoundDescription(text, label, *clip, err) ? clip : nullptr;
     }
     for (const char* ext : {".wav", ".ogg"}) {
         const std::string file = base + ext;

@@ -2,7 +2,7 @@
 // Decoded sound in memory at the mixer's rate (48 kHz float, mono or interleaved stereo), with the
 // loop region a looping source repeats. "sound:NAME" reads assets/sounds/NAME.wav, .ogg or .json
 // (a synthesis description, rendered at load); "music:NAME" reads assets/music/NAME.json (a score,
-// rendered at load) or a recorded .ogg / .wav.
+// checked at load and rendered the first time it is played, see prepare) or a recorded .ogg / .wav.
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +20,15 @@ struct AudioClip {
     std::vector<float> samples;  ///< interleaved when stereo
     int64_t loopStart = 0;       ///< frame a loop returns to
     int64_t loopEnd = 0;  ///< frame after the last looped one (= frames() unless a score says)
+
+    /// A score checked at load but not rendered yet (its text and file label); empty once the
+    /// samples are there. A stage needs one of the game's tracks, so the others cost nothing.
+    std::string pendingScore, pendingLabel;
+
+    /// Renders a pending score now; call it on the main thread before the clip is heard (a
+    /// source does so when it plays). False, with the error logged, if it cannot be rendered.
+    bool prepare();
+    bool pending() const { return !pendingScore.empty(); }
 
     int64_t frames() const {
         return channels > 0 ? static_cast<int64_t>(samples.size()) / channels : 0;

@@ -44,6 +44,7 @@ void AudioSource::onDestroy() {
 
 void AudioSource::play() {
     if (!system_ || !clip) return;
+    if (clip->pending() && !clip->prepare()) return;
     if (voice_ < 0) {
         voice_ = system_->mixer().acquireVoice();
         if (voice_ < 0) {

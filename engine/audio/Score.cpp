@@ -105,7 +105,7 @@ bool parseSteps(const std::string& text, int defaultNote, std::vector<Step>& out
 }  // namespace
 
 bool renderScore(const std::string& text, const std::string& label, AudioClip& out,
-                 std::string& error) {
+                 std::string& error, bool render) {
     Json j;
     if (!parseJson(text, label, j, error)) return false;
     static const std::set<std::string> keys = {"tempo",       "steps",    "swing", "gain", "echo",
@@ -255,6 +255,13 @@ bool renderScore(const std::string& text, const std::string& label, AudioClip& o
     const int64_t loopEnd = frameOf(static_cast<double>(totalSteps));
     const int64_t tail = kAudioRate * 4;
     const int64_t frames = loopEnd + tail;
+    if (!render) {
+        out.channels = 2;
+        out.samples.clear();
+        out.loopStart = loopStart;
+        out.loopEnd = loopEnd;
+        return true;
+    }
 
     // Each instrument renders mono, then is panned into the dry and echo buses.
     std::vector<float> dry(static_cast<size_t>(frames) * 2, 0.0f),

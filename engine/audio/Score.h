@@ -20,7 +20,9 @@ namespace vesper {
 
 struct AudioClip;
 
+/// Reads the score and renders it into `out`. With `render` false it only checks the score (every
+/// error is found) and sets the clip's channels and loop, leaving its samples empty.
 bool renderScore(const std::string& text, const std::string& label, AudioClip& out,
-                 std::string& error);
+                 std::string& error, bool render = true);
 
 }  // namespace vesper

@@ -227,6 +227,7 @@ void renderLayer(const SynthLayer& l, float pitchHz, float gate, float velocity,
     const int64_t first = start + static_cast<int64_t>(std::lround(l.at * kRate));
     const int64_t count = static_cast<int64_t>(std::ceil(dur * kRate));
     const float base = (l.freq > 0 ? l.freq : pitchHz) * std::exp2(l.semi / 12.0f);
+    const double steadyDt = std::min(0.5, static_cast<double>(base) / kRate);  // no pitch bend
     Svf lp, hp;
     const bool useLp = l.lp0 > 0, useHp = l.hp0 > 0;
     double phase = 0;
@@ -248,8 +249,10 @@ void renderLayer(const SynthLayer& l, float pitchHz, float gate, float velocity,
         if (l.vibDepth > 0 && t > l.vibDelay)
             semis +=
                 l.vibDepth * std::sin(static_cast<float>(kTwoPi) * l.vibRate * (t - l.vibDelay));
-        const double f = base * std::exp2(semis / 12.0f);
-        const double dt = std::min(0.5, f / kRate);
+        const double dt =
+            semis == 0
+                ? steadyDt
+                : std::min(0.5, static_cast<double>(base * std::exp2(semis / 12.0f)) / kRate);
         const float progress = dur > 0 ? t / dur : 0;
         float s = 0;
         switch (l.wave) {

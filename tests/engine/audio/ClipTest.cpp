@@ -229,5 +229,36 @@ TEST(Score, BadScoresSayWhere) {
     }
 }
 
+// Music is checked when it loads and rendered the first time a source plays it; a score that
+// cannot be rendered then says so once and stays silent.
+TEST(Score, AMusicClipIsRenderedWhenFirstPlayed) {
+    const int64_t step = kAudioRate / 8;
+    for (const bool good : {true, false}) {
+        SCOPED_TRACE(good);
+        AudioRig rig;
+        auto clip = std::make_shared<AudioClip>();
+        std::string err;
+        ASSERT_TRUE(renderScore(kScore, "music/t.json", *clip, err, false)) << err;
+        EXPECT_EQ(clip->frames(), 0);
+        EXPECT_EQ(clip->loopEnd, 20 * step);
+        clip->pendingScore = good ? kScore : "{\"tempo\": 0}";
+        clip->pendingLabel = "music/t.json";
+        AudioSource* s = rig.source("Music", clip, "Music", true);
+        s->play();
+        rig.w.step(10);
+        EXPECT_FALSE(clip->pending());
+        float peak = 0;
+        for (float v : rig.out) peak = std::max(peak, std::fabs(v));
+        if (good) {
+            EXPECT_EQ(clip->frames(), 20 * step);
+            EXPECT_GT(peak, 0.05f);
+        } else {
+            EXPECT_EQ(clip->frames(), 0);
+            EXPECT_EQ(peak, 0.0f);
+            EXPECT_EQ(rig.w.log().count(LogLevel::Error), 1);
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vesper::test

@@ -39,6 +39,13 @@ TEST(GameSounds, MusicTracksAreLongAndLoop) {
         std::string err;
         auto clip = loadClip(w->assets(), n, err);
         ASSERT_TRUE(clip) << err;
+        // Checked at load, rendered when first needed.
+        EXPECT_TRUE(clip->pending());
+        EXPECT_EQ(clip->frames(), 0);
+        const int64_t loopEnd = clip->loopEnd;
+        ASSERT_TRUE(clip->prepare());
+        EXPECT_FALSE(clip->pending());
+        EXPECT_EQ(clip->loopEnd, loopEnd);
         EXPECT_EQ(clip->channels, 2);
         EXPECT_GE(static_cast<double>(clip->loopEnd - clip->loopStart) / kAudioRate, 60.0);
         EXPECT_EQ(clip->loopEnd, clip->frames());
