@@ -133,14 +133,18 @@ TEST(Bullet, ImpactEffectsGoAfterTwoSeconds) {
     EXPECT_EQ(impacts(w), 0);
 }
 
-TEST(Bullet, ATurretFiringAllStageLongReusesItsBullets) {
-    TestWorld w;
-    // The turret shoots at the hero through a wall, so the run goes on and the bullets burst
-    // on the wall one after another.
+// A hard targeting turret at x 0 firing every `cooldown` seconds at the hero at x 6 through a wall
+// at x 3: the run goes on while the bullets burst on the wall one after another.
+std::string turretBehindWall(const std::string& cooldown) {
     const std::string wall = R"({"name": "Wall", "layer": 7, "transform": {"position": [3, 1, 0]},
         "components": [{"type": "BoxCollider2D", "fields": {"size": [0.5, 6]}}]})";
-    w.build(
-        test::hazardScene(3, 6, 1, test::turretAt("T", 0, 0, R"("cooldown": 0.2)") + ",\n" + wall));
+    return test::hazardScene(
+        3, 6, 1, test::turretAt("T", 0, 0, R"("cooldown": )" + cooldown) + ",\n" + wall);
+}
+
+TEST(Bullet, ATurretFiringAllStageLongReusesItsBullets) {
+    TestWorld w;
+    w.build(turretBehindWall("0.2"));
     w.stepSeconds(8);
     const size_t made = w->system<HazardPool>()->size();
     const size_t objects = w->objectCount();
@@ -155,10 +159,7 @@ TEST(Bullet, ATurretFiringAllStageLongReusesItsBullets) {
 // volley copies nothing mid-run.
 TEST(Bullet, TheFirstBurstUsesCopiesReservedBeforeTheRun) {
     TestWorld w;
-    const std::string wall = R"({"name": "Wall", "layer": 7, "transform": {"position": [3, 1, 0]},
-        "components": [{"type": "BoxCollider2D", "fields": {"size": [0.5, 6]}}]})";
-    w.build(
-        test::hazardScene(3, 6, 1, test::turretAt("T", 0, 0, R"("cooldown": 2)") + ",\n" + wall));
+    w.build(turretBehindWall("2"));
     w.step();
     const size_t objects = w->objectCount();
     // Four bullets out, each burst on the wall into an impact that lasts two seconds.
