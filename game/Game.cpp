@@ -35,6 +35,7 @@
 #include "game/scenery/BackgroundParalax.h"
 #include "game/scenery/ColorSwap_Vesper.h"
 #include "game/scenery/EndlessPlatformSpawn.h"
+#include "game/scenery/ForegroundReveal.h"
 #include "game/scenery/LoginBackground.h"
 #include "game/scenery/RandomPropSpawn.h"
 #include "game/scenery/SpriteOutline.h"
@@ -81,6 +82,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<BackgroundParalax>("BackgroundParalax");
     types.add<LoginBackground, BackgroundParalax>("LoginBackground");
     types.add<EndlessPlatformSpawn>("EndlessPlatformSpawn");
+    types.add<ForegroundReveal>("ForegroundReveal");
     types.add<RandomPropSpawn>("RandomPropSpawn");
     types.add<SpriteOutline>("SpriteOutline");
     types.add<ColorSwap_Vesper>("ColorSwap_Vesper");

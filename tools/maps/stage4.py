@@ -371,6 +371,13 @@ out.append({"name": "Traffic", "transform": {"position": [0, TOP + ORIGIN_Y, 0]}
     {"name": "Exit", "layer": "Trigger", "transform": {"position": [TUNNELS[0][0] + 0.5, 1.5, 0]},
      "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": True, "size": [1, 3]}},
                     {"type": "CarExit"}]}]})
+# Inside the tunnels the hero is drawn over the dark that hides the cars.
+out.append({"name": "TunnelReveal", "transform": {"position": [0, TOP + ORIGIN_Y, 0]}, "children": [
+    {"name": "Tunnel %d" % (k + 1), "layer": "Trigger",
+     "transform": {"position": [(x0 + x1) / 2, 1.5, 0]},
+     "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": True, "size": [x1 - x0, 3]}},
+                    {"type": "ForegroundReveal", "fields": {"PlayerLayer": ["Player"]}}]}
+    for k, (x0, x1) in enumerate(TUNNELS)]})
 out.append(hero)
 out.append(run)
 json.dump({"objects": out}, open("assets/scenes/Stage4.json", "w"), indent=1, ensure_ascii=False)
