@@ -75,8 +75,8 @@ for x0, x1 in TUNNELS:
 cells(128, 134, TOP, TOP + 4, 1)
 LEDGE = (128, TOP + 4)
 # The gantry over the traffic carries the targeting turret.
-GANTRY = (58, 64, TOP + 7)           # columns x0..x1, deck of the gantry at this height
-cells(GANTRY[0], GANTRY[1], GANTRY[2] - 1, GANTRY[2], 1)
+# A lattice, not a solid deck: the turret's bullets must get through it to reach the road.
+GANTRY = (58, 64, TOP + 7)           # columns x0..x1, top of the gantry at this height
 
 # End walls.
 def wallrect(x0, x1, y0, y1):
@@ -183,6 +183,8 @@ for x0, x1, top in decks:
 for x in (GANTRY[0], GANTRY[1] - 1):
     for y in range(TOP, GANTRY[2] - 1):
         decor[row(y)][x] = T['Truss']
+for x in range(GANTRY[0], GANTRY[1]):
+    decor[row(GANTRY[2] - 1)][x] = T['Truss']
 
 # Tunnel mouths in front of everything: the cars vanish inside, the hero runs through.
 for x0, x1 in TUNNELS:
