@@ -33,9 +33,10 @@ TEST(Stage4, TheScriptedRunClearsTheOverpass) {
     const test::GameRun run = test::runGame(
         "--scene Stage4 --difficulty 2 --data-dir " + data.path() + " --player tester --input " +
         test::fixturePath("stage4_clear.txt") + " --frames " + std::to_string(kEnd) +
-        " --dump-at 60 --dump-at " + std::to_string(kEnd - 1));
+        " --dump-at 60 --dump-at 1100 --dump-at " + std::to_string(kEnd - 1));
     ASSERT_EQ(run.code, 0) << run.log;
-    ASSERT_TRUE(run.dumps.count(60) && run.dumps.count(kEnd - 1)) << run.log;
+    ASSERT_TRUE(run.dumps.count(60) && run.dumps.count(1100) && run.dumps.count(kEnd - 1))
+        << run.log;
     const Json& start = run.dumps.at(60);
     const Json& end = run.dumps.at(kEnd - 1);
     const Json record = stageRecord();
@@ -56,6 +57,15 @@ TEST(Stage4, TheScriptedRunClearsTheOverpass) {
     // 50 gold at intermediate pays 75.
     EXPECT_EQ(dumpedField(end, "Store", "DataSaver", "Gold"),
               record["GoldReward"].get<int>() * 3 / 2);
+    // The gantry turret fired at the hero on the road: its bullets burst down there (on the
+    // cars the hero hopped), not on the gantry.
+    int onTheRoad = 0;
+    for (const auto& o : run.dumps.at(1100)["objects"]) {
+        const std::string path = o["path"];
+        const float x = o["position"][0], y = o["position"][1];
+        onTheRoad += path.rfind("BulletImpact", 0) == 0 && x > 36 && x < 84 && y < 8;
+    }
+    EXPECT_GT(onTheRoad, 0);
     // Every car drove into the left tunnel and left the road there.
     for (const char* car : {"Traffic/Sedan", "Traffic/Taxi", "Traffic/Van"}) {
         ASSERT_NE(dumpedObject(end, car), nullptr) << car;
