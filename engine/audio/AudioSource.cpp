@@ -15,6 +15,7 @@ void AudioSource::reflect(TypeBuilder<AudioSource>& t) {
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
         .field("output", &AudioSource::output)
+        .field("maxDistance", &AudioSource::maxDistance)
         .op("Play", &AudioSource::play)
         .op("Stop", &AudioSource::stop)
         .op("Pause", &AudioSource::pause)

@@ -1,7 +1,9 @@
 #pragma once
 // Plays one clip at a time into a mixer group ("Music", "Effects", or "" for the master output).
 // Volume is linear 0..2, pitch a playback-rate factor. A source with playOnAwake starts when its
-// object wakes or is enabled again; disabling or destroying it stops it.
+// object wakes or is enabled again; disabling or destroying it stops it. A source with a
+// `maxDistance` is heard by the listener (the main camera) louder the nearer it is: full at the
+// listener, fading linearly to silence that far away, so a turret across the stage stays quiet.
 #include <string>
 
 #include "engine/audio/AudioClip.h"
@@ -21,6 +23,7 @@ public:
     bool loop = false;
     bool playOnAwake = true;
     std::string output = "Effects";
+    float maxDistance = 0;  ///< world units to silence from the listener; 0: heard everywhere
 
     /// Plays the clip from its start (restarting it when it plays already).
     void play();

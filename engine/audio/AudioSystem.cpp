@@ -126,7 +126,8 @@ void AudioSystem::sync(AudioSource& s) {
         }
         s.group_ = static_cast<int>(g);
     }
-    const float volume = std::clamp(std::isfinite(s.volume) ? s.volume : 0.0f, 0.0f, 2.0f);
+    const float volume =
+        std::clamp(std::isfinite(s.volume) ? s.volume : 0.0f, 0.0f, 2.0f) * distanceGain(s);
     const float pitch = std::clamp(std::isfinite(s.pitch) ? s.pitch : 1.0f, 0.0f, 8.0f);
     const bool changed = volume != s.sentVolume_ || pitch != s.sentPitch_ ||
                          s.loop != s.sentLoop_ || s.group_ != s.sentGroup_;
@@ -136,6 +137,25 @@ void AudioSystem::sync(AudioSource& s) {
     s.sentGroup_ = s.group_;
     if (changed && s.voice_ >= 0)
         mixer_.setVoiceParams(s.voice_, volume, pitch, s.loop, static_cast<MixGroup>(s.group_));
+}
+
+float AudioSystem::distanceGain(const AudioSource& s) {
+    if (!(s.maxDistance > 0)) return 1;
+    const int64_t frame = world().time().frameCount;
+    if (listenerFrame_ != frame) {
+        listenerFrame_ = frame;
+        const GameObject* cam = world().findWithTag("MainCamera");
+        hasListener_ = cam != nullptr;
+        if (cam) {
+            const Vec3 p = cam->transform().position();
+            listenerX_ = p.x;
+            listenerY_ = p.y;
+        }
+    }
+    if (!hasListener_) return 1;
+    const Vec3 p = s.transform().position();
+    const float d = std::hypot(p.x - listenerX_, p.y - listenerY_);
+    return std::clamp(1.0f - d / s.maxDistance, 0.0f, 1.0f);
 }
 
 void AudioSystem::endFrame() {

@@ -49,6 +49,9 @@ public:
     void endFrame() override;
 
 private:
+    /// The share of a source's volume that reaches the listener.
+    float distanceGain(const AudioSource& s);
+
     friend class AudioSource;
     void add(AudioSource* s);
     void remove(AudioSource* s);
@@ -59,6 +62,10 @@ private:
     WavWriter recorder_;
     std::function<void(const float*, int)> tap_;
     std::vector<AudioSource*> sources_;
+    // Where the listener (the main camera) stands, looked up once a frame when a source asks.
+    float listenerX_ = 0, listenerY_ = 0;
+    bool hasListener_ = false;
+    int64_t listenerFrame_ = -1;
     std::vector<float> block_;
     double pendingFrames_ = 0;
 };

@@ -100,6 +100,49 @@ TEST(Mixer, SourceVolumeAndPitchReachAPlayingSource) {
     EXPECT_NEAR(rig.rms(), before * 2, before * 0.01f);
 }
 
+// A source with a reach is heard by the main camera louder the nearer it is; one without is
+// heard the same everywhere, and so is every source in a world without a main camera.
+TEST(Mixer, SourcesWithAReachFadeWithTheDistanceToTheCamera) {
+    struct Case {
+        const char* what;
+        float maxDistance, x, y;
+        bool camera;
+        float share;
+    };
+    const Case cases[] = {
+        {"at the camera", 20, 0, 0, true, 1}, {"half way", 20, 6, 8, true, 0.5f},
+        {"at its reach", 20, 20, 0, true, 0}, {"far beyond", 20, -300, 0, true, 0},
+        {"no reach", 0, -300, 0, true, 1},    {"no camera", 20, -300, 0, false, 1},
+    };
+    float full = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AudioRig rig;
+        if (c.camera) {
+            GameObject& cam = rig.w->createObject("Cam");
+            cam.setTag("MainCamera");
+            cam.transform().setPosition({0, 0, -10});
+        }
+        AudioSource* s = rig.source("Tone", sineClip(300, 0.25f, 1), "Effects", true);
+        s->maxDistance = c.maxDistance;
+        s->transform().setPosition({c.x, c.y, 0});
+        s->play();
+        rig.run(0.2f);
+        if (full == 0) full = rig.rms();  // the first case is heard in full
+        EXPECT_NEAR(rig.rms(), full * c.share, full * 0.02f);
+    }
+    // A source moving away fades while it plays.
+    AudioRig rig;
+    rig.w->createObject("Cam").setTag("MainCamera");
+    AudioSource* s = rig.source("Tone", sineClip(300, 0.25f, 1), "Effects", true);
+    s->maxDistance = 10;
+    s->play();
+    rig.run(0.1f);
+    s->transform().setPosition({5, 0, 0});
+    rig.run(0.2f);
+    EXPECT_NEAR(rig.rms(), full * 0.5f, full * 0.02f);
+}
+
 TEST(Mixer, UnknownParametersAreRefused) {
     AudioRig rig;
     EXPECT_FALSE(rig.audio->setFloat("Effects", "Pitch", 2));
