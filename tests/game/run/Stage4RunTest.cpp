@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "engine/reflect/Reflect.h"
+#include "services/gameservices/Leaderboards.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/Harness.h"
 
@@ -71,6 +74,38 @@ TEST(Stage4, TheScriptedRunClearsTheOverpass) {
         ASSERT_NE(dumpedObject(end, car), nullptr) << car;
         EXPECT_FALSE(dumpedActive(end, car)) << car;
     }
+}
+
+// On hard the same run pays double, keeps the stage's best time and reports it in milliseconds to
+// stage 4's leaderboard.
+TEST(Stage4, AHardClearKeepsAndReportsTheBestTime) {
+    constexpr int kEnd = 2800;
+    test::TempDir data;
+    const test::GameRun run = test::runGame(
+        "--scene Stage4 --difficulty 3 --data-dir " + data.path() + " --player tester --input " +
+        test::fixturePath("stage4_clear.txt") + " --frames " + std::to_string(kEnd) +
+        " --dump-at " + std::to_string(kEnd - 1));
+    ASSERT_EQ(run.code, 0) << run.log;
+    ASSERT_TRUE(run.dumps.count(kEnd - 1)) << run.log;
+    const Json& end = run.dumps.at(kEnd - 1);
+    EXPECT_EQ(countLines(run.log, "info: Clear"), 1) << run.log;
+    const float lap = dumpedField(end, "Run", "GameManager", "LapTime").get<float>();
+    EXPECT_EQ(dumpedField(end, "Store", "DataSaver", "Gold"),
+              stageRecord()["GoldReward"].get<int>() * 2);
+    EXPECT_FLOAT_EQ(dumpedField(end, "Store", "DataSaver", "StageBestTime04").get<float>(), lap);
+    EXPECT_EQ(dumpedField(end, "Store", "DataSaver", "StageBestTime01").get<float>(), 0.0f);
+    // The cloud file and the leaderboard.
+    std::ifstream file(data.file("tester/BT04"));
+    float saved = 0;
+    ASSERT_TRUE(file >> saved);
+    EXPECT_NEAR(saved, lap, 1e-3f);
+    Leaderboards boards(data.file("leaderboards.db"));
+    std::vector<LeaderboardEntry> top;
+    std::string error;
+    ASSERT_TRUE(boards.top("vesper_best_time_stage_4", 10, top, error)) << error;
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].player, "tester");
+    EXPECT_NEAR(static_cast<double>(top[0].score), lap * 1000.0, 1.0);
 }
 
 TEST(Stage4, AFallThroughTheFirstGapLosesTheRunOnce) {
