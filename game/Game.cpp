@@ -7,6 +7,7 @@
 #include "game/data/DesignRecords.h"
 #include "game/data/GoogleCloudSave.h"
 #include "game/frontend/MusicBootstrap.h"
+#include "game/frontend/QuickStart.h"
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/SafeArea.h"
 #include "game/frontend/audiomanager.h"
@@ -77,6 +78,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<urlopen>("urlopen");
     types.add<OptionManager>("OptionManager");
     types.add<MusicBootstrap>("MusicBootstrap");
+    types.add<QuickStart>("QuickStart");
     types.add<audiomanager>("audiomanager");
     // scenery
     types.add<BackgroundParalax>("BackgroundParalax");

@@ -418,6 +418,12 @@ void World::runStarts() {
     for (size_t i = 0; i < n; ++i) {
         Component* c = startQueue_[i];
         if (c->destroyed_ || c->started_) continue;
+        // An object destroyed before its first frame (a duplicate that removed itself when it
+        // woke) goes without ever starting.
+        bool doomed = false;
+        for (const GameObject* o = &c->gameObject(); o && !doomed; o = o->parent())
+            doomed = o->isDestroyed();
+        if (doomed) continue;
         if (c->isActiveAndEnabled()) {
             c->started_ = true;
             c->pendingStart_ = false;

@@ -76,6 +76,21 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(k->peer, nullptr);
 }
 
+// A second copy of a one-of-a-kind object removes itself as it wakes: it must never start
+// (a data store's start would load every value again), nor its children.
+TEST_F(Lifecycle, AnObjectDestroyedBeforeItsFirstFrameNeverStarts) {
+    w.build(
+        R"({"objects": [{"name": "A", "components": [{"type": "HookProbe", "fields": {"label": "a"}}],
+                             "children": [{"name": "Child", "components": [{"type": "HookProbe", "fields": {"label": "c"}}]}]}]})");
+    w->destroy(*w.find("A"));
+    w.step(2);
+    EXPECT_EQ(hooks.count("a.start"), 0);
+    EXPECT_EQ(hooks.count("c.start"), 0);
+    EXPECT_EQ(hooks.count("a.update"), 0);
+    EXPECT_EQ(hooks.count("a.onDestroy"), 1);
+    EXPECT_EQ(hooks.count("c.onDestroy"), 1);
+}
+
 TEST_F(Lifecycle, InstantiateCopiesChildrenFieldsAndInnerReferences) {
     w.build(R"({"objects": [{"name": "Template", "active": false,
         "components": [{"type": "HookProbe", "fields": {"label": "t", "value": 7, "list": [1, 2], "target": "@Template/Arm", "peer": "@Other:HookProbe"}}],

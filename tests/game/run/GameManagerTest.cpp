@@ -347,18 +347,19 @@ TEST_F(RunFixture, BothWaysBackToTheLobbyRestartTheLobbyMusicAndReloadTheCloudLa
         EXPECT_TRUE(OptionManager::instance->Ingame);
         const int loadsBefore = count("LoadFile");
         const int errorsBefore = w->log().count(LogLevel::Error);
+        const std::shared_ptr<BannerView> banner = AdmobManager::instance->bannerview;
 
         run().call(c.op);
         w->step();
-        // There is no lobby scene yet: one clear error, and the stage keeps running.
-        EXPECT_EQ(w->log().count(LogLevel::Error), errorsBefore + 1);
-        EXPECT_TRUE(w->log().contains("Lobby"));
-        ASSERT_TRUE(GameManager::instance);
+        // The lobby scene replaces the stage; the store, the menu and the music live on.
+        EXPECT_EQ(w->log().count(LogLevel::Error), errorsBefore);
+        EXPECT_EQ((*w)->scenes().activeName(), "Lobby");
+        EXPECT_EQ(GameManager::instance, nullptr);
         EXPECT_FALSE(OptionManager::instance->Ingame);
         EXPECT_FLOAT_EQ(pitch(), 1);
         EXPECT_TRUE(w->get<AudioSource>("AudioManager/Track1")->isPlaying());
         EXPECT_FALSE(w->get<AudioSource>("AudioManager/Track2")->isPlaying());
-        EXPECT_EQ(AdmobManager::instance->bannerview->isVisible(), !c.bannerHidden);
+        EXPECT_EQ(banner->isVisible(), !c.bannerHidden);
         EXPECT_EQ(shown("OptionMenu/OptionBG"), !c.closesMenu);
 
         w->stepSeconds(1.9f);

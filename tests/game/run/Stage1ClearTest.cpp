@@ -28,9 +28,10 @@ struct ClearRun {
 ClearRun runClear(const std::string& dataDir) {
     const test::GameRun run = test::runGame(
         "--scene Stage1 --difficulty 2 --data-dir " + dataDir + " --player tester --input " +
-        test::fixturePath("stage1_clear.txt") + " --frames " + std::to_string(kEndFrame) + " --dump-at " +
-        std::to_string(kEndFrame - 1));
-    ClearRun r{run.code, run.log, run.dumps.count(kEndFrame - 1) ? run.dumps.at(kEndFrame - 1) : Json()};
+        test::fixturePath("stage1_clear.txt") + " --frames " + std::to_string(kEndFrame) +
+        " --dump-at " + std::to_string(kEndFrame - 1));
+    ClearRun r{run.code, run.log,
+               run.dumps.count(kEndFrame - 1) ? run.dumps.at(kEndFrame - 1) : Json()};
     return r;
 }
 
@@ -38,7 +39,9 @@ using test::countLines;
 Json field(const Json& dump, const std::string& path, const char* type, const char* name) {
     return test::dumpedField(dump, path, type, name);
 }
-bool active(const Json& dump, const std::string& path) { return test::dumpedActive(dump, path); }
+bool active(const Json& dump, const std::string& path) {
+    return test::dumpedActive(dump, path);
+}
 
 std::string readFile(const std::string& path, bool& found) {
     std::ifstream in(path);

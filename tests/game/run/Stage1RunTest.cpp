@@ -25,11 +25,15 @@ GameRun runGame(const std::string& args) {
     return test::runGame("--scene Stage1 --data-dir " + data.path() + " --player tester " + args);
 }
 
-const Json* object(const Json& dump, const std::string& path) { return test::dumpedObject(dump, path); }
+const Json* object(const Json& dump, const std::string& path) {
+    return test::dumpedObject(dump, path);
+}
 Json field(const Json& dump, const std::string& path, const char* type, const char* name) {
     return test::dumpedField(dump, path, type, name);
 }
-bool active(const Json& dump, const std::string& path) { return test::dumpedActive(dump, path); }
+bool active(const Json& dump, const std::string& path) {
+    return test::dumpedActive(dump, path);
+}
 
 Json stageRecord() {
     std::ifstream in(std::string(VESPER_SOURCE_DIR) + "/assets/config/stages.json");
@@ -67,19 +71,21 @@ TEST(Stage1Run, TheHeroWaitsForTheCountdownThenRunsAtFullSpeed) {
     const Json* early = object(r.dumps.at(20), "Hero");
     const Json* waiting = object(r.dumps.at(170), "Hero");
     ASSERT_TRUE(early && waiting);
-    EXPECT_NEAR(waiting->at("position")[0].get<float>(), early->at("position")[0].get<float>(), 1e-4f)
+    EXPECT_NEAR(waiting->at("position")[0].get<float>(), early->at("position")[0].get<float>(),
+                1e-4f)
         << "held input does nothing before the run starts";
-    EXPECT_NEAR(field(r.dumps.at(210), "Hero", "Rigidbody2D", "velocity")[0].get<float>(), 4.5f, 1e-4f);
+    EXPECT_NEAR(field(r.dumps.at(210), "Hero", "Rigidbody2D", "velocity")[0].get<float>(), 4.5f,
+                1e-4f);
 }
 
 TEST(Stage1Run, LeftAloneTheRunTimesOutAndTheFailBoardReplays) {
     std::string args =
-        "--difficulty 3 --frames 5230 --input " + test::fixturePath("stage1_timeout_taps.txt");
-    // Around the time-out (80 s after the countdown's 3 s), around the board 2 s later, after
-    // the lobby button and after the replay.
+        "--difficulty 3 --frames 5170 --input " + test::fixturePath("stage1_timeout_taps.txt");
+    // Around the time-out (80 s after the countdown's 3 s), around the board 2 s later and after
+    // the replay.
     for (int f = 4970; f <= 4995; ++f) args += " --dump-at " + std::to_string(f);
     for (int f = 5090; f <= 5115; ++f) args += " --dump-at " + std::to_string(f);
-    args += " --dump-at 5160 --dump-at 5210";
+    args += " --dump-at 5160";
     const GameRun r = runGame(args);
     ASSERT_EQ(r.code, 0) << r.log;
 
@@ -101,20 +107,11 @@ TEST(Stage1Run, LeftAloneTheRunTimesOutAndTheFailBoardReplays) {
     EXPECT_FALSE(active(r.dumps.at(board - 1), "FailBoard"));
     EXPECT_FALSE(active(r.dumps.at(5115), "WinBoard"));
 
-    // The lobby button: no lobby scene yet, one clear error and the stage stays.
-    const Json& afterLobby = r.dumps.at(5160);
-    EXPECT_EQ(afterLobby["scene"], "Stage1");
-    EXPECT_TRUE(active(afterLobby, "FailBoard"));
     EXPECT_EQ(countLines(r.log, "info: Failed"), 1) << r.log;
-    int errors = 0;
-    for (size_t at = r.log.find("error:"); at != std::string::npos;
-         at = r.log.find("error:", at + 1))
-        ++errors;
-    EXPECT_EQ(errors, 1) << r.log;
-    EXPECT_NE(r.log.find("Lobby"), std::string::npos) << r.log;
+    EXPECT_EQ(r.log.find("error:"), std::string::npos) << r.log;
 
     // The replay button loads the stage again: a fresh countdown and full clock.
-    const Json& replayed = r.dumps.at(5210);
+    const Json& replayed = r.dumps.at(5160);
     EXPECT_EQ(replayed["scene"], "Stage1");
     EXPECT_FALSE(active(replayed, "FailBoard"));
     EXPECT_FLOAT_EQ(field(replayed, "Run", "GameManager", "SetTime").get<float>(),
