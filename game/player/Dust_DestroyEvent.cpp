@@ -47,22 +47,15 @@ int DustPool::freeCount() const {
     return n;
 }
 
-GameObject* DustPool::take(const GameObject& dust, Vec3 position) {
+DustPool::Shelf& DustPool::shelfOf(const GameObject& dust) {
     auto shelf = std::find_if(shelves_.begin(), shelves_.end(),
                               [&](const Shelf& s) { return s.dust == &dust; });
-    if (shelf == shelves_.end()) {
-        shelves_.push_back({&dust, {}});
-        shelf = shelves_.end() - 1;
-    }
-    // Puffs destroyed by anything else than their animation leave the shelf here.
-    while (!shelf->free.empty()) {
-        GameObject* puff = shelf->free.back();
-        shelf->free.pop_back();
-        if (puff->isDestroyed()) continue;
-        puff->transform().setPosition(position);
-        puff->setActive(true);  // wakes its animator from the start
-        return puff;
-    }
+    if (shelf != shelves_.end()) return *shelf;
+    shelves_.push_back({&dust, {}});
+    return shelves_.back();
+}
+
+GameObject* DustPool::make(const GameObject& dust, Vec3 position) {
     GameObject* puff = world().instantiate(dust, position, &transform());
     if (!puff) return nullptr;
     ++made_;
@@ -70,8 +63,37 @@ GameObject* DustPool::take(const GameObject& dust, Vec3 position) {
         ev->pool_ = this;
         ev->template_ = &dust;
     }
-    if (!puff->activeSelf()) puff->setActive(true);  // templates kept switched off in a scene
     return puff;
+}
+
+GameObject* DustPool::take(const GameObject& dust, Vec3 position) {
+    Shelf& shelf = shelfOf(dust);
+    // Puffs destroyed by anything else than their animation leave the shelf here.
+    while (!shelf.free.empty()) {
+        GameObject* puff = shelf.free.back();
+        shelf.free.pop_back();
+        if (puff->isDestroyed()) continue;
+        puff->transform().setPosition(position);
+        puff->setActive(true);  // wakes its animator from the start
+        return puff;
+    }
+    GameObject* puff = make(dust, position);
+    if (puff && !puff->activeSelf()) puff->setActive(true);  // templates kept switched off
+    return puff;
+}
+
+void DustPool::reserve(const GameObject& dust, int count) {
+    int have = 0;
+    for (const Transform* t : transform().children())
+        if (const auto* ev = t->gameObject().getComponent<Dust_DestroyEvent>();
+            ev && ev->template_ == &dust && !t->gameObject().isDestroyed())
+            ++have;
+    for (; have < count; ++have) {
+        GameObject* puff = make(dust, transform().position());
+        if (!puff) return;
+        puff->setActive(false);
+        shelfOf(dust).free.push_back(puff);
+    }
 }
 
 void DustPool::forget(const GameObject& puff) {

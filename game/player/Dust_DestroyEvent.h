@@ -37,6 +37,9 @@ public:
     /// A puff copied from `dust` (a reused one when there is one), placed at `position`; the
     /// caller finishes it. Null if the copy cannot be made.
     GameObject* take(const GameObject& dust, Vec3 position);
+    /// Makes puffs of `dust` until the pool holds `count` of them, waiting switched off, so the
+    /// first footsteps and landings of a run copy nothing.
+    void reserve(const GameObject& dust, int count);
     /// Puffs made so far and puffs waiting for reuse (for tests and the state dump).
     int madeCount() const { return made_; }
     int freeCount() const;
@@ -50,6 +53,8 @@ private:
         const GameObject* dust = nullptr;
         std::vector<GameObject*> free;
     };
+    Shelf& shelfOf(const GameObject& dust);
+    GameObject* make(const GameObject& dust, Vec3 position);
     void giveBack(Dust_DestroyEvent& puff);
     void forget(const GameObject& puff);
     std::vector<Shelf> shelves_;

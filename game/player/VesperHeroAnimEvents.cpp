@@ -2,13 +2,15 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/player/AudioManager_VesperHero.h"
+#include "game/player/Dust_DestroyEvent.h"
 #include "game/player/Player.h"
 
 namespace vesper {
 
 namespace {
 constexpr float kFootLevel = 0.078125f;  // 1.25 px above the hero's position: the soles
-}
+constexpr int kReservedPuffs = 2;        // of each kind, made before the run
+}  // namespace
 
 void VesperHeroAnimEvents::reflect(TypeBuilder<VesperHeroAnimEvents>& t) {
     t.field("m_RunStopDust", &VesperHeroAnimEvents::m_RunStopDust)
@@ -45,6 +47,12 @@ void VesperHeroAnimEvents::reflect(TypeBuilder<VesperHeroAnimEvents>& t) {
 void VesperHeroAnimEvents::start() {
     if (!m_player) m_player = gameObject().getComponentInParent<Player>();
     m_audioManager = AudioManager_VesperHero::instance;
+    // Two puffs of each kind wait in the pool before the run: a footstep's puff is still fading
+    // when the next one comes.
+    DustPool& pool = DustPool::of(world());
+    for (const GameObject* dust : {m_RunStopDust, m_JumpDust, m_LandingDust, m_DodgeDust,
+                                   m_WallSlideDust, m_WallJumpDust, m_AirSlamDust, m_ParryEffect})
+        if (dust) pool.reserve(*dust, kReservedPuffs);
 }
 
 void VesperHeroAnimEvents::play(const char* sound) {
@@ -69,12 +77,16 @@ void VesperHeroAnimEvents::AE_runStop() {
     dust(m_RunStopDust, 0.6f, kFootLevel);
 }
 
-void VesperHeroAnimEvents::AE_footstep() { play("Footstep"); }
+void VesperHeroAnimEvents::AE_footstep() {
+    play("Footstep");
+}
 
 void VesperHeroAnimEvents::AE_Jump() {
     play("Jump");
-    if (m_player && m_player->m_wallSlide) dust(m_WallJumpDust, 0, 0);
-    else dust(m_JumpDust, 0, kFootLevel);
+    if (m_player && m_player->m_wallSlide)
+        dust(m_WallJumpDust, 0, 0);
+    else
+        dust(m_JumpDust, 0, kFootLevel);
 }
 
 void VesperHeroAnimEvents::AE_Landing() {
@@ -82,7 +94,9 @@ void VesperHeroAnimEvents::AE_Landing() {
     dust(m_LandingDust, 0, kFootLevel);
 }
 
-void VesperHeroAnimEvents::AE_Throw() { play("Jump"); }
+void VesperHeroAnimEvents::AE_Throw() {
+    play("Jump");
+}
 
 void VesperHeroAnimEvents::AE_Parry() {
     play("Parry");
@@ -90,8 +104,12 @@ void VesperHeroAnimEvents::AE_Parry() {
     if (m_player) m_player->m_disableMovementTimer = 0.5f;
 }
 
-void VesperHeroAnimEvents::AE_ParryStance() { play("DrawSword"); }
-void VesperHeroAnimEvents::AE_AttackAirSlam() { play("DrawSword"); }
+void VesperHeroAnimEvents::AE_ParryStance() {
+    play("DrawSword");
+}
+void VesperHeroAnimEvents::AE_AttackAirSlam() {
+    play("DrawSword");
+}
 
 void VesperHeroAnimEvents::AE_AttackAirLanding() {
     play("AirSlamLanding");
@@ -99,10 +117,18 @@ void VesperHeroAnimEvents::AE_AttackAirLanding() {
     if (m_player) m_player->m_disableMovementTimer = 0.5f;
 }
 
-void VesperHeroAnimEvents::AE_Hurt() { play("Hurt"); }
-void VesperHeroAnimEvents::AE_Death() { play("Death"); }
-void VesperHeroAnimEvents::AE_SwordAttack() { play("SwordAttack"); }
-void VesperHeroAnimEvents::AE_SheathSword() { play("SheathSword"); }
+void VesperHeroAnimEvents::AE_Hurt() {
+    play("Hurt");
+}
+void VesperHeroAnimEvents::AE_Death() {
+    play("Death");
+}
+void VesperHeroAnimEvents::AE_SwordAttack() {
+    play("SwordAttack");
+}
+void VesperHeroAnimEvents::AE_SheathSword() {
+    play("SheathSword");
+}
 
 void VesperHeroAnimEvents::AE_Dodge() {
     play("Dodge");
@@ -110,11 +136,16 @@ void VesperHeroAnimEvents::AE_Dodge() {
 }
 
 void VesperHeroAnimEvents::AE_WallSlide() {
-    if (m_audioManager && !m_audioManager->IsPlaying("WallSlide")) m_audioManager->PlaySound("WallSlide");
+    if (m_audioManager && !m_audioManager->IsPlaying("WallSlide"))
+        m_audioManager->PlaySound("WallSlide");
     dust(m_WallSlideDust, 0.25f, 0.25f);
 }
 
-void VesperHeroAnimEvents::AE_LedgeGrab() { play("LedgeGrab"); }
-void VesperHeroAnimEvents::AE_LedgeClimb() { play("RunStop"); }
+void VesperHeroAnimEvents::AE_LedgeGrab() {
+    play("LedgeGrab");
+}
+void VesperHeroAnimEvents::AE_LedgeClimb() {
+    play("RunStop");
+}
 
 }  // namespace vesper

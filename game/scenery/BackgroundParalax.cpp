@@ -18,7 +18,7 @@ constexpr float kHighTemplateY = 3.0f;
 constexpr float kHighTemplateDrop = 2.5f;
 // Copies of each template made before the run for the rows to grow into: a stage's rows keep
 // every sprite, so without these each new sprite would be copied mid-run.
-constexpr int kSpareCopies = 4;
+constexpr int kSpareCopies = 8;
 }  // namespace
 
 void BackgroundParalax::reflect(TypeBuilder<BackgroundParalax>& t) {

@@ -27,7 +27,7 @@ struct DustTest : ::testing::Test {
         w.step();
     }
     Player& hero() { return *Player::instance; }
-    DustPool& pool() { return *DustPool::instance; }
+    DustPool& pool() { return DustPool::of(w.world()); }
     /// The active puffs under the pool.
     std::vector<GameObject*> puffs() {
         std::vector<GameObject*> out;
@@ -78,6 +78,23 @@ TEST_F(DustTest, APuffSitsOnTheFacingSideAndIsMirroredFacingLeft) {
     const size_t objects = w->objectCount();
     hero().SpawnDustEffect(nullptr, 0.6f, 0);
     EXPECT_EQ(w->objectCount(), objects);
+}
+
+// Puffs made before the run serve the first ones of the run; reserving again makes no more.
+TEST_F(DustTest, ReservedPuffsServeTheFirstOnes) {
+    GameObject* jump = w.find("JumpDust");
+    pool().reserve(*jump, 2);
+    EXPECT_EQ(pool().madeCount(), 2);
+    EXPECT_EQ(pool().freeCount(), 2);
+    EXPECT_TRUE(puffs().empty()) << "they wait switched off";
+    hero().SpawnDustEffect(jump, 0, 0.078125f);
+    hero().SpawnDustEffect(jump, 0, 0.078125f);
+    EXPECT_EQ(puffs().size(), 2u);
+    EXPECT_EQ(pool().madeCount(), 2);
+    pool().reserve(*jump, 2);
+    EXPECT_EQ(pool().madeCount(), 2);
+    w.stepSeconds(0.5f);
+    EXPECT_EQ(pool().freeCount(), 2);
 }
 
 TEST_F(DustTest, APuffGoesAtTheEndOfItsAnimationAndIsReused) {
