@@ -30,13 +30,20 @@ float heroY(const Json& dump) {
     return hero ? (*hero)["position"][1].get<float>() : 0.0f;
 }
 
+constexpr int kEnd = 2800;  // the portal near frame 2630, the board 2 s later
+
+/// The scripted clear at `difficulty`, saving into `data` as player "tester", dumped at `frames`
+/// and at the last frame.
+test::GameRun runClear(int difficulty, const test::TempDir& data, const std::string& frames) {
+    return test::runGame("--scene Stage4 --difficulty " + std::to_string(difficulty) +
+                         " --data-dir " + data.path() + " --player tester --input " +
+                         test::fixturePath("stage4_clear.txt") + " --frames " +
+                         std::to_string(kEnd) + frames + " --dump-at " + std::to_string(kEnd - 1));
+}
+
 TEST(Stage4, TheScriptedRunClearsTheOverpass) {
-    constexpr int kEnd = 2800;  // the portal near frame 2630, the board 2 s later
     test::TempDir data;
-    const test::GameRun run = test::runGame(
-        "--scene Stage4 --difficulty 2 --data-dir " + data.path() + " --player tester --input " +
-        test::fixturePath("stage4_clear.txt") + " --frames " + std::to_string(kEnd) +
-        " --dump-at 60 --dump-at 1100 --dump-at " + std::to_string(kEnd - 1));
+    const test::GameRun run = runClear(2, data, " --dump-at 60 --dump-at 1100");
     ASSERT_EQ(run.code, 0) << run.log;
     ASSERT_TRUE(run.dumps.count(60) && run.dumps.count(1100) && run.dumps.count(kEnd - 1))
         << run.log;
@@ -79,12 +86,8 @@ TEST(Stage4, TheScriptedRunClearsTheOverpass) {
 // On hard the same run pays double, keeps the stage's best time and reports it in milliseconds to
 // stage 4's leaderboard.
 TEST(Stage4, AHardClearKeepsAndReportsTheBestTime) {
-    constexpr int kEnd = 2800;
     test::TempDir data;
-    const test::GameRun run = test::runGame(
-        "--scene Stage4 --difficulty 3 --data-dir " + data.path() + " --player tester --input " +
-        test::fixturePath("stage4_clear.txt") + " --frames " + std::to_string(kEnd) +
-        " --dump-at " + std::to_string(kEnd - 1));
+    const test::GameRun run = runClear(3, data, "");
     ASSERT_EQ(run.code, 0) << run.log;
     ASSERT_TRUE(run.dumps.count(kEnd - 1)) << run.log;
     const Json& end = run.dumps.at(kEnd - 1);
