@@ -14,7 +14,6 @@ sweeps the stepping stones and a ledge climb leads to the last run and the porta
 """
 import json
 import re
-import sys
 
 W, H = 184, 36
 ORIGIN_Y = -14         # world y of the map's bottom edge: the deck top (18) sits at y 4
