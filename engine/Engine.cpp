@@ -23,6 +23,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TiledMap.h"
 #include "engine/render/WorldText.h"
+#include "engine/scene/ActiveSwitch.h"
 #include "engine/scene/SceneLoad.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -42,6 +43,7 @@ void registerEngineTypes(TypeRegistry& types) {
     // Each module adds its components here, in dependency order.
     // scene
     types.add<SceneLoad>("SceneLoad");
+    types.add<ActiveSwitch>("ActiveSwitch");
     // physics
     types.add<Rigidbody2D>("Rigidbody2D");
     types.add<Collider2D>("Collider2D");

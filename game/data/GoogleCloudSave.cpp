@@ -1,5 +1,8 @@
 #include "game/data/GoogleCloudSave.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/NumberText.h"
 #include "engine/scene/GameObject.h"
 #include "game/data/DataSaver.h"
@@ -68,6 +71,22 @@ enum : int {
     CurrentDash
 };
 
+// The six skill levels as the cloud files hold them, as far as this game has seen: the levels a
+// load brought in or a save wrote (0 for a file that never held a number, as in a fresh store).
+// Kept by the world, since levels are bought in the lobby and gold is saved in a stage too.
+class StoredMasteryLevels : public System {
+public:
+    int level[6] = {};
+};
+
+StoredMasteryLevels* storedMastery(World& world) {
+    return world.system<StoredMasteryLevels>();
+}
+
+bool isMasteryFile(int index) {
+    return index >= Mastery01 && index <= Mastery06;
+}
+
 // The text of a value now; nothing when what holds it is missing.
 std::optional<std::string> textOf(const CloudValue& v) {
     if (v.slider >= 0) {
@@ -98,12 +117,32 @@ void apply(const CloudValue& v, const std::string& text) {
         if (DataSaver* store = DataSaver::instance) store->*v.intField = *i;
 }
 
+bool writeValue(GameServices& services, StoredMasteryLevels* stored, int index) {
+    auto text = textOf(kValues[index]);
+    if (!text) return false;
+    services.SaveFile(kValues[index].name, *text);
+    if (stored && isMasteryFile(index))
+        stored->level[index - Mastery01] = DataSaver::instance->*kValues[index].intField;
+    return true;
+}
+
 template <size_t N>
 void saveGroup(World& world, const int (&group)[N]) {
     GameServices* services = gameServices(world);
     if (!services) return;
-    for (int index : group)
-        if (auto text = textOf(kValues[index])) services->SaveFile(kValues[index].name, *text);
+    StoredMasteryLevels* stored = storedMastery(world);
+    bool goldWritten = false, masteryInGroup = false;
+    for (int index : group) {
+        const bool written = writeValue(*services, stored, index);
+        goldWritten = goldWritten || (index == Gold && written);
+        masteryInGroup = masteryInGroup || isMasteryFile(index);
+    }
+    // Gold spent on levels that were never saved (or given back by a reset) must not reach the
+    // cloud without those levels: the next load would bring back the old levels and keep the
+    // new gold. So a group that writes "Gold" writes the skill levels too while they differ.
+    if (goldWritten && !masteryInGroup && masteryLevelsUnsaved(world))
+        for (int index = Mastery01; index <= Mastery06; ++index)
+            writeValue(*services, stored, index);
 }
 
 }  // namespace
@@ -135,6 +174,15 @@ std::optional<float> readCloudDecimal(std::string_view text) {
     return parseFloat(text);
 }
 
+bool masteryLevelsUnsaved(World& world) {
+    const StoredMasteryLevels* stored = storedMastery(world);
+    const DataSaver* store = DataSaver::instance;
+    if (!stored || !store) return false;
+    const int levels[] = {store->Mastery01, store->Mastery02, store->Mastery03,
+                          store->Mastery04, store->Mastery05, store->Mastery06};
+    return !std::equal(std::begin(levels), std::end(levels), std::begin(stored->level));
+}
+
 // Component ----------------------------------------------------------------------------------
 
 void GoogleCloudSave::reflect(TypeBuilder<GoogleCloudSave>& t) {
@@ -150,6 +198,7 @@ void GoogleCloudSave::reflect(TypeBuilder<GoogleCloudSave>& t) {
 
 void GoogleCloudSave::awake() {
     instance = this;
+    if (!storedMastery(world())) world().addSystem<StoredMasteryLevels>();
 }
 
 void GoogleCloudSave::onDestroy() {
@@ -161,8 +210,13 @@ void GoogleCloudSave::LoadData() {
         for (int i = 0; i < kValueCount; ++i) {
             // Bound to its one value; the callback may come after this component is gone.
             const CloudValue* value = &kValues[i];
-            services->LoadFile(value->name,
-                               [value](bool, const std::string& text) { apply(*value, text); });
+            StoredMasteryLevels* stored = isMasteryFile(i) ? storedMastery(world()) : nullptr;
+            services->LoadFile(value->name, [value, stored, i](bool, const std::string& text) {
+                apply(*value, text);
+                if (stored)
+                    if (const auto level = readCloudInt(text))
+                        stored->level[i - Mastery01] = *level;
+            });
         }
     }
     startRoutine("DataLoad");
