@@ -33,6 +33,7 @@
 #include "engine/ui/LinkOpener.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/StateSwap.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
@@ -73,6 +74,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<Toggle, Selectable>("Toggle");
     types.add<Slider, Selectable>("Slider");
     types.add<Joystick, Selectable>("Joystick");
+    types.add<StateSwap>("StateSwap");
 }
 
 void installEngine(World& world, const EngineSetup& setup) {

@@ -8,6 +8,7 @@
 #include "game/data/GoogleCloudSave.h"
 #include "game/frontend/CurrencyText.h"
 #include "game/frontend/MasteryManager.h"
+#include "game/frontend/MasterySkillMark.h"
 #include "game/frontend/MusicBootstrap.h"
 #include "game/frontend/QuickStart.h"
 #include "game/frontend/OptionManager.h"
@@ -85,6 +86,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<QuickStart>("QuickStart");
     types.add<audiomanager>("audiomanager");
     types.add<MasteryManager>("MasteryManager");
+    types.add<MasterySkillMark>("MasterySkillMark");
     types.add<ShopScript>("ShopScript");
     types.add<ShopItemText>("ShopItemText");
     types.add<CurrencyText>("CurrencyText");

@@ -169,6 +169,20 @@ Canvas goldPile(const std::vector<int>& heights) {
     return out;
 }
 
+// The frame around the selected skill: a gold rim with dark edges, open in the middle. Nine-slice
+// with 4 px borders.
+Canvas selectedFrame() {
+    Canvas c(16, 16);
+    c.rect(0, 0, 16, 16, kInk);
+    c.rect(1, 1, 14, 14, kGold);
+    c.rect(2, 2, 12, 12, kOrange2);
+    c.rect(3, 3, 10, 10, kInk);
+    c.rect(4, 4, 8, 8, kClear);
+    for (auto [x, y] : {std::pair{0, 0}, {15, 0}, {0, 15}, {15, 15}}) c.set(x, y, kClear);
+    c.set(2, 2, kCream);
+    return c;
+}
+
 }  // namespace
 
 bool writeScreens(const std::string& dir, std::string& error) {
@@ -179,6 +193,8 @@ bool writeScreens(const std::string& dir, std::string& error) {
     skills.add("afterburn", {finish(skillAfterburn())}, 1000);
     skills.add("jump_force", {finish(skillJump())}, 1000);
     skills.add("hourglass", {finish(skillHourglass())}, 1000);
+    skills.add("selected", {selectedFrame()}, 1000);
+    skills.addSlice("selected", 4, 4, 8, 8);
     if (!skills.write(dir, error)) return false;
 
     Sheet shop("shop", {0.5, 0.5});

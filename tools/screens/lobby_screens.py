@@ -56,7 +56,7 @@ def panel(name, rect, children=(), blocks=False):
 
 
 def button(name, rect, caption=None, on_click=(), icon=None, children=(), sprite="button_normal",
-           pressed="button_pressed", caption_rect=None, gamepad=None):
+           pressed="button_pressed", caption_rect=None, gamepad=None, extra=()):
     f = {"pressedColor": "#ffffff", "disabledColor": "#ffffff", "onClick": list(on_click),
          "pressedSprite": "sprite:ui#" + pressed + "/0", "disabledSprite": "sprite:ui#button_disabled/0"}
     if gamepad:
@@ -70,10 +70,14 @@ def button(name, rect, caption=None, on_click=(), icon=None, children=(), sprite
         kids.append(label("Label", cr, caption, align="middleCenter"))
     kids.extend(children)
     border = BORDER8 if sprite == "panel" else BORDER5
+    if sprite == "panel":
+        # Tiles: pressed and disabled tint the panel; the tile's own parts tell what it is.
+        f.update({"pressedColor": "#c8b4ff", "disabledColor": "#8c8ca8"})
+        del f["pressedSprite"], f["disabledSprite"]
     return {"name": name, "components": [
         rect,
         {"type": "Image", "fields": {"sprite": "sprite:ui#" + sprite + "/0", "type": "sliced", "border": border}},
-        {"type": "Button", "fields": f}], "children": kids}
+        {"type": "Button", "fields": f}] + list(extra), "children": kids}
 
 
 def bind(target, op, arg=None):
@@ -116,9 +120,13 @@ def mastery():
         skills.append(button(
             "Skill%02d" % k, at(12 + col * 74, 50 + row * 84, 70, 78), sprite="panel", pressed="panel",
             on_click=[bind(me, "SelectMastery", k)],
-            children=[image("Icon", at(19, 6, 32, 32), "sprite:skills#%s/0" % icon),
+            children=[{"name": "Selected", "active": False, "components": [fill(-3), {"type": "Image", "fields": {
+                          "sprite": "sprite:skills#selected/0", "type": "sliced",
+                          "border": {"left": 4, "bottom": 4, "right": 4, "top": 4}}}]},
+                      image("Icon", at(19, 6, 32, 32), "sprite:skills#%s/0" % icon),
                       label("Name", at(0, 40, 70, 12), short, color=STEEL, align="middleCenter"),
-                      label("Level", at(0, 54, 70, 16), "0 / 5", color=GOLD, align="middleCenter")]))
+                      label("Level", at(0, 54, 70, 16), "0 / 5", color=GOLD, align="middleCenter")],
+            extra=[{"type": "MasterySkillMark", "fields": {"screen": me, "skill": k, "mark": "@Safe/Skill%02d/Selected" % k}}]))
     detail = panel("Detail", at(240, 50, 228, 162), children=[
         label("SkillName", at(10, 8, 208, 20), "Skill", color=GOLD, scale=2),
         label("Description", at(10, 34, 208, 34), "", align="upperLeft", wrap=True),
@@ -163,8 +171,9 @@ PACKS = [("Gold100", 100, "gold_small", 10), ("Gold650", 650, "gold_medium", 60)
 
 
 def price_row(y, width, price):
-    return [image("PriceIcon", at(width // 2 - 16, y + 2, 16, 16), "sprite:ui#icon_crystal/0"),
-            label("Price", at(width // 2 + 2, y, 40, 20), str(price), color=TEAL)]
+    return [{"name": "PriceTag", "components": [at(0, y, width, 20)], "children": [
+        image("Icon", at(width // 2 - 16, 2, 16, 16), "sprite:ui#icon_crystal/0"),
+        label("Price", at(width // 2 + 2, 0, 40, 20), str(price), color=TEAL)]}]
 
 
 def shop():
@@ -175,8 +184,11 @@ def shop():
         items.append(button(name, at(12 + i * 114, 62, 108, 76), sprite="panel", pressed="panel",
                             on_click=[bind(me, "CurrentItem", code), bind(box, "SetActive", True)],
                             children=[image("Swatch", at(34, 8, 40, 16), "sprite:shop#%s/0" % sprite),
-                                      label("Name", at(0, 28, 108, 14), caption, align="middleCenter")]
-                            + price_row(46, 108, price)))
+                                      label("Name", at(0, 28, 108, 14), caption, align="middleCenter"),
+                                      {"name": "Owned", "active": False, "components": [at(0, 46, 108, 20), text("OWNED", color=GOLD, align="middleCenter")]}]
+                            + price_row(46, 108, price),
+                            extra=[{"type": "StateSwap", "fields": {"whenEnabled": "@Safe/%s/PriceTag" % name,
+                                                                    "whenDisabled": "@Safe/%s/Owned" % name}}]))
     items.append(label("PacksTitle", at(12, 146, 200, 14), "GOLD PACKS", color=STEEL))
     for i, (name, code, sprite, price) in enumerate(PACKS):
         items.append(button(name, at(12 + i * 114, 162, 108, 96), sprite="panel", pressed="panel",

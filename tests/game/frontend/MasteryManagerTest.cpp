@@ -107,6 +107,8 @@ TEST_F(MasteryScreen, TheScreenShowsLevelsTotalsPriceAndDescriptions) {
 
     tap("Skill03");
     EXPECT_EQ(text("Detail/Description"), "Run speed raised by 0.6") << "no unit for skill 3";
+    EXPECT_TRUE(w->find("MasteryUI/Safe/Skill03/Selected")->activeSelf());
+    EXPECT_FALSE(w->find("MasteryUI/Safe/Skill01/Selected")->activeSelf());
     EXPECT_EQ(text("Detail/Price"), "200G");
     tap("Skill06");
     EXPECT_EQ(text("Detail/Description"), "The hourglass stops the clock for 2 sec.");

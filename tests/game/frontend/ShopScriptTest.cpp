@@ -59,6 +59,9 @@ TEST_F(ShopScreen, ThirtyCrystalsBuyTheRedDash) {
     EXPECT_EQ(get("CurrentDash"), "") << "the selected colour is not the shop's to save";
     EXPECT_FALSE(w->get<Button>("ShopUI/Safe/DashRed")->interactable);
     EXPECT_TRUE(w->get<Button>("ShopUI/Safe/DashGreen")->interactable);
+    EXPECT_TRUE(w->find("ShopUI/Safe/DashRed/Owned")->activeSelf()) << "the tile reads OWNED";
+    EXPECT_FALSE(w->find("ShopUI/Safe/DashRed/PriceTag")->activeSelf());
+    EXPECT_TRUE(w->find("ShopUI/Safe/DashGreen/PriceTag")->activeSelf());
 }
 
 TEST_F(ShopScreen, TooFewCrystalsShowTheNoticeForTwoSecondsAndChangeNothing) {
