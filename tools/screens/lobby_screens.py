@@ -88,7 +88,7 @@ def bind(target, op, arg=None):
 
 
 def header(title, count_sprite, count_name, count_components):
-    back = button("Back", at(10, 8, 64, 30), "BACK", icon="icon_lobby", gamepad="b")
+    back = button("Back", at(10, 8, 64, 30), "BACK", icon="icon_lobby")
     return [
         back,
         label("Title", at(86, 8, 200, 30), title, color=TEAL, scale=2),
@@ -148,7 +148,7 @@ def mastery():
                      label("Question", at(12, 10, 226, 20), "Reset every skill to 0?", color=GOLD, align="middleCenter"),
                      label("Refund", at(12, 32, 226, 24), "All the gold they cost comes back.", align="middleCenter", wrap=True),
                      button("Yes", at(30, 66, 84, 32), "RESET", on_click=[bind(me, "ResetSkillPoints"), bind(box_switch, "SetActive", False)]),
-                     button("No", at(136, 66, 84, 32), "KEEP", on_click=[bind(box_switch, "SetActive", False)], gamepad="b"),
+                     button("No", at(136, 66, 84, 32), "KEEP", on_click=[bind(box_switch, "SetActive", False)]),
                  ])]}
     fields = {"InvestButton": "@Safe/Invest:Button",
               "description": "@Safe/Detail/Description:Text",
@@ -210,7 +210,7 @@ def shop():
                    {"name": "Item", "components": [at(12, 32, 226, 24), text("", align="middleCenter"),
                                                    {"type": "ShopItemText", "fields": {"shop": me}}]},
                    button("Buy", at(30, 66, 84, 32), "BUY", on_click=[bind(me, "ConfirmBoxOpen")]),
-                   button("Cancel", at(136, 66, 84, 32), "CANCEL", on_click=[bind(box, "SetActive", False)], gamepad="b"),
+                   button("Cancel", at(136, 66, 84, 32), "CANCEL", on_click=[bind(box, "SetActive", False)]),
                ])]}
     warning = {"name": "WarningBox", "active": False, "components": [centred(220, 36, 0, 90)], "children": [
         panel("Notice", fill(), children=[label("Text", fill(), "Not enough crystals", color=ROSE, align="middleCenter")])]}
