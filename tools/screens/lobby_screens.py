@@ -218,9 +218,12 @@ def shop():
     for name, *_ in COLOURS:
         fields[name] = "@Safe/%s:Button" % name
     ads = {"name": "Ads", "components": [{"type": "AdmobManager"}]}
+    gold = [image("GoldIcon", at(300, 15, 16, 16), "sprite:ui#icon_gold/0"),
+            {"name": "Gold", "components": [at(320, 8, 56, 30), text("0", color=GOLD),
+                                            {"type": "CurrencyText", "fields": {"currency": "gold"}}]}]
     root = screen("ShopUI", {"type": "ShopScript", "fields": fields},
                   header("SHOP", "icon_crystal", "Crystals", [{"type": "CurrencyText", "fields": {"currency": "crystal"}}])
-                  + items + [ad, confirm, warning])
+                  + gold + items + [ad, confirm, warning])
     root["object"]["children"].insert(0, ads)
     return root
 
