@@ -198,7 +198,6 @@ def shop():
                                       label("Amount", at(44, 40, 60, 20), str(code), color=GOLD)]
                             + price_row(66, 108, price)))
     ad = button("WatchAd", at(354, 162, 114, 96), sprite="panel", pressed="panel",
-                on_click=[bind("@Ads:AdmobManager", "WatchCrystalReward")],
                 children=[image("Icon", at(49, 10, 16, 16), "sprite:ui#icon_ad/0"),
                           label("Label", at(0, 32, 114, 14), "WATCH AN AD", align="middleCenter"),
                           image("PriceIcon", at(41, 68, 16, 16), "sprite:ui#icon_crystal/0"),
@@ -217,14 +216,12 @@ def shop():
     fields = {"ConfirmBox": "@Safe/ConfirmBox", "WarningBox": "@Safe/WarningBox"}
     for name, *_ in COLOURS:
         fields[name] = "@Safe/%s:Button" % name
-    ads = {"name": "Ads", "components": [{"type": "AdmobManager"}]}
     gold = [image("GoldIcon", at(300, 15, 16, 16), "sprite:ui#icon_gold/0"),
             {"name": "Gold", "components": [at(320, 8, 56, 30), text("0", color=GOLD),
                                             {"type": "CurrencyText", "fields": {"currency": "gold"}}]}]
     root = screen("ShopUI", {"type": "ShopScript", "fields": fields},
                   header("SHOP", "icon_crystal", "Crystals", [{"type": "CurrencyText", "fields": {"currency": "crystal"}}])
                   + gold + items + [ad, confirm, warning])
-    root["object"]["children"].insert(0, ads)
     return root
 
 

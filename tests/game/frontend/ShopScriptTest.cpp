@@ -12,7 +12,7 @@ namespace vesper {
 namespace {
 
 // The lobby's shop screen (the committed prefab, shown) over the store and the cloud records on
-// the real local game service.
+// the real local game service, its ad button bound to the scene's ads as the lobby binds it.
 struct ShopScreen : test::CloudFixture {
     ShopScript* shop = nullptr;
 
@@ -21,7 +21,9 @@ struct ShopScreen : test::CloudFixture {
             {"name": "Store", "components": [{"type": "DataSaver", "fields": )" +
               storeFields + R"(}]},
             {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]},
-            {"prefab": "ShopScreen"}]})");
+            {"name": "Ads", "components": [{"type": "AdmobManager"}]},
+            {"prefab": "ShopScreen", "overrides": {"Safe/WatchAd:Button": {"onClick": [
+                {"target": "@Ads:AdmobManager", "op": "WatchCrystalReward"}]}}}]})");
         w->get<Canvas>("ShopUI")->setEnabled(true);
         shop = w->get<ShopScript>("ShopUI");
         ASSERT_NE(shop, nullptr);
