@@ -59,8 +59,8 @@ bool parseServiceFaults(std::string_view list, ServiceFaultSwitches& out, std::s
     size_t begin = 0;
     for (;;) {
         const size_t comma = list.find(',', begin);
-        const std::string_view item =
-            list.substr(begin, comma == std::string_view::npos ? std::string_view::npos : comma - begin);
+        const std::string_view item = list.substr(
+            begin, comma == std::string_view::npos ? std::string_view::npos : comma - begin);
         if (item.empty()) {
             error = "--service-faults: empty item in '" + std::string(list) + "'";
             return false;
@@ -87,7 +87,8 @@ void applyServiceFaults(World& world, const ServiceFaultSwitches& f) {
             const bool load = f.loadFails, save = f.saveFails, never = f.callbacksNever;
             s.fault = [load, save, never](std::string_view call, const std::string&) {
                 ServiceFault fault;
-                if (never) fault.kind = ServiceFault::Never;
+                if (never)
+                    fault.kind = ServiceFault::Never;
                 else if ((load && call == "LoadFile") || (save && call == "SaveFile"))
                     fault.kind = ServiceFault::Fail;
                 return fault;

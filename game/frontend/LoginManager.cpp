@@ -14,8 +14,8 @@ namespace {
 constexpr const char* kConnecting = "Connecting To Google Play";
 constexpr const char* kSignedIn = "Successfully Logged in Google Play";
 constexpr Color kSignedInColor{0.13725491f, 1, 0, 1};  // (35, 255, 0)
-constexpr int kFallbackFrameRate = 60;  // where the display reports no refresh rate
-constexpr float kLobbyDelay = 4.0f;     // seconds from the sign-in to the lobby
+constexpr int kFallbackFrameRate = 60;                 // where the display reports no refresh rate
+constexpr float kLobbyDelay = 4.0f;                    // seconds from the sign-in to the lobby
 constexpr int kLobbyIndex = 1;
 }  // namespace
 

@@ -14,9 +14,9 @@ class Text;
 
 class LoginManager : public Component {
 public:
-    std::string log;             ///< declared; nothing reads or writes it
-    bool login = false;          ///< the sign-in reported success
-    Text* MessageText = nullptr; ///< the status line
+    std::string log;              ///< declared; nothing reads or writes it
+    bool login = false;           ///< the sign-in reported success
+    Text* MessageText = nullptr;  ///< the status line
 
     /// Waits 4 s, then loads build index 1 (the lobby).
     Routine StartGame();
@@ -32,8 +32,8 @@ public:
 private:
     void OnSignIn(bool success);
 
-    bool gameStarted_ = false;      // StartGame was started for the sign-in
-    std::shared_ptr<bool> alive_;   // the sign-in may report after this scene is gone
+    bool gameStarted_ = false;     // StartGame was started for the sign-in
+    std::shared_ptr<bool> alive_;  // the sign-in may report after this scene is gone
 };
 
 }  // namespace vesper

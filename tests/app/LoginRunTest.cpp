@@ -44,9 +44,10 @@ TEST(LoginRun, SignsInThenEntersTheLobbyFourSecondsLater) {
 TEST(LoginRun, AFailingSignInKeepsTheSceneUntilPlayOfflineIsTapped) {
     test::TempDir dir;
     std::ofstream(dir.file("taps.txt")) << "@1860 tap Login/Safe/PlayOffline\n";
-    const test::GameRun run = test::runGame(
-        "--data-dir " + dir.path() + " --player p1 --service-faults signin=fail --frames 2110 --input " +
-        dir.file("taps.txt") + " --dump-at 1850 --dump-at 2090 --dump-at 2109");
+    const test::GameRun run =
+        test::runGame("--data-dir " + dir.path() +
+                      " --player p1 --service-faults signin=fail --frames 2110 --input " +
+                      dir.file("taps.txt") + " --dump-at 1850 --dump-at 2090 --dump-at 2109");
     ASSERT_EQ(run.code, 0) << run.log;
     ASSERT_EQ(run.dumps.size(), 3u) << run.log;
     EXPECT_EQ(run.dumps.at(1850)["scene"], "Login") << "30 s on";
@@ -61,8 +62,9 @@ TEST(LoginRun, TheFirstFrameIsBlackAndTheFadeIsLiftedByFrameNinety) {
     for (const int frame : {0, 90}) {
         SCOPED_TRACE(frame);
         const std::string png = dir.file("f" + std::to_string(frame) + ".png");
-        const test::GameRun run = test::runGame("--data-dir " + dir.path() + " --player p1 --screenshot " +
-                                                png + " --at " + std::to_string(frame));
+        const test::GameRun run =
+            test::runGame("--data-dir " + dir.path() + " --player p1 --screenshot " + png +
+                          " --at " + std::to_string(frame));
         ASSERT_EQ(run.code, 0) << run.log;
         Texture t;
         std::string err;

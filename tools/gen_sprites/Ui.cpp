@@ -282,7 +282,8 @@ namespace {
 // of 16 cells solid, in white for the fade's image to tint. Tiled over the screen it dissolves
 // the picture in and out without partial alpha.
 Canvas fadeTile(int level) {
-    static constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    static constexpr int kBayer[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
     Canvas c(32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x)
