@@ -164,7 +164,8 @@ TEST(UIImage, NineSliceKeepsTheBordersAtTheirPixelSize) {
 
 TEST(UIImage, TiledImagesRepeatTheSpriteAtItsPixelSizeAndCutTheLastRowAndColumn) {
     TestWorld w;
-    w.build(canvas(uiObject("Fade", {10, 20, 100, 40}, R"({"type": "Image", "fields": {"type": "tiled"}})")));
+    w.build(canvas(
+        uiObject("Fade", {10, 20, 100, 40}, R"({"type": "Image", "fields": {"type": "tiled"}})")));
     auto sprite = std::make_shared<Sprite>();
     sprite->rect = {0, 0, 32, 32};
     w.get<Image>("UI/Fade")->sprite.asset = sprite;
