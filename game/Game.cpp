@@ -9,6 +9,8 @@
 #include "game/frontend/CurrencyText.h"
 #include "game/frontend/MasteryManager.h"
 #include "game/frontend/MasterySkillMark.h"
+#include "game/frontend/FadeInOutManager.h"
+#include "game/frontend/LoginManager.h"
 #include "game/frontend/MusicBootstrap.h"
 #include "game/frontend/QuickStart.h"
 #include "game/frontend/OptionManager.h"
@@ -16,6 +18,7 @@
 #include "game/frontend/ShopItemText.h"
 #include "game/frontend/ShopScript.h"
 #include "game/frontend/audiomanager.h"
+#include "game/frontend/loginCharacterMovement.h"
 #include "game/frontend/urlopen.h"
 #include "game/hazards/Bullet.h"
 #include "game/hazards/CarExit.h"
@@ -45,6 +48,7 @@
 #include "game/scenery/LoginBackground.h"
 #include "game/scenery/RandomPropSpawn.h"
 #include "game/scenery/SpriteOutline.h"
+#include "game/scenery/WrapAroundView.h"
 
 namespace vesper {
 
@@ -90,6 +94,9 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<ShopScript>("ShopScript");
     types.add<ShopItemText>("ShopItemText");
     types.add<CurrencyText>("CurrencyText");
+    types.add<LoginManager>("LoginManager");
+    types.add<loginCharacterMovement>("loginCharacterMovement");
+    types.add<FadeInOutManager>("FadeInOutManager");
     // scenery
     types.add<BackgroundParalax>("BackgroundParalax");
     types.add<LoginBackground, BackgroundParalax>("LoginBackground");
@@ -98,6 +105,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<RandomPropSpawn>("RandomPropSpawn");
     types.add<SpriteOutline>("SpriteOutline");
     types.add<ColorSwap_Vesper>("ColorSwap_Vesper");
+    types.add<WrapAroundView>("WrapAroundView");
 }
 
 void installGame(World& world, const GameSetup& setup) {
