@@ -16,6 +16,8 @@ TEST(ClockText, ReadsAsTheHudShowsIt) {
         {65.237f, "01:05.24", 1}, {600, "10:00.00", 10},    {59.996f, "00:60.00", 0},
         {0, "00:00.00", 0},       {90, "01:30.00", 1},      {9.5f, "00:09.50", 0},
         {10, "00:10.00", 0},      {725.5f, "12:05.50", 12},
+        // Never below zero: the frame before a time-out has the time a hair under 0.
+        {-0.01f, "00:00.00", 0},  {-0.004f, "00:00.00", 0}, {-75, "00:00.00", 0},
     };
     ClockParts p;
     for (const auto& c : cases) {
