@@ -1,7 +1,7 @@
 #include "engine/core/NumberText.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -69,8 +69,8 @@ NumberCulture NumberCulture::forLocaleName(std::string_view name) {
                                                        "tr", "el", "ro", "hr", "sl", "sr", "ca",
                                                        "gl", "eu", "is", "vi", "az", "mk"};
     static constexpr std::string_view kCommaSpace[] = {
-        "fr", "ru", "pl", "cs", "sk", "sv", "fi", "nb", "nn", "no", "uk", "hu", "bg",
-        "lt", "lv", "et", "be", "kk", "ka", "hy", "uz", "af", "sq"};
+        "fr", "ru", "pl", "cs", "sk", "sv", "fi", "nb", "nn", "no", "uk", "hu",
+        "bg", "lt", "lv", "et", "be", "kk", "ka", "hy", "uz", "af", "sq"};
     for (std::string_view l : kCommaPoint)
         if (language == l) comma(".");
     for (std::string_view l : kCommaSpace)
@@ -94,8 +94,7 @@ NumberCulture NumberCulture::forLocaleName(std::string_view name) {
 
 NumberCulture NumberCulture::fromSystemLocale() {
     for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"})
-        if (const char* value = std::getenv(variable); value && *value)
-            return forLocaleName(value);
+        if (const char* value = std::getenv(variable); value && *value) return forLocaleName(value);
     return invariant();
 }
 

@@ -49,7 +49,8 @@ Rect contentRect(const GameObject& object) {
     if (const Canvas* c = object.getComponent<Canvas>(); c && c->isRoot()) {
         const Vec2 s = canvasSize(object.world());
         const Rect whole{0, 0, s.x, s.y};
-        if (const RectTransform* rt = object.getComponent<RectTransform>()) return rt->rectIn(whole);
+        if (const RectTransform* rt = object.getComponent<RectTransform>())
+            return rt->rectIn(whole);
         return whole;
     }
     const GameObject* parent = object.parent();

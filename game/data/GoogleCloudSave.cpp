@@ -189,10 +189,9 @@ void GoogleCloudSave::LoadData() {
         for (int i = 0; i < kValueCount; ++i) {
             // Bound to its one value; the callback may come after this component is gone (the
             // world's record of loaded values outlives every callback of its service).
-            services->LoadFile(kValues[i].name,
-                               [loaded, i](bool success, const std::string& text) {
-                                   if (apply(kValues[i], success, text)) loaded->loaded[i] = true;
-                               });
+            services->LoadFile(kValues[i].name, [loaded, i](bool success, const std::string& text) {
+                if (apply(kValues[i], success, text)) loaded->loaded[i] = true;
+            });
         }
     }
     startRoutine("DataLoad");

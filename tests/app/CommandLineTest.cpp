@@ -96,8 +96,7 @@ TEST(CommandLine, BadArgumentsGetOneLineAndCodeTwo) {
 }
 
 TEST(CommandLine, TheDifficultyIsBeginnerUnlessGiven) {
-    for (const auto& [args, difficulty] :
-         std::vector<std::pair<std::vector<std::string>, int>>{
+    for (const auto& [args, difficulty] : std::vector<std::pair<std::vector<std::string>, int>>{
              {{}, 1}, {{"--scene", "Stage1"}, 1}, {{"--difficulty", "3"}, 3}}) {
         Options o;
         std::string error;

@@ -57,11 +57,11 @@ TEST(NumberText, ALocaleNameGivesItsLanguagesNumberCulture) {
         const char* locale;
         std::string decimal, group;
     } cases[] = {
-        {"de_DE.UTF-8", ",", "."}, {"de_AT", ",", "."},       {"fr_FR.UTF-8", ",", nbsp},
+        {"de_DE.UTF-8", ",", "."},   {"de_AT", ",", "."},      {"fr_FR.UTF-8", ",", nbsp},
         {"ru_RU.KOI8-R", ",", nbsp}, {"pt_BR@euro", ",", "."}, {"de_CH.UTF-8", ".", "'"},
-        {"es_MX.UTF-8", ".", ","}, {"es_ES", ",", "."},       {"en_US.UTF-8", ".", ","},
-        {"ja_JP.UTF-8", ".", ","}, {"C", ".", ","},           {"C.UTF-8", ".", ","},
-        {"POSIX", ".", ","},       {"", ".", ","},            {"xx_YY", ".", ","},
+        {"es_MX.UTF-8", ".", ","},   {"es_ES", ",", "."},      {"en_US.UTF-8", ".", ","},
+        {"ja_JP.UTF-8", ".", ","},   {"C", ".", ","},          {"C.UTF-8", ".", ","},
+        {"POSIX", ".", ","},         {"", ".", ","},           {"xx_YY", ".", ","},
     };
     for (const auto& c : cases) {
         const NumberCulture culture = NumberCulture::forLocaleName(c.locale);

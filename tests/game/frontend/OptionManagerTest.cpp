@@ -202,8 +202,9 @@ TEST_F(MenuTest, AtTheBottomOfASliderNothingOfItsGroupIsHeard) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.clip) + " on " + c.output);
         w.build(std::string(R"({"objects": [{"name": "Sound", "components": [{"type": "AudioSource",
-            "fields": {"clip": ")") + c.clip + R"(", "loop": true, "playOnAwake": true, "output": ")" +
-                c.output + R"("}}]}]})");
+            "fields": {"clip": ")") +
+                c.clip + R"(", "loop": true, "playOnAwake": true, "output": ")" + c.output +
+                R"("}}]}]})");
         const std::string path = std::string("OptionMenu/OptionBG/Panel/") + c.slider;
         auto* slider = w.get<Slider>(path);
         slider->SetValue(-30);

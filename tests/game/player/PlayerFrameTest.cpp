@@ -223,9 +223,10 @@ TEST_F(PlayerFrame, AWallJumpPushesAwayAtTheJumpForceInBothAxesUntilGrounded) {
 // The mastery levels strengthen the dash, the run and ground jumps; wall jumps keep the plain
 // jump force. Levels 2, 3 and 4 of powers 3, 0.3 and 0.5.
 TEST_F(PlayerFrame, MasteryStrengthensTheDashTheRunAndGroundJumpsButNotWallJumps) {
-    build(0, 0.645f,
-          R"({"name": "Store", "components": [{"type": "DataSaver", "fields": {"Mastery02": 2, "Mastery03": 3, "Mastery05": 4}}]},)" +
-              block("Wall", "Wall", 10.21f, 0, 13, 8));
+    build(
+        0, 0.645f,
+        R"({"name": "Store", "components": [{"type": "DataSaver", "fields": {"Mastery02": 2, "Mastery03": 3, "Mastery05": 4}}]},)" +
+            block("Wall", "Wall", 10.21f, 0, 13, 8));
     EXPECT_FLOAT_EQ(hero->m_dashForce, 35 + 3 * 2);
     w.press("d");
     w.step(10);
