@@ -71,6 +71,20 @@ enum : int {
     CurrentDash
 };
 
+// Which values have come from the cloud at least once in this game. A value that never loaded
+// (its file could not be read, its callback failed or never came) still holds its starting
+// value; writing that would overwrite what the player has stored, so the save groups leave its
+// file alone until a load brings it in. Kept by the world: values load in one scene (the lobby)
+// and are saved in another (a stage).
+class CloudValuesLoaded : public System {
+public:
+    bool loaded[kValueCount] = {};
+};
+
+CloudValuesLoaded* loadedValues(World& world) {
+    return world.system<CloudValuesLoaded>();
+}
+
 // The six skill levels as the cloud files hold them, as far as this game has seen: the levels a
 // load brought in or a save wrote (0 for a file that never held a number, as in a fresh store).
 // Kept by the world, since levels are bought in the lobby and gold is saved in a stage too.
@@ -100,24 +114,35 @@ std::optional<std::string> textOf(const CloudValue& v) {
 }
 
 // A value's text arrived: a readable number replaces the value, anything else leaves it.
-void apply(const CloudValue& v, const std::string& text) {
+// True when the value now agrees with the cloud: the number was taken, or the file holds no
+// number to keep (new and empty, or not in the value's form).
+bool apply(const CloudValue& v, bool success, const std::string& text) {
+    if (!success) return false;
     if (v.slider >= 0 || v.floatField) {
         const auto f = readCloudDecimal(text);
-        if (!f) return;
+        if (!f) return true;
         if (v.slider >= 0) {
-            if (GoogleCloudSave::volumeSliders)
-                GoogleCloudSave::volumeSliders->setCloudVolume(v.slider, *f);
-        } else if (DataSaver* store = DataSaver::instance) {
+            if (!GoogleCloudSave::volumeSliders) return false;
+            GoogleCloudSave::volumeSliders->setCloudVolume(v.slider, *f);
+        } else {
+            DataSaver* store = DataSaver::instance;
+            if (!store) return false;
             store->*v.floatField = *f;
         }
-        return;
+        return true;
     }
     const auto i = readCloudInt(text);
-    if (i)
-        if (DataSaver* store = DataSaver::instance) store->*v.intField = *i;
+    if (!i) return true;
+    DataSaver* store = DataSaver::instance;
+    if (!store) return false;
+    store->*v.intField = *i;
+    return true;
 }
 
-bool writeValue(GameServices& services, StoredMasteryLevels* stored, int index) {
+// Writes one value's file unless that value never loaded; true when it was written.
+bool writeValue(GameServices& services, const CloudValuesLoaded& loaded,
+                StoredMasteryLevels* stored, int index) {
+    if (!loaded.loaded[index]) return false;
     auto text = textOf(kValues[index]);
     if (!text) return false;
     services.SaveFile(kValues[index].name, *text);
@@ -129,11 +154,12 @@ bool writeValue(GameServices& services, StoredMasteryLevels* stored, int index) 
 template <size_t N>
 void saveGroup(World& world, const int (&group)[N]) {
     GameServices* services = gameServices(world);
-    if (!services) return;
+    const CloudValuesLoaded* loaded = loadedValues(world);
+    if (!services || !loaded) return;
     StoredMasteryLevels* stored = storedMastery(world);
     bool goldWritten = false, masteryInGroup = false;
     for (int index : group) {
-        const bool written = writeValue(*services, stored, index);
+        const bool written = writeValue(*services, *loaded, stored, index);
         goldWritten = goldWritten || (index == Gold && written);
         masteryInGroup = masteryInGroup || isMasteryFile(index);
     }
@@ -142,7 +168,7 @@ void saveGroup(World& world, const int (&group)[N]) {
     // new gold. So a group that writes "Gold" writes the skill levels too while they differ.
     if (goldWritten && !masteryInGroup && masteryLevelsUnsaved(world))
         for (int index = Mastery01; index <= Mastery06; ++index)
-            writeValue(*services, stored, index);
+            writeValue(*services, *loaded, stored, index);
 }
 
 }  // namespace
@@ -193,11 +219,13 @@ void GoogleCloudSave::reflect(TypeBuilder<GoogleCloudSave>& t) {
         .op("ShopSave", &GoogleCloudSave::ShopSave)
         .op("AdMobSave", &GoogleCloudSave::AdMobSave)
         .op("CurrentDashSave", &GoogleCloudSave::CurrentDashSave)
+        .op("VolumeSave", &GoogleCloudSave::VolumeSave)
         .routine("DataLoad", &GoogleCloudSave::DataLoad);
 }
 
 void GoogleCloudSave::awake() {
     instance = this;
+    if (!loadedValues(world())) world().addSystem<CloudValuesLoaded>();
     if (!storedMastery(world())) world().addSystem<StoredMasteryLevels>();
 }
 
@@ -206,17 +234,20 @@ void GoogleCloudSave::onDestroy() {
 }
 
 void GoogleCloudSave::LoadData() {
-    if (GameServices* services = gameServices(world())) {
+    CloudValuesLoaded* loaded = loadedValues(world());
+    if (GameServices* services = gameServices(world()); services && loaded) {
         for (int i = 0; i < kValueCount; ++i) {
-            // Bound to its one value; the callback may come after this component is gone.
-            const CloudValue* value = &kValues[i];
+            // Bound to its one value; the callback may come after this component is gone (the
+            // world's records of loaded values and stored levels outlive every callback of its
+            // service).
             StoredMasteryLevels* stored = isMasteryFile(i) ? storedMastery(world()) : nullptr;
-            services->LoadFile(value->name, [value, stored, i](bool, const std::string& text) {
-                apply(*value, text);
-                if (stored)
-                    if (const auto level = readCloudInt(text))
-                        stored->level[i - Mastery01] = *level;
-            });
+            services->LoadFile(kValues[i].name,
+                               [loaded, stored, i](bool success, const std::string& text) {
+                                   if (apply(kValues[i], success, text)) loaded->loaded[i] = true;
+                                   if (!success || !stored) return;
+                                   if (const auto level = readCloudInt(text))
+                                       stored->level[i - Mastery01] = *level;
+                               });
         }
     }
     startRoutine("DataLoad");
@@ -247,6 +278,11 @@ void GoogleCloudSave::ShopSave() {
 
 void GoogleCloudSave::AdMobSave() {
     static constexpr int group[] = {Gold, Crystal};
+    saveGroup(world(), group);
+}
+
+void GoogleCloudSave::VolumeSave() {
+    static constexpr int group[] = {BGMVolume, SFXVolume};
     saveGroup(world(), group);
 }
 
