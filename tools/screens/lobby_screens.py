@@ -98,7 +98,7 @@ def header(title, count_sprite, count_name, count_components):
     ]
 
 
-def screen(root_name, component, children, sort_order=30):
+def screen(root_name, component, children, sort_order=20):
     return {"object": {"name": root_name, "layer": "UI", "components": [
         {"type": "Canvas", "enabled": False, "fields": {"sortOrder": sort_order}},
         component], "children": [
