@@ -6,10 +6,14 @@
 #include "game/data/DataSaver.h"
 #include "game/data/DesignRecords.h"
 #include "game/data/GoogleCloudSave.h"
+#include "game/frontend/ColliderWithLobbyPortal.h"
+#include "game/frontend/GameStartUIManager.h"
+#include "game/frontend/LobbyUIManager.h"
 #include "game/frontend/MusicBootstrap.h"
-#include "game/frontend/QuickStart.h"
 #include "game/frontend/OptionManager.h"
+#include "game/frontend/QuickStart.h"
 #include "game/frontend/SafeArea.h"
+#include "game/frontend/StageChoose.h"
 #include "game/frontend/audiomanager.h"
 #include "game/frontend/urlopen.h"
 #include "game/hazards/Bullet.h"
@@ -80,6 +84,10 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<MusicBootstrap>("MusicBootstrap");
     types.add<QuickStart>("QuickStart");
     types.add<audiomanager>("audiomanager");
+    types.add<LobbyUIManager>("LobbyUIManager");
+    types.add<ColliderWithLobbyPortal>("ColliderWithLobbyPortal");
+    types.add<GameStartUIManager>("GameStartUIManager");
+    types.add<StageChoose>("StageChoose");
     // scenery
     types.add<BackgroundParalax>("BackgroundParalax");
     types.add<LoginBackground, BackgroundParalax>("LoginBackground");
