@@ -14,6 +14,7 @@
 #include "game/frontend/QuickStart.h"
 #include "game/frontend/SafeArea.h"
 #include "game/frontend/StageChoose.h"
+#include "game/frontend/StageChooseMarks.h"
 #include "game/frontend/audiomanager.h"
 #include "game/frontend/urlopen.h"
 #include "game/hazards/Bullet.h"
@@ -88,6 +89,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<ColliderWithLobbyPortal>("ColliderWithLobbyPortal");
     types.add<GameStartUIManager>("GameStartUIManager");
     types.add<StageChoose>("StageChoose");
+    types.add<StageChooseMarks>("StageChooseMarks");
     // scenery
     types.add<BackgroundParalax>("BackgroundParalax");
     types.add<LoginBackground, BackgroundParalax>("LoginBackground");

@@ -9,7 +9,8 @@ namespace vesper {
 
 void FocusGroup::reflect(TypeBuilder<FocusGroup>& t) {
     t.field("backButton", &FocusGroup::backButton)
-        .field("firstSelected", &FocusGroup::firstSelected);
+        .field("firstSelected", &FocusGroup::firstSelected)
+        .field("gamepad", &FocusGroup::gamepad);
 }
 
 bool FocusGroup::isOpen() const {

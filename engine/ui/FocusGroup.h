@@ -20,6 +20,9 @@ public:
     Button* backButton = nullptr;
     /// Focused when the group opens; the first usable control in the tree when not set.
     Selectable* firstSelected = nullptr;
+    /// The gamepad's d-pad, A and B work here too; off on a screen where the gamepad plays the
+    /// game (the hero walks with the d-pad and jumps with A), leaving the keys alone.
+    bool gamepad = true;
 
     /// Open: the object active, the component enabled and its canvas shown.
     bool isOpen() const;

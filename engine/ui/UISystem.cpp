@@ -372,15 +372,16 @@ void UISystem::navigate() {
                      kLeft = Input::gamepadButtonCode("dpleft"),
                      kRight = Input::gamepadButtonCode("dpright"),
                      kA = Input::gamepadButtonCode("a"), kB = Input::gamepadButtonCode("b");
+    const bool pad = g->gamepad;
     Vec2 dir{};
-    if (in.getKeyDown("up") || in.gamepadPressed(kUp)) dir = {0, -1};  // screen y grows down
-    if (in.getKeyDown("down") || in.gamepadPressed(kDown)) dir = {0, 1};
-    if (in.getKeyDown("left") || in.gamepadPressed(kLeft)) dir = {-1, 0};
-    if (in.getKeyDown("right") || in.gamepadPressed(kRight)) dir = {1, 0};
+    if (in.getKeyDown("up") || (pad && in.gamepadPressed(kUp))) dir = {0, -1};  // y grows down
+    if (in.getKeyDown("down") || (pad && in.gamepadPressed(kDown))) dir = {0, 1};
+    if (in.getKeyDown("left") || (pad && in.gamepadPressed(kLeft))) dir = {-1, 0};
+    if (in.getKeyDown("right") || (pad && in.gamepadPressed(kRight))) dir = {1, 0};
     const bool alt = in.getKey("left alt") || in.getKey("right alt");  // Alt+Enter: fullscreen
     const bool press = ((in.getKeyDown("return") || in.getKeyDown("keypad enter")) && !alt) ||
-                       in.gamepadPressed(kA);
-    const bool back = in.getKeyDown("escape") || in.gamepadPressed(kB);
+                       (pad && in.gamepadPressed(kA));
+    const bool back = in.getKeyDown("escape") || (pad && in.gamepadPressed(kB));
     if (dir.x == 0 && dir.y == 0 && !press && !back) return;
     const bool wasVisible = focusVisible_;
     focusVisible_ = true;

@@ -277,6 +277,12 @@ def dim():
     return image("Dim", fill(), color="#140c22b0", raycast=True)
 
 
+def mark():
+    """The gold face of a chosen control, drawn under its label."""
+    return image("Mark", fill(), "sprite:ui#button_pressed/0", GOLD,
+                 extra={"type": "sliced", "border": {"left": 5, "bottom": 5, "right": 5, "top": 5}})
+
+
 # --- The main canvas: currencies and the portal's start button -----------------------------
 view_half = 15.0                     # half of the 480-px view, world units
 WALL_GAP = 2                         # how much of each end wall stays in view
@@ -299,7 +305,8 @@ ui = canvas("UI", 10, [
     button("GameStartButton", at([0.5, 0.5], START_AT, [80, 30], [0.5, 0]), "ENTER",
            [call(LOBBY, "OpenGameStartPortalUI")], icon="icon_lobby", active=False,
            extra={"gamepadButton": "y"}),
-])
+# Enter presses the portal's button; the gamepad keeps walking and jumping (Y presses it).
+], comps=[{"type": "FocusGroup", "fields": {"gamepad": False}}])
 
 # --- The portal menu ---------------------------------------------------------------------------
 def big(name, label, icon, op, x):
@@ -338,6 +345,7 @@ for n in range(1, 7):
     stage_buttons.append(button(
         "Stage%d" % n, at([0, 1], [12 + col * 114, -44 - r * 34], [110, 30], [0, 1]), None,
         [call(STAGE, "LevelSelect", n)], children=[
+            mark(),
             text("Number", rect([0, 0], [0, 1], [0, 0.5], [5, 1], [18, 0]), str(n), GOLD, scale=2),
             text("Name", rect([0, 0], [1, 1], [0, 0.5], [24, 1], [-28, 0]), NAMES[n - 1], CREAM,
                  align="middleLeft")]))
@@ -353,8 +361,7 @@ def toggle(name, label, num, x, on=False):
             "pressedSprite": "sprite:ui#button_pressed/0",
             # Choosing the chosen one keeps it on.
             "onValueChanged": [call(STAGE, "ToggleSelector", num), call(path + ":Toggle", "SetIsOn", True)]}}],
-        "children": [image("Check", fill(), "sprite:ui#button_pressed/0", GOLD,
-                           extra={"type": "sliced", "border": {"left": 5, "bottom": 5, "right": 5, "top": 5}}),
+        "children": [dict(mark(), name="Check"),
                      text("Label", rect([0, 0], [1, 1], [0.5, 0.5], [0, 1], [0, 0]), label, CREAM)]}
 
 
@@ -367,9 +374,10 @@ for k, (name, num, colour) in enumerate(DASHES):
     else:  # three bands for the rainbow dash
         swatch = [image("Swatch%d" % i, rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [-5 + 5 * i, 0], [5, 14]), color=c)
                   for i, c in enumerate(("#f06a5e", "#5cb86a", "#6fe3ff"))]
+    lock = [] if num == 1 else [image("Lock", rect([1, 0], [1, 0], [1, 0], [2, -2], [16, 16]), "sprite:ui#icon_lock/0")]
     dash_buttons.append(button(name, at([0, 0], [236 + k * 34, 52], [30, 30], [0, 0]), None,
                                [call(STAGE, "SelectDashColor", num)], interactable=(num == 1),
-                               children=swatch))
+                               children=[mark()] + swatch + lock))
 
 stage_select = canvas("StageChooseUI", 20, [
     dim(),
@@ -409,7 +417,12 @@ stage_select = canvas("StageChooseUI", 20, [
         "GameStartButton": P + "Start:Button", "DashRed": P + "DashRed:Button",
         "DashGreen": P + "DashGreen:Button", "DashYellow": P + "DashYellow:Button",
         "DashRGB": P + "DashRGB:Button"}},
-    {"type": "FocusGroup", "fields": {"backButton": P + "Back:Button", "firstSelected": P + "Stage1:Button"}}])
+    {"type": "FocusGroup", "fields": {"backButton": P + "Back:Button", "firstSelected": P + "Stage1:Button"}},
+    {"type": "StageChooseMarks", "fields": {
+        "stageChoose": "@StageChooseUI:StageChoose",
+        "stageMarks": [P + "Stage%d/Mark" % n for n in range(1, 7)],
+        "dashMarks": [P + name + "/Mark" for name, _, _ in DASHES],
+        "dashLocks": [P + name + "/Lock" for name, num, _ in DASHES if num != 1]}}])
 
 
 # --- Mastery and shop: their own screens where they exist, a titled placeholder otherwise ----

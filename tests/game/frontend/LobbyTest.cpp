@@ -116,6 +116,31 @@ TEST_F(LobbyFixture, TheScreensOpenCloseAndDoNotStack) {
     EXPECT_EQ(w->log().count(LogLevel::Warning), 0);
 }
 
+TEST_F(LobbyFixture, TheKeyboardOpensAndLeavesEveryScreen) {
+    open();
+    loadData();
+    enterPortal();
+    auto key = [&](const char* k) {
+        w->press(k);
+        w->step();
+        w->release(k);
+        w->step();
+    };
+    key("return");
+    ASSERT_TRUE(canvasOn("GameStartPortalUI")) << "Enter presses the portal's start button";
+    key("return");  // the menu opens with STAGES focused
+    ASSERT_TRUE(canvasOn("StageChooseUI"));
+    key("escape");
+    EXPECT_TRUE(canvasOn("GameStartPortalUI")) << "back to the portal menu";
+    key("right");  // from STAGES, focused again as the menu came back
+    key("return");
+    EXPECT_TRUE(canvasOn("MasteryUI"));
+    key("escape");
+    key("escape");
+    EXPECT_TRUE(canvasOn("UI")) << "the portal menu's close control";
+    EXPECT_TRUE(shown("Controls"));
+}
+
 TEST_F(LobbyFixture, GoldAndCrystalsShowInTheNextFrame) {
     open();
     DataSaver::instance->Gold = 1250;

@@ -141,6 +141,8 @@ TEST_F(StageSelect, AStageButtonChoosesItsStageAndTheLinesFollowAFrameLater) {
     EXPECT_EQ(text("HighestScoreText"), "Best Time : 00:00.00") << "still stage 1's";
     w->step();
     EXPECT_EQ(text("HighestScoreText"), "Best Time : 01:05.24");
+    EXPECT_TRUE(shown(std::string(kPanel) + "Stage4/Mark"));
+    EXPECT_FALSE(shown(std::string(kPanel) + "Stage1/Mark"));
     // A stage outside 1 ... 6 leaves the stage's texts as they were.
     sc->LevelSelect(9);
     w->step(2);
@@ -156,6 +158,8 @@ TEST_F(StageSelect, ABoughtColourBecomesSelectableAndItsChoiceIsSavedAtOnce) {
     openScreen();
     auto* red = w->get<Button>(std::string(kPanel) + "DashRed");
     EXPECT_FALSE(red->interactable);
+    EXPECT_TRUE(shown(std::string(kPanel) + "DashRed/Lock"));
+    EXPECT_TRUE(shown(std::string(kPanel) + "DashDefault/Mark")) << "the chosen colour";
     EXPECT_TRUE(w->get<Button>(std::string(kPanel) + "DashDefault")->interactable);
     DataSaver::instance->DashColorRPurchased = 1;
     EXPECT_FALSE(red->interactable);
@@ -163,6 +167,10 @@ TEST_F(StageSelect, ABoughtColourBecomesSelectableAndItsChoiceIsSavedAtOnce) {
     EXPECT_TRUE(red->interactable) << "the frame after the purchase";
     tap(std::string(kPanel) + "DashRed");
     EXPECT_EQ(DataSaver::instance->currentdash, 2);
+    w->step();
+    EXPECT_FALSE(shown(std::string(kPanel) + "DashRed/Lock"));
+    EXPECT_TRUE(shown(std::string(kPanel) + "DashRed/Mark"));
+    EXPECT_FALSE(shown(std::string(kPanel) + "DashDefault/Mark"));
     gs->finishWork();
     EXPECT_EQ(readFile("CurrentDash"), "2");
     tap(std::string(kPanel) + "DashDefault");
