@@ -44,6 +44,11 @@ void BM_Stage1Frame(benchmark::State& state) {
     runScene(state, "Stage1");
 }
 BENCHMARK(BM_Stage1Frame)->Iterations(600);
+// The lobby hub: the hero walking, and every screen refreshing its texts while hidden.
+void BM_LobbyFrame(benchmark::State& state) {
+    runScene(state, "Lobby");
+}
+BENCHMARK(BM_LobbyFrame)->Iterations(300);
 // The overpass with its traffic and turrets; 200 frames, before the hero runs off the first deck.
 void BM_Stage4Frame(benchmark::State& state) {
     runScene(state, "Stage4");
