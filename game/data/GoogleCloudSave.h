@@ -44,7 +44,7 @@ public:
     void ShopSave();
     void AdMobSave();
     void CurrentDashSave();
-    /// Waits 8 s, then marks the store loaded.
+    /// Waits 8 s, then marks the store loaded. Started on the store's object (see LoadData).
     Routine DataLoad();
 
     void awake() override;

@@ -1,9 +1,11 @@
-// The whole road through the shipped binary, driven by committed input files: the lobby hub, its
-// portal menu after the data gate, stage selection, a stage won (or lost) and the board's way
-// back to the lobby, whose reloaded data shows the new gold.
+// The whole road through the shipped binary as a player starts it, driven by committed input
+// files: the login and its sign-in, the lobby hub, its portal menu after the data gate, stage
+// selection, a stage won (or lost) and the board's way back to the lobby, whose reloaded data
+// shows the new gold.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <initializer_list>
 #include <sstream>
 
 #include "engine/reflect/Reflect.h"
@@ -29,32 +31,46 @@ int stageReward(int stage) {
     return Json::parse(in)["Stage" + std::to_string(stage)]["GoldReward"].get<int>();
 }
 
+std::string dumps(std::initializer_list<int> frames) {
+    std::string s;
+    for (int f : frames) s += " --dump-at " + std::to_string(f);
+    return s;
+}
+
 // Frames of the input files.
-constexpr int kStageStart = 561;                            // the stage's first frame
-constexpr int kWon = 2899;                                  // the win board is up
-constexpr int kLost = 1400;                                 // the fail board is up
-constexpr int kBackAfterWin = 2901, kBackAfterLoss = 1462;  // the lobby's first frame
-constexpr int kReload = 2 * 60 + 20;  // the cloud reload 2 s later, and its files in
+constexpr int kLobby = 330;  // the login hands over 4 s after the sign-in
+constexpr int kInPortal = kLobby + 431;
+constexpr int kStageStart = kLobby + 561;  // the stage's first frame
+constexpr int kWon = kStageStart + 2338;   // the win board is up
+constexpr int kLost = kStageStart + 839;   // the fail board is up
+constexpr int kBackAfterWin = kStageStart + 2340;
+constexpr int kBackAfterLoss = kStageStart + 901;
+constexpr int kReload = 2 * 60 + 20;  // the cloud reload 2 s after the return, and its files in
 
 TEST(LobbyRoad, AHardClearOfStageOnePaysItsGoldKeepsItsBestTimeAndShowsAfterTheReload) {
     test::TempDir data;
     const int end = kBackAfterWin + kReload;
     const test::GameRun run = test::runGame(
-        "--scene Lobby --data-dir " + data.path() + " --player tester --input " +
+        "--data-dir " + data.path() + " --player tester --input " +
         test::fixturePath("lobby_road_clear.txt") + " --frames " + std::to_string(end + 1) +
-        " --dump-at 431 --dump-at " + std::to_string(kStageStart + 10) + " --dump-at " +
-        std::to_string(kWon) + " --dump-at " + std::to_string(end));
+        dumps({kLobby - 10, kInPortal, kStageStart + 10, kWon, end}));
     ASSERT_EQ(run.code, 0) << run.log;
-    ASSERT_EQ(run.dumps.size(), 4u) << run.log;
+    ASSERT_EQ(run.dumps.size(), 5u) << run.log;
     EXPECT_EQ(countLines(run.log, "info: Clear"), 1) << run.log;
     EXPECT_EQ(run.log.find("Failed"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("error:"), std::string::npos) << run.log;
     EXPECT_EQ(run.log.find("warning:"), std::string::npos) << run.log;
 
-    // Walked into the portal: its start button is up.
-    const Json& portal = run.dumps.at(431);
+    // Signed in on the login screen, which then hands over to the lobby.
+    const Json& login = run.dumps.at(kLobby - 10);
+    EXPECT_EQ(login["scene"], "Login");
+    EXPECT_EQ(dumpedField(login, "Login/Safe/Status", "Text", "text"),
+              "Successfully Logged in Google Play");
+    // Walked into the portal: its start button is up, and the data is in.
+    const Json& portal = run.dumps.at(kInPortal);
     EXPECT_EQ(portal["scene"], "Lobby");
     EXPECT_TRUE(dumpedActive(portal, "UI/Safe/GameStartButton"));
+    EXPECT_TRUE(dumpedField(portal, "Store", "DataSaver", "Loaded").get<bool>());
     // Stage 1 at hard, as chosen.
     const Json& stage = run.dumps.at(kStageStart + 10);
     EXPECT_EQ(stage["scene"], "Stage1");
@@ -80,10 +96,10 @@ TEST(LobbyRoad, AHardClearOfStageOnePaysItsGoldKeepsItsBestTimeAndShowsAfterTheR
 TEST(LobbyRoad, ALossShowsTheFailBoardAndTheLobbyKeepsItsGold) {
     test::TempDir data;
     const int end = kBackAfterLoss + kReload;
-    const test::GameRun run = test::runGame(
-        "--scene Lobby --data-dir " + data.path() + " --player tester --input " +
-        test::fixturePath("lobby_road_fail.txt") + " --frames " + std::to_string(end + 1) +
-        " --dump-at " + std::to_string(kLost) + " --dump-at " + std::to_string(end));
+    const test::GameRun run =
+        test::runGame("--data-dir " + data.path() + " --player tester --input " +
+                      test::fixturePath("lobby_road_fail.txt") + " --frames " +
+                      std::to_string(end + 1) + dumps({kLost, end}));
     ASSERT_EQ(run.code, 0) << run.log;
     ASSERT_EQ(run.dumps.size(), 2u) << run.log;
     EXPECT_EQ(countLines(run.log, "info: Failed"), 1) << run.log;
