@@ -40,6 +40,7 @@ struct StageSelect : LobbyFixture {
     }
     /// The screen shown, as the portal menu opens it once the data is in.
     void openScreen() {
+        w->stepSeconds(0.3f);  // the cloud values arrive (a value never loaded is never saved)
         DataSaver::instance->Loaded = true;
         LobbyUIManager::instance->OpenGameStartPortalUI();
         w->step();
