@@ -1,7 +1,7 @@
 #pragma once
 // vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N] [--data-dir DIR]
 //        [--player NAME] [--input FILE] [--frames N] [--dt SECONDS] [--dump-at FRAME]...
-//        [--screenshot FILE --at FRAME] [--audio-out FILE.wav]
+//        [--screenshot FILE --at FRAME] [--audio-out FILE.wav] [--assets DIR] [--cache-dir DIR]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -24,6 +24,9 @@ struct Options {
     std::optional<int64_t> screenshotAt;
     std::string audioOut;
     std::string assetsDir;
+    /// Where rendered music is cached; runApp fills in the user's cache folder when empty, a
+    /// world made by makeWorld keeps its music in memory then.
+    std::string cacheDir;
     bool help = false;
 };
 
