@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "bench/support/AllocCounter.h"
+#include "bench/support/BenchWorld.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneFile.h"
 #include "engine/render/Renderer.h"
@@ -25,8 +26,7 @@ constexpr float kSpeed = 6.0f;  // world units a second
 
 void pan(benchmark::State& state, const std::string& prefab, const std::string& type) {
     vesper::log::setQuiet(true);
-    vesper::Options o;
-    o.headless = true;
+    vesper::Options o = vesper::bench::benchOptions();
     auto world = vesper::makeWorld(o);
     const std::string scene = R"({"objects": [
         {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 3, -10]},

@@ -4,6 +4,7 @@
 
 #include "app/App.h"
 #include "bench/support/AllocCounter.h"
+#include "bench/support/BenchWorld.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/ScreenPainter.h"
@@ -28,8 +29,7 @@ public:
 
 void BM_UIGalleryFrame(benchmark::State& state) {
     vesper::log::setQuiet(true);
-    vesper::Options o;
-    o.headless = true;
+    vesper::Options o = vesper::bench::benchOptions();
     auto world = vesper::makeWorld(o);
     if (!world->scenes().loadNow("UIGallery")) {
         state.SkipWithError("UIGallery did not load");

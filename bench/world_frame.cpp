@@ -3,6 +3,7 @@
 
 #include "app/App.h"
 #include "bench/support/AllocCounter.h"
+#include "bench/support/BenchWorld.h"
 #include "engine/core/Log.h"
 #include "engine/scene/World.h"
 
@@ -10,8 +11,7 @@ namespace {
 
 void BM_CoreFrame(benchmark::State& state) {
     vesper::log::setQuiet(true);
-    vesper::Options o;
-    o.headless = true;
+    vesper::Options o = vesper::bench::benchOptions();
     auto world = vesper::makeWorld(o);
     for (int i = 0; i < 200; ++i) world->createObject("Object" + std::to_string(i));
     for (int i = 0; i < 120; ++i) world->step(1.0f / 60.0f);  // warm up
