@@ -69,8 +69,10 @@ void stageClear(benchmark::State& state, const StageClear& clear) {
                 runningAllocs += vesper::bench::allocationCount() - a;
                 allocatingFrames += vesper::bench::allocationCount() != a;
             }
-            if (wonAt >= 0) worstAtWin = std::max(worstAtWin, s);
-            else worst = std::max(worst, s);
+            if (wonAt >= 0)
+                worstAtWin = std::max(worstAtWin, s);
+            else
+                worst = std::max(worst, s);
         }
         vesper::bench::traceAllocations(false);
         const double allocs = static_cast<double>(vesper::bench::allocationCount() - allocsBefore);

@@ -54,6 +54,7 @@ fig("start_headless_Stage4_ms", "start-up, headless, stage 4", "<= 150 ms", 150,
 fig("start_headless_Stage4_empty_cache_ms", "start-up, headless, stage 4, empty music cache",
     "(once per machine)", None, "ms")
 fig("start_window_Login_ms", "start-up, window, start screen", "<= 250 ms", 250, "ms")
+fig("start_bare_window_ms", "start-up, bare SDL2 GL window 1440x810", "(yardstick)", None, "ms")
 fig("peak_headless_Login_mb", "peak memory, headless, start screen", "<= 40 MB", 40, "MB")
 fig("peak_headless_Stage4_clear_mb", "peak memory, headless, stage 4 clear", "<= 40 MB", 40, "MB")
 if "peak_headless_Stage4_30min_mb" in figures and "peak_headless_Stage4_1min_mb" in figures:
@@ -97,9 +98,10 @@ for name, b in sorted(bench.items()):
         row(f"{name.split('/')[1]} drawing allocations per frame", f"{b['allocs/frame']:.3f}", "0",
             b["allocs/frame"] == 0)
     elif name in ("BM_StageBackgroundPan", "BM_LoginBackgroundPan"):
-        row(f"{name[3:]} 10 min: sprites at 1 -> 10 min",
-            f"{b['sprites at 1 min']:.0f} -> {b['sprites at 10 min']:.0f}", "flat",
-            b["sprites at 10 min"] <= b["sprites at 1 min"] + 2)
+        row(f"{name[3:]}: scene objects at 1 -> 10 min (live sprites)",
+            f"{b['objects at 1 min']:.0f} -> {b['objects at 10 min']:.0f} "
+            f"({b['sprites at 1 min']:.0f} -> {b['sprites at 10 min']:.0f})", "flat",
+            b["objects at 10 min"] <= b["objects at 1 min"])
         row(f"{name[3:]} frame", f"{unit_us(b):.1f} us, {b['allocs/frame']:.3f} allocs",
             "0 allocs", b["allocs/frame"] == 0)
 

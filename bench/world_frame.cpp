@@ -18,7 +18,8 @@ void BM_CoreFrame(benchmark::State& state) {
     const uint64_t before = vesper::bench::allocationCount();
     for (auto _ : state) world->step(1.0f / 60.0f);
     state.counters["allocs/frame"] =
-        static_cast<double>(vesper::bench::allocationCount() - before) / static_cast<double>(state.iterations());
+        static_cast<double>(vesper::bench::allocationCount() - before) /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_CoreFrame);
 

@@ -81,8 +81,12 @@ __attribute__((noinline)) void count() {
 }  // namespace
 
 namespace vesper::bench {
-uint64_t allocationCount() { return gAllocations.load(std::memory_order_relaxed); }
-uint64_t ownAllocationCount() { return gOwn.load(std::memory_order_relaxed); }
+uint64_t allocationCount() {
+    return gAllocations.load(std::memory_order_relaxed);
+}
+uint64_t ownAllocationCount() {
+    return gOwn.load(std::memory_order_relaxed);
+}
 void attributeAllocations(bool on) {
     if (on && !gExeLo) {
         dl_iterate_phdr(findModules, nullptr);
@@ -140,5 +144,7 @@ void* pvalloc(size_t n) {
     count();
     return __libc_pvalloc(n);
 }
-void free(void* p) { __libc_free(p); }
+void free(void* p) {
+    __libc_free(p);
+}
 }

@@ -56,7 +56,8 @@ std::string readFile(const std::string& path) {
 std::vector<StageClear> stageClears() {
     std::vector<StageClear> out;
     for (int n = 1; n <= 6; ++n) {
-        const std::string path = sourcePath("tests/fixtures/stage" + std::to_string(n) + "_clear.txt");
+        const std::string path =
+            sourcePath("tests/fixtures/stage" + std::to_string(n) + "_clear.txt");
         if (!std::filesystem::exists(path)) continue;
         out.push_back({"Stage" + std::to_string(n), readFile(path)});
     }
@@ -70,7 +71,8 @@ std::string shiftScript(const std::string& text, int64_t offset) {
         if (line.size() > 1 && line[0] == '@') {
             const size_t end = line.find(' ');
             const long long at = std::atoll(line.substr(1, end - 1).c_str());
-            line = "@" + std::to_string(at + offset) + (end == std::string::npos ? "" : line.substr(end));
+            line = "@" + std::to_string(at + offset) +
+                   (end == std::string::npos ? "" : line.substr(end));
         }
         out += line + "\n";
     }

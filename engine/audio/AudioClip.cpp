@@ -203,10 +203,10 @@ void addAudioLoaders(Assets& assets, const std::string& musicCacheDir) {
     assets.addLoader("sound", [](Assets& a, const std::string& name, std::string& err) {
         return loadFrom(a, "sounds", "sound", name, {}, err);
     });
-    assets.addLoader("music", [musicCacheDir](Assets& a, const std::string& name,
-                                              std::string& err) {
-        return loadFrom(a, "music", "music", name, musicCacheDir, err);
-    });
+    assets.addLoader("music",
+                     [musicCacheDir](Assets& a, const std::string& name, std::string& err) {
+                         return loadFrom(a, "music", "music", name, musicCacheDir, err);
+                     });
 }
 
 bool FieldTraits<AssetRef<AudioClip>>::load(AssetRef<AudioClip>& out, const Json& v,

@@ -20,10 +20,10 @@ constexpr int kAudioRate = 48000;  ///< frames per second everywhere in the audi
 struct AudioClip {
     static constexpr const char* kAssetKind = "sound";
     std::string name;
-    int channels = 1;            ///< 1 or 2
-    std::vector<float> samples;  ///< interleaved when stereo; empty when mapped
+    int channels = 1;                              ///< 1 or 2
+    std::vector<float> samples;                    ///< interleaved when stereo; empty when mapped
     std::shared_ptr<const SampleMapping> mapping;  ///< the cached samples, when mapped
-    int64_t loopStart = 0;       ///< frame a loop returns to
+    int64_t loopStart = 0;                         ///< frame a loop returns to
     int64_t loopEnd = 0;  ///< frame after the last looped one (= frames() unless a score says)
 
     /// A score checked at load but not rendered yet (its text and file label); empty once the

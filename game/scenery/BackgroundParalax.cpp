@@ -87,15 +87,13 @@ void BackgroundParalax::start() {
         SpriteRow row;
         row.pushBack({copy->getComponent<SpriteRenderer>(), &first});
         backgroundLayers.push_back(std::move(row));
-        if (!clearsInvisible_)
-            for (const Transform* t : container->transform().children())
-                for (int k = 0; k < kSpareCopies; ++k) {
-                    const GameObject& tmpl = t->gameObject();
-                    GameObject* spare =
-                        scenery::placeCopy(world(), nullptr, tmpl, tmpl.transform().position(),
-                                           scenery::worldEuler(tmpl));
-                    pool_.park(*spare, &tmpl);
-                }
+        for (const Transform* t : container->transform().children())
+            for (int k = 0; k < kSpareCopies; ++k) {
+                const GameObject& tmpl = t->gameObject();
+                GameObject* spare = scenery::placeCopy(
+                    world(), nullptr, tmpl, tmpl.transform().position(), scenery::worldEuler(tmpl));
+                pool_.park(*spare, &tmpl);
+            }
         container->setActive(false);
     }
     matchOverlayWithCamera();

@@ -35,7 +35,8 @@ constexpr const char* kShortScore = R"({"tempo": 240, "steps": 4, "echo": [0.5, 
   "song": [["a", "h"], ["a+5", "h"]], "loop": 1})";
 
 TEST(MusicCache, AShippedTrackPlaysTheSameSamplesFromTheCache) {
-    const std::string text = readText(std::string(VESPER_TEST_DIR) + "/../assets/music/Track3.json");
+    const std::string text =
+        readText(std::string(VESPER_TEST_DIR) + "/../assets/music/Track3.json");
     ASSERT_FALSE(text.empty());
     AudioClip inMemory;
     std::string err;
@@ -62,9 +63,9 @@ TEST(MusicCache, ASourcePlaysTheCachedTrackAsItWouldFromMemory) {
         auto clip = std::make_shared<AudioClip>();
         clip->name = "short";
         std::string err;
-        EXPECT_TRUE(cacheDir.empty() ? renderScore(kShortScore, "music/short.json", *clip, err)
-                                     : renderScoreCached(cacheDir, kShortScore,
-                                                         "music/short.json", *clip, err))
+        EXPECT_TRUE(cacheDir.empty()
+                        ? renderScore(kShortScore, "music/short.json", *clip, err)
+                        : renderScoreCached(cacheDir, kShortScore, "music/short.json", *clip, err))
             << err;
         rig.source("Music", clip, "Music", true)->play();
         rig.run(3.0f);
@@ -83,7 +84,8 @@ TEST(MusicCache, ADamagedOrUnwritableCacheStillGivesTheMusic) {
     const std::string name = musicCacheName("short", kShortScore);
 
     TempDir cache;
-    for (const char* damage : {"", "VSPRMUS1 and then nothing of use", "not a cache at all......."}) {
+    for (const char* damage :
+         {"", "VSPRMUS1 and then nothing of use", "not a cache at all......."}) {
         SCOPED_TRACE(damage);
         std::ofstream(cache.file(name), std::ios::binary) << damage;
         AudioClip got;

@@ -209,9 +209,8 @@ TEST(BackgroundParalax, SpritesFarBesideTheViewAreRecycled) {
         float direction;
     };
     // The view is 30 units wide: a stage keeps one more view's width on each side.
-    const Case cases[] = {{"BackgroundParalax", 30, 1},
-                          {"BackgroundParalax", 30, -1},
-                          {"LoginBackground", 1, 1}};
+    const Case cases[] = {
+        {"BackgroundParalax", 30, 1}, {"BackgroundParalax", 30, -1}, {"LoginBackground", 1, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.type) + (c.direction > 0 ? " right" : " left"));
         // One template a layer, so that which copies exist does not hang on the draws; the second
