@@ -1,11 +1,14 @@
 #pragma once
 // vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N] [--data-dir DIR]
 //        [--player NAME] [--input FILE] [--frames N] [--dt SECONDS] [--dump-at FRAME]...
-//        [--screenshot FILE --at FRAME] [--audio-out FILE.wav] [--assets DIR] [--cache-dir DIR]
+//        [--screenshot FILE --at FRAME] [--audio-out FILE.wav] [--assets DIR]
+//        [--service-faults LIST] [--cache-dir DIR]
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/ServiceFaults.h"
 
 namespace vesper {
 
@@ -24,6 +27,7 @@ struct Options {
     std::optional<int64_t> screenshotAt;
     std::string audioOut;
     std::string assetsDir;
+    ServiceFaultSwitches serviceFaults;
     /// Where rendered music is cached; runApp fills in the user's cache folder when empty, a
     /// world made by makeWorld keeps its music in memory then.
     std::string cacheDir;
