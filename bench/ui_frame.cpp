@@ -4,7 +4,6 @@
 // the hero walking and wrapping, the fade (covering, in its first second).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
 #include "app/App.h"
 #include "bench/support/AllocCounter.h"
@@ -94,9 +93,6 @@ void BM_LoginFrame(benchmark::State& state) {
     state.counters["allocs/frame"] =
         static_cast<double>(vesper::bench::allocationCount() - before) /
         static_cast<double>(std::max<int64_t>(1, state.iterations() - 40));
-    world.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_LoginFrame)->Iterations(2000);
 
