@@ -3,12 +3,14 @@
 // measured from the end of the countdown to the win board. Per frame: CPU time of the simulation
 // and of the draw-list build (Renderer::buildFrame, what a window's frame adds before the GPU),
 // heap allocations counted at the allocator; the worst frame, and the worst around the win (the
-// full save). The benchmark fails unless the hero runs the stage and wins.
+// full save, in real time from the portal on). The benchmark fails unless the hero runs the stage
+// and wins.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <string>
+#include <thread>
 
 #include "bench/support/AllocCounter.h"
 #include "bench/support/BenchWorld.h"
@@ -57,11 +59,15 @@ void stageClear(benchmark::State& state, const StageClear& clear) {
         int64_t frames = 0, allocatingFrames = 0, wonAt = -1;
         uint64_t runningAllocs = 0;
         double total = 0, worst = 0, worstAtWin = 0;
+        int64_t worstWinFrame = 0;
         while (run.frame() < kLimit && (wonAt < 0 || frames < wonAt + kAfterWin)) {
             const uint64_t a = vesper::bench::allocationCount();
             const auto t0 = Clock::now();
             frame();
             const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+            // From the portal on, frames keep a player's pace, 1/60 s of wall time each, so the
+            // save's file work has the time it has in play before its callbacks fall due.
+            if (run.ended()) std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
             total += s;
             ++frames;
             if (wonAt < 0 && run.won()) wonAt = frames;
@@ -92,6 +98,7 @@ void stageClear(benchmark::State& state, const StageClear& clear) {
         state.counters["win allocs"] = allocs - static_cast<double>(runningAllocs);
         state.counters["worst frame ms"] = worst * 1000;
         state.counters["win frame ms"] = worstAtWin * 1000;
+        state.counters["win worst frame"] = static_cast<double>(worstWinFrame);  // 0: the board's
     }
 }
 

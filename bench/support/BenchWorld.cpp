@@ -101,6 +101,11 @@ bool StageRun::won() const {
     return gm && gm->Scoreboard && gm->Scoreboard->activeInHierarchy();
 }
 
+bool StageRun::ended() const {
+    Player* p = Player::instance;
+    return frame() > 200 && (!p || !p->Gamestarted);
+}
+
 float StageRun::heroX() const {
     Player* p = Player::instance;
     return p ? p->transform().position().x : 0.0f;

@@ -42,6 +42,8 @@ struct StageRun {
     int64_t frame() const;
     /// The win board shows.
     bool won() const;
+    /// The run is over (the hero reached the portal or lost): the hero is no longer free.
+    bool ended() const;
     /// The hero's x, or 0 without a hero.
     float heroX() const;
 };
