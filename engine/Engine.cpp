@@ -28,6 +28,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/LinkOpener.h"
@@ -66,6 +67,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<AudioSource>("AudioSource");
     // ui
     types.add<Canvas>("Canvas");
+    types.add<FocusGroup>("FocusGroup");
     types.add<RectTransform>("RectTransform");
     types.add<Image>("Image");
     types.add<Text>("Text");
@@ -93,7 +95,7 @@ void installEngine(World& world, const EngineSetup& setup) {
     addAnimatorLoader(world.assets());
     world.addSystem<AnimationSystem>();
     // audio
-    addAudioLoaders(world.assets());
+    addAudioLoaders(world.assets(), setup.musicCacheDir);
     world.addSystem<AudioSystem>(!setup.headless);
     // ui
     auto& ui = world.addSystem<UISystem>();
