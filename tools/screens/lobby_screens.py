@@ -92,16 +92,21 @@ def header(title, count_sprite, count_name, count_components):
     return [
         back,
         label("Title", at(86, 8, 200, 30), title, color=TEAL, scale=2),
-        image(count_name + "Icon", at(376, 15, 16, 16), "sprite:ui#" + count_sprite + "/0"),
-        {"name": count_name, "components": [at(396, 8, 70, 30), text("0", color=GOLD if count_sprite == "icon_gold" else TEAL)]
+        image(count_name + "Icon", at(352, 15, 16, 16), "sprite:ui#" + count_sprite + "/0"),
+        {"name": count_name, "components": [at(372, 8, 70, 30), text("0", color=GOLD if count_sprite == "icon_gold" else TEAL)]
          + count_components},
     ]
 
 
-def screen(root_name, component, children, sort_order=20):
+def focus(back, first):
+    """Arrows / d-pad move the focus, Enter / A press, Escape / B press `back`."""
+    return {"type": "FocusGroup", "fields": {"backButton": back + ":Button", "firstSelected": first + ":Button"}}
+
+
+def screen(root_name, component, children, first, sort_order=20):
     return {"object": {"name": root_name, "layer": "UI", "components": [
         {"type": "Canvas", "enabled": False, "fields": {"sortOrder": sort_order}},
-        component], "children": [
+        component, focus("@Safe/Back", first)], "children": [
         {"name": "Safe", "components": [fill(), {"type": "SafeArea"}], "children": [
             panel("Frame", fill(2), blocks=True)] + children}]}}
 
@@ -143,6 +148,7 @@ def mastery():
     ]
     box_switch = "@Safe/ResetBox:ActiveSwitch"
     reset_box = {"name": "ResetBox", "active": False, "components": [fill(), {"type": "ActiveSwitch"},
+                                                                     focus("@Safe/ResetBox/Box/No", "@Safe/ResetBox/Box/No"),
                                                                      {"type": "Image", "fields": {"color": "#140c22c0", "raycastTarget": True}}],
                  "children": [panel("Box", centred(250, 110), children=[
                      label("Question", at(12, 10, 226, 20), "Reset every skill to 0?", color=GOLD, align="middleCenter"),
@@ -160,7 +166,8 @@ def mastery():
         fields["CurrentLevelText%02d" % k] = "@Safe/Skill%02d/Level:Text" % k
     # The gold count is the lobby's GoldAmountMastery text: the lobby writes it.
     return screen("MasteryUI", {"type": "MasteryManager", "fields": fields},
-                  header("MASTERY", "icon_gold", "Gold", []) + skills + [detail] + actions + [reset_box])
+                  header("MASTERY", "icon_gold", "Gold", []) + skills + [detail] + actions + [reset_box],
+                  first="@Safe/Skill01")
 
 
 # Shop -------------------------------------------------------------------------------------------
@@ -203,6 +210,7 @@ def shop():
                           image("PriceIcon", at(41, 68, 16, 16), "sprite:ui#icon_crystal/0"),
                           label("Reward", at(59, 66, 40, 20), "+1", color=TEAL)])
     confirm = {"name": "ConfirmBox", "active": False, "components": [fill(), {"type": "ActiveSwitch"},
+                                                                     focus("@Safe/ConfirmBox/Box/Cancel", "@Safe/ConfirmBox/Box/Buy"),
                                                                      {"type": "Image", "fields": {"color": "#140c22c0", "raycastTarget": True}}],
                "children": [panel("Box", centred(250, 110), children=[
                    label("Question", at(12, 10, 226, 20), "Buy this?", color=GOLD, align="middleCenter"),
@@ -216,12 +224,12 @@ def shop():
     fields = {"ConfirmBox": "@Safe/ConfirmBox", "WarningBox": "@Safe/WarningBox"}
     for name, *_ in COLOURS:
         fields[name] = "@Safe/%s:Button" % name
-    gold = [image("GoldIcon", at(300, 15, 16, 16), "sprite:ui#icon_gold/0"),
-            {"name": "Gold", "components": [at(320, 8, 56, 30), text("0", color=GOLD),
+    gold = [image("GoldIcon", at(272, 15, 16, 16), "sprite:ui#icon_gold/0"),
+            {"name": "Gold", "components": [at(292, 8, 56, 30), text("0", color=GOLD),
                                             {"type": "CurrencyText", "fields": {"currency": "gold"}}]}]
     root = screen("ShopUI", {"type": "ShopScript", "fields": fields},
                   header("SHOP", "icon_crystal", "Crystals", [{"type": "CurrencyText", "fields": {"currency": "crystal"}}])
-                  + gold + items + [ad, confirm, warning])
+                  + gold + items + [ad, confirm, warning], first="@Safe/DashRed")
     return root
 
 

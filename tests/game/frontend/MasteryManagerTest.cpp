@@ -2,6 +2,8 @@
 
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UISystem.h"
 #include "tests/game/data/CloudFixture.h"
 
 namespace vesper {
@@ -180,6 +182,37 @@ TEST_F(MasteryScreen, SavesOfOtherGroupsLeaveTheLevelFilesAloneOnceTheyAreSaved)
     saves.clear();
     GoogleCloudSave::instance->AdMobSave();
     EXPECT_EQ(saves, (std::vector<std::string>{"Gold", "Crystal"}));
+}
+
+TEST_F(MasteryScreen, TheKeyboardSelectsBuysAndKeepsTheLevelsAtTheResetQuestion) {
+    open(R"({"Gold": 1000})");
+    auto key = [&](const char* k) {
+        w->press(k);
+        w->step();
+        w->release(k);
+        w->step();
+    };
+    auto focused = [&] {
+        const Selectable* s = (*w)->system<UISystem>()->focused();
+        return s ? s->gameObject().name() : std::string();
+    };
+    EXPECT_EQ(focused(), "Skill01");
+    key("down");  // shows the focus
+    key("down");
+    EXPECT_EQ(focused(), "Skill04");
+    key("return");
+    EXPECT_EQ(mastery->currentMastery, 4);
+    for (const char* k : {"right", "right", "right", "down"}) key(k);
+    EXPECT_EQ(focused(), "Invest");
+    key("return");
+    EXPECT_EQ(store().Mastery04, 1);
+    key("right");
+    key("return");
+    ASSERT_TRUE(w->find("MasteryUI/Safe/ResetBox")->activeSelf());
+    EXPECT_EQ(focused(), "No") << "the safe answer has the focus";
+    key("escape");
+    EXPECT_FALSE(w->find("MasteryUI/Safe/ResetBox")->activeSelf());
+    EXPECT_EQ(store().Mastery04, 1);
 }
 
 }  // namespace
