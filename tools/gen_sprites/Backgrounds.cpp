@@ -1,5 +1,6 @@
-// Parallax backgrounds: stage 1's city at dusk (bg_sky, bg_far, bg_mid, bg_near) and the login
-// scene's night skyline under a moon (login_bg_*). Every layer is a set of 256 x 270 templates
+// Parallax backgrounds: stage 1's city at dusk (bg_sky, bg_far, bg_mid, bg_near), the login
+// scene's night skyline under a moon (login_bg_*), stage 2's smoky foundry yards (bg_foundry_*)
+// and stage 3's stormy dam country (bg_flood_*). Every layer is a set of 256 x 270 templates
 // that fill a 270-pixel-high view; any template fits beside any other because nothing crosses
 // the left or right edge except bands that are the same the whole way across.
 #include <algorithm>
@@ -199,6 +200,83 @@ Canvas moon() {
     return c;
 }
 
+/// A smoky dusk over the foundry: soot brown to a furnace-orange horizon, smoke banks, embers.
+Canvas foundrySky(uint64_t seed) {
+    Canvas c(kW, kH);
+    gradient(c, {rgb(0x1a0c14), rgb(0x2a1420), rgb(0x4a1e24), kRed0, kOrange0, kOrange1}, 0, 236);
+    c.rect(0, 236, kW, kH - 236, kOrange1);
+    gradient(c, {kOrange1, kOrange2}, 244, kH);
+    Rng rng(seed);
+    for (int k = 0; k < 5; ++k) {
+        const int w = rng.range(40, 90);
+        const int x = rng.range(4, kW - w - 4);
+        cloud(c, x, rng.range(60, 200), w, rgb(0x3a1a22), kRed0);
+    }
+    for (int k = 0; k < 24; ++k) c.set(rng.range(2, kW - 3), rng.range(80, 230), k % 3 ? kOrange2 : kGold);
+    return c;
+}
+
+/// Factory halls with tall stacks and lit furnace windows; the stacks smoke.
+Canvas foundryYard(const SkylineStyle& s, uint64_t seed, int stacks) {
+    Canvas c = skyline(s, seed);
+    Rng rng(seed * 5 + 1);
+    for (int k = 0; k < stacks; ++k) {
+        const int x = rng.range(10, kW - 16), w = rng.range(5, 8);
+        const int top = rng.range(s.minTop - 60, s.minTop - 20);
+        c.rect(x, top, w, s.base - top, s.body);
+        c.rect(x + w - 2, top, 2, s.base - top, s.shade);
+        c.vline(x, top, s.base, s.rim);
+        c.hline(x - 1, x + w, top, s.rim);
+        for (int b = top + 10; b < s.base; b += 14) c.hline(x, x + w - 1, b, s.shade);
+        for (int p = 0; p < 5; ++p)
+            c.disc(x + w / 2.0 + p * 3.0, top - 4 - p * 6.0, 3 + p, rgb(0x3a1a22));
+    }
+    // A gantry crane along the top of the nearest yards.
+    if (stacks == 0) {
+        const int y = s.base - 44;
+        c.hline(0, kW - 1, y, s.rim);
+        c.hline(0, kW - 1, y + 4, s.rim);
+        for (int x = 0; x < kW; x += 8) c.line(x, y, x + 4, y + 4, s.rim);
+    }
+    return c;
+}
+
+/// A storm over the dam: slate to sea-green, heavy clouds, slanting rain.
+Canvas stormSky(uint64_t seed) {
+    Canvas c(kW, kH);
+    gradient(c, {rgb(0x0c1420), rgb(0x142234), kSteel0, rgb(0x2c5060), kTeal1}, 0, 240);
+    c.rect(0, 240, kW, kH - 240, kTeal1);
+    Rng rng(seed);
+    for (int k = 0; k < 5; ++k) {
+        const int w = rng.range(50, 100);
+        const int x = rng.range(2, kW - w - 2);
+        cloud(c, x, rng.range(30, 170), w, rgb(0x1c2a3c), kSteel1);
+    }
+    for (int k = 0; k < 70; ++k) {
+        const int x = rng.range(0, kW - 4), y = rng.range(0, 250);
+        c.line(x, y, x + 2, y + 5, k % 3 ? rgb(0x4a6a80) : kSteel2);
+    }
+    return c;
+}
+
+/// Concrete dam walls and sluice towers; water spills from the gates.
+Canvas damWall(const SkylineStyle& s, uint64_t seed, bool gates) {
+    Canvas c = skyline(s, seed);
+    if (!gates) return c;
+    Rng rng(seed * 3 + 7);
+    for (int k = 0; k < 2; ++k) {
+        const int x = rng.range(20, kW - 40), w = 16;
+        const int top = s.base - 40;
+        c.rect(x, top, w, s.base - top, s.body);
+        c.hline(x, x + w - 1, top, s.rim);
+        c.rect(x + 3, top + 8, w - 6, 10, s.shade);
+        for (int y = top + 18; y < s.base; ++y)
+            for (int i = x + 4; i < x + w - 4; ++i)
+                c.set(i, y, (i + y / 2) % 3 ? kTeal2 : kTeal3);
+    }
+    return c;
+}
+
 std::vector<Canvas> templates(const SkylineStyle& s, uint64_t seed, int n) {
     std::vector<Canvas> out;
     for (int i = 0; i < n; ++i) out.push_back(skyline(s, seed + static_cast<uint64_t>(i) * 101));
@@ -285,6 +363,48 @@ bool writeBackgrounds(const std::string& dir, std::string& error) {
         std::vector<Canvas> t;
         for (int i = 0; i < 3; ++i) t.push_back(nearStreet(nnear, 700 + static_cast<uint64_t>(i) * 17, true));
         s.add("near", t, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    // Stage 2: the foundry yards at dusk.
+    {
+        Sheet s("bg_foundry_sky", centre, 1024);
+        std::vector<Canvas> sky;
+        for (int i = 0; i < 3; ++i) sky.push_back(foundrySky(70 + static_cast<uint64_t>(i)));
+        s.add("sky", sky, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    const Rgba soot0 = rgb(0x1c1014), soot1 = rgb(0x2e1a1e), soot2 = rgb(0x48282a);
+    const SkylineStyle ffar{soot2, soot1, kRed0, kOrange1, kOrange0, soot1, 130, 200, 20, 44, 232, 0.15, false, kOrange2, kRed1, 10};
+    const SkylineStyle fmid{soot1, soot0, soot2, kGold, kOrange1, soot0, 160, 215, 24, 50, 244, 0.25, false, kOrange2, kRed1, 14};
+    const SkylineStyle fnear{soot0, rgb(0x100a0c), soot1, kOrange2, kOrange1, rgb(0x100a0c), 205, 236, 28, 60, 254, 0.2, false, kOrange2, kRed1, 18};
+    for (const auto& [name, tag, style, seed, stacks] :
+         {std::tuple{"bg_foundry_far", "far", ffar, 800, 2}, {"bg_foundry_mid", "mid", fmid, 900, 1},
+          {"bg_foundry_near", "near", fnear, 1000, 0}}) {
+        Sheet s(name, centre, 1024);
+        std::vector<Canvas> t;
+        for (int i = 0; i < 3; ++i) t.push_back(foundryYard(style, static_cast<uint64_t>(seed + i * 13), stacks));
+        s.add(tag, t, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    // Stage 3: the dam under a storm.
+    {
+        Sheet s("bg_flood_sky", centre, 1024);
+        std::vector<Canvas> sky;
+        for (int i = 0; i < 3; ++i) sky.push_back(stormSky(90 + static_cast<uint64_t>(i)));
+        s.add("sky", sky, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    const Rgba slate0 = rgb(0x101a24), slate1 = rgb(0x1a2a38), slate2 = rgb(0x2a4050);
+    const SkylineStyle dfar{slate2, slate1, kSteel1, kTeal3, kSteel2, slate1, 140, 205, 30, 60, 232, 0.1, false, kTeal2, kCyan, 6};
+    const SkylineStyle dmid{slate1, slate0, slate2, kCream, kTeal2, slate0, 170, 220, 30, 60, 244, 0.15, false, kTeal2, kCyan, 10};
+    const SkylineStyle dnear{slate0, rgb(0x080e14), slate1, kGold, kTeal2, rgb(0x080e14), 205, 236, 30, 64, 254, 0.1, false, kTeal2, kCyan, 14};
+    for (const auto& [name, tag, style, seed, gates] :
+         {std::tuple{"bg_flood_far", "far", dfar, 1100, false}, {"bg_flood_mid", "mid", dmid, 1200, true},
+          {"bg_flood_near", "near", dnear, 1300, false}}) {
+        Sheet s(name, centre, 1024);
+        std::vector<Canvas> t;
+        for (int i = 0; i < 3; ++i) t.push_back(damWall(style, static_cast<uint64_t>(seed + i * 13), gates));
+        s.add(tag, t, 1000);
         if (!s.write(dir, error)) return false;
     }
     return true;
