@@ -58,12 +58,12 @@ void BM_Stage4ClearRun(benchmark::State& state) {
     o.headless = true;
     o.difficulty = 2;
     auto world = vesper::makeWorld(o);
-    std::ifstream in(std::string(VESPER_SOURCE_DIR) + "/tests/fixtures/stage4_clear.txt");
+    std::ifstream in(std::string(VESPER_SOURCE_DIR) + "/tests/fixtures/stage4_d2.txt");
     std::stringstream script;
     script << in.rdbuf();
     std::string error;
     if (!world->scenes().loadNow("Stage4") ||
-        !world->input().loadScript(script.str(), "stage4_clear.txt", error)) {
+        !world->input().loadScript(script.str(), "stage4_d2.txt", error)) {
         state.SkipWithError("stage 4 or its script did not load");
         return;
     }

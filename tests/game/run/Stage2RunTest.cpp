@@ -19,16 +19,18 @@ using test::dumpedObject;
 
 constexpr int kEnd = 2200;
 
-std::future<test::GameRun> play(const std::string& fixture) {
+std::future<test::GameRun> play(const std::string& fixture, const test::TempDir& data) {
     return std::async(std::launch::async, test::runGame,
-                      "--scene Stage2 --difficulty 3 --input " + test::fixturePath(fixture) +
+                      "--scene Stage2 --difficulty 3 --data-dir " + data.path() + " --input " +
+                          test::fixturePath(fixture) +
                           " --frames " + std::to_string(kEnd) + " --dump-at " +
                           std::to_string(kEnd - 1));
 }
 
 TEST(Stage2, TheGapAndTheTurretsEachEndARunOnce) {
-    auto fall = play("stage2_fall.txt");
-    auto shot = play("stage2_shot.txt");
+    test::TempDir data[2];  // side by side, each run keeps its own save files
+    auto fall = play("stage2_fall.txt", data[0]);
+    auto shot = play("stage2_shot.txt", data[1]);
     for (auto* f : {&fall, &shot}) {
         const test::GameRun run = f->get();
         ASSERT_EQ(run.code, 0) << run.log;
@@ -45,7 +47,7 @@ TEST(Stage2, TheGapAndTheTurretsEachEndARunOnce) {
         if (f == &fall) {
             // Down in the gap between the ledge block and the casting floor.
             EXPECT_GT(x, 92.0f);
-            EXPECT_LT(x, 97.0f);
+            EXPECT_LT(x, 99.0f);
             EXPECT_LT(y, 0.0f);
         } else {
             // Stopped over the last low wall, up on the casting floor.

@@ -51,12 +51,15 @@ TEST_P(StageClears, EveryDifficultyClearsAndTheLimitsFollowTheHardClear) {
     const int stage = GetParam();
     if (!std::filesystem::exists(clearFile(stage, 3))) GTEST_SKIP() << "no clear files yet";
     std::vector<Clear> clears;
+    // Each run saves into its own folder: side by side they would share the player's files.
+    test::TempDir data[3];
     for (int d = 1; d <= 3; ++d) {
         const std::string path = clearFile(stage, d);
         ASSERT_TRUE(std::filesystem::exists(path)) << path;
         const int end = endFrame(path);
         const std::string args = "--scene Stage" + std::to_string(stage) + " --difficulty " +
-                                 std::to_string(d) + " --input " + path + " --frames " +
+                                 std::to_string(d) + " --data-dir " + data[d - 1].path() +
+                                 " --input " + path + " --frames " +
                                  std::to_string(end + 1) + " --dump-at " + std::to_string(end);
         clears.push_back({d, end, std::async(std::launch::async, test::runGame, args)});
     }
