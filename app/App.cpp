@@ -41,6 +41,7 @@ std::unique_ptr<World> makeWorld(const Options& o) {
     installEngine(*world, EngineSetup{o.headless});
     installServices(*world, ServiceSetup{o.dataDir, o.player});
     installGame(*world, GameSetup{o.difficulty});
+    applyServiceFaults(*world, o.serviceFaults);
     return world;
 }
 
@@ -96,6 +97,7 @@ int runApp(const Options& o) {
             log::error(err);
             return 1;
         }
+        world->mutableTime().refreshRate = window.refreshRate();
         world->onPollInput = [&] {
             window.pollEvents(world->input(), quit);
             int dw = 0, dh = 0;

@@ -10,7 +10,7 @@ const char* usageText() {
     return "usage: vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N]\n"
            "              [--data-dir DIR] [--player NAME] [--input FILE] [--frames N] [--dt SECONDS]\n"
            "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out FILE.wav]\n"
-           "              [--assets DIR]";
+           "              [--assets DIR] [--service-faults LIST]";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -80,6 +80,8 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             if (!value(o.audioOut)) return false;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
+        } else if (a == "--service-faults") {
+            if (!value(s) || !parseServiceFaults(s, o.serviceFaults, error)) return false;
         } else {
             error = "unknown argument '" + a + "'";
             return false;

@@ -62,6 +62,11 @@ TEST(CommandLine, BadArgumentsGetOneLineAndCodeTwo) {
         {"--difficulty 4", "--difficulty takes a whole number from 1 to 3"},
         {"--dt 0", "--dt takes seconds"},
         {"--screenshot x.png", "--screenshot needs --at FRAME"},
+        {"--service-faults signin=maybe", "--service-faults: unknown item 'signin=maybe'"},
+        {"--service-faults delay=-1", "--service-faults: delay takes seconds"},
+        {"--service-faults delay=soon", "--service-faults: delay takes seconds"},
+        {"--service-faults reorder,,load=fail", "--service-faults: empty item"},
+        {"--service-faults", "--service-faults needs a value"},
     };
     for (const auto& c : cases) {
         Options o;
