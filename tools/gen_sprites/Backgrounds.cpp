@@ -374,8 +374,8 @@ bool writeBackgrounds(const std::string& dir, std::string& error) {
         if (!s.write(dir, error)) return false;
     }
     const Rgba soot0 = rgb(0x1c1014), soot1 = rgb(0x2e1a1e), soot2 = rgb(0x48282a);
-    const SkylineStyle ffar{soot2, soot1, kRed0, kOrange1, kOrange0, soot1, 130, 200, 20, 44, 232, 0.15, false, kOrange2, kRed1, 10};
-    const SkylineStyle fmid{soot1, soot0, soot2, kGold, kOrange1, soot0, 160, 215, 24, 50, 244, 0.25, false, kOrange2, kRed1, 14};
+    const SkylineStyle ffar{rgb(0x643438), soot2, kRed1, kOrange1, kOrange0, soot1, 130, 200, 20, 44, 232, 0.15, false, kOrange2, kRed1, 10};
+    const SkylineStyle fmid{rgb(0x3e2226), soot1, kRed0, kGold, kOrange1, soot0, 160, 215, 24, 50, 244, 0.25, false, kOrange2, kRed1, 14};
     const SkylineStyle fnear{soot0, rgb(0x100a0c), soot1, kOrange2, kOrange1, rgb(0x100a0c), 205, 236, 28, 60, 254, 0.2, false, kOrange2, kRed1, 18};
     for (const auto& [name, tag, style, seed, stacks] :
          {std::tuple{"bg_foundry_far", "far", ffar, 800, 2}, {"bg_foundry_mid", "mid", fmid, 900, 1},
@@ -395,8 +395,8 @@ bool writeBackgrounds(const std::string& dir, std::string& error) {
         if (!s.write(dir, error)) return false;
     }
     const Rgba slate0 = rgb(0x101a24), slate1 = rgb(0x1a2a38), slate2 = rgb(0x2a4050);
-    const SkylineStyle dfar{slate2, slate1, kSteel1, kTeal3, kSteel2, slate1, 140, 205, 30, 60, 232, 0.1, false, kTeal2, kCyan, 6};
-    const SkylineStyle dmid{slate1, slate0, slate2, kCream, kTeal2, slate0, 170, 220, 30, 60, 244, 0.15, false, kTeal2, kCyan, 10};
+    const SkylineStyle dfar{rgb(0x3a5870), slate2, kSteel2, kTeal3, kSteel2, slate1, 140, 205, 30, 60, 232, 0.1, false, kTeal2, kCyan, 6};
+    const SkylineStyle dmid{rgb(0x22384a), slate1, kSteel1, kCream, kTeal2, slate0, 170, 220, 30, 60, 244, 0.15, false, kTeal2, kCyan, 10};
     const SkylineStyle dnear{slate0, rgb(0x080e14), slate1, kGold, kTeal2, rgb(0x080e14), 205, 236, 30, 64, 254, 0.1, false, kTeal2, kCyan, 14};
     for (const auto& [name, tag, style, seed, gates] :
          {std::tuple{"bg_flood_far", "far", dfar, 1100, false}, {"bg_flood_mid", "mid", dmid, 1200, true},

@@ -102,7 +102,7 @@ frame = {"include": "StageFrame", "overrides": {
     "children": {"Main Camera": [
         {"prefab": "BackgroundSun", "transform": {"position": [-9, 2.5, 10]}}]}}
 objects = [frame,
-           {"prefab": "BackgroundFoundry", "transform": {"position": [14, 3, 0]},
+           {"prefab": "BackgroundFoundry", "transform": {"position": [14, 8, 0]},
             "overrides": {"BackgroundParalax": {"playerCam": "@Main Camera",
                                                 "overlay": "@Main Camera/BackgroundOverlay"}}}]
 objects += s.scene_objects()
