@@ -57,7 +57,7 @@ std::vector<StageClear> stageClears() {
     std::vector<StageClear> out;
     for (int n = 1; n <= 6; ++n) {
         const std::string path =
-            sourcePath("tests/fixtures/stage" + std::to_string(n) + "_clear.txt");
+            sourcePath("tests/fixtures/stage" + std::to_string(n) + "_d2.txt");
         if (!std::filesystem::exists(path)) continue;
         out.push_back({"Stage" + std::to_string(n), readFile(path)});
     }

@@ -56,6 +56,13 @@ bool SceneFile::build(World& world, std::vector<GameObject*>& roots, std::string
     const Json& objs = doc_["objects"];
     for (size_t i = 0; i < objs.size(); ++i) {
         const std::string place = "objects[" + std::to_string(i) + "]";
+        if (objs[i].is_object() && objs[i].contains("include")) {
+            if (!buildInclude(world, objs[i], ctx, place, roots, error)) {
+                error = label_ + ": " + error;
+                return false;
+            }
+            continue;
+        }
         GameObject* o = buildObject(world, objs[i], nullptr, ctx, false, place, error);
         if (!o) {
             error = label_ + ": " + error;
@@ -328,6 +335,119 @@ GameObject* buildObjectInto(World& world, const Json& j, GameObject* parent, Loa
     return o;
 }
 }  // namespace
+
+namespace {
+/// The root among `roots` that a path's first name picks, and the rest of the path.
+GameObject* frameObject(const std::vector<GameObject*>& roots, size_t first,
+                        const std::string& path, std::string& rest) {
+    const size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+    for (size_t i = first; i < roots.size(); ++i)
+        if (roots[i]->name() == head) return roots[i];
+    return nullptr;
+}
+}  // namespace
+
+bool buildInclude(World& world, const Json& j, LoadContext& ctx, const std::string& place,
+                  std::vector<GameObject*>& roots, std::string& error) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "include" && it.key() != "overrides" && it.key() != "children") {
+            error = place + ": unknown key '" + it.key() + "' (include, overrides, children)";
+            return false;
+        }
+    if (!j["include"].is_string()) {
+        error = place + ": include: expected a frame name";
+        return false;
+    }
+    const std::string name = j["include"].get<std::string>();
+    if (!checkAssetName("frame", name, error)) {
+        error = place + ": " + error;
+        return false;
+    }
+    const std::string label = "frames/" + name + ".json";
+    if (!world.assets().exists(label)) {
+        error = place + ": frame '" + name + "' does not exist (no assets/" + label + ")";
+        return false;
+    }
+    std::string text;
+    Json doc;
+    if (!world.assets().readText(label, text, error) || !parseJson(text, label, doc, error)) {
+        error = place + ": " + error;
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        error = place + ": " + label + ": expected {\"objects\": [...]}";
+        return false;
+    }
+    // The frame's objects become roots of the scene, so their "@" paths and the scene's own
+    // reach each other.
+    const size_t first = roots.size();
+    const Json& objs = doc["objects"];
+    for (size_t i = 0; i < objs.size(); ++i) {
+        const std::string here = label + ": objects[" + std::to_string(i) + "]";
+        GameObject* o = buildObject(world, objs[i], nullptr, ctx, false, here, error);
+        if (!o) {
+            error = place + ": " + error;
+            return false;
+        }
+        roots.push_back(o);
+        ctx.fileRoots.push_back(o);
+    }
+    if (j.contains("overrides")) {
+        const Json& ov = j["overrides"];
+        if (!ov.is_object()) {
+            error = place + ": overrides: expected {\"Object/Path:Type\": {...}}";
+            return false;
+        }
+        for (auto it = ov.begin(); it != ov.end(); ++it) {
+            const std::string key = it.key();
+            const size_t colon = key.rfind(':');
+            std::string rest;
+            GameObject* root = colon == std::string::npos
+                                   ? nullptr
+                                   : frameObject(roots, first, key.substr(0, colon), rest);
+            if (!root) {
+                error = place + ": overrides '" + key + "': no object '" + key.substr(0, colon) +
+                        "' in frame '" + name + "'";
+                return false;
+            }
+            Json one = Json::object();
+            one[rest.empty() ? key.substr(colon + 1) : rest + key.substr(colon)] = it.value();
+            if (!applyOverrides(*root, one, ctx, error)) {
+                error = place + ": " + error;
+                return false;
+            }
+        }
+    }
+    if (j.contains("children")) {
+        const Json& ch = j["children"];
+        if (!ch.is_object()) {
+            error = place + ": children: expected {\"Object/Path\": [...]}";
+            return false;
+        }
+        for (auto it = ch.begin(); it != ch.end(); ++it) {
+            std::string rest;
+            GameObject* root = frameObject(roots, first, it.key(), rest);
+            GameObject* parent = root && !rest.empty() ? root->findChild(rest) : root;
+            if (!parent) {
+                error = place + ": children '" + it.key() + "': no object '" + it.key() +
+                        "' in frame '" + name + "'";
+                return false;
+            }
+            if (!it.value().is_array()) {
+                error = place + ": children '" + it.key() + "': expected a list";
+                return false;
+            }
+            for (size_t i = 0; i < it.value().size(); ++i)
+                if (!buildObject(
+                        world, it.value()[i], parent, ctx, false,
+                        place + " > children '" + it.key() + "'[" + std::to_string(i) + "]", error))
+                    return false;
+        }
+    }
+    return true;
+}
 
 std::shared_ptr<Prefab> loadPrefab(World& world, const std::string& name, std::string& error) {
     if (!checkAssetName("prefab", name, error)) return nullptr;
