@@ -1,5 +1,7 @@
 #include "engine/render/TiledMap.h"
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <unordered_map>
 
@@ -18,15 +20,28 @@ const TiledTileset* TiledMapData::tilesetFor(uint32_t gid) const {
     const TiledTileset* found = nullptr;
     for (const TiledTileset& t : tilesets)
         if (static_cast<int>(gid) >= t.firstGid) found = &t;
-    if (found && static_cast<int>(gid) >= found->firstGid + found->tileCount) return nullptr;
+    if (found && static_cast<int64_t>(gid) >= int64_t{found->firstGid} + found->tileCount)
+        return nullptr;
     return found;
 }
 
 namespace {
 
+// A whole number outside int range reads as INT_MIN, which every check below refuses.
 int intOr(const Json& j, const char* key, int fallback) {
-    return j.contains(key) && j[key].is_number_integer() ? j[key].get<int>() : fallback;
+    if (!j.contains(key) || !j[key].is_number_integer()) return fallback;
+    if (j[key].is_number_unsigned())
+        return j[key].get<uint64_t>() > static_cast<uint64_t>(INT_MAX) ? INT_MIN
+                                                                       : j[key].get<int>();
+    const int64_t v = j[key].get<int64_t>();
+    return v < INT_MIN || v > INT_MAX ? INT_MIN : static_cast<int>(v);
 }
+
+// Sizes a map or tileset may have: far beyond any real one, small enough that no sum or product
+// of them leaves int range.
+constexpr int kMaxTiles = 1 << 20;    // tiles in a tileset, tiles across or down a map
+constexpr int kMaxTilePixels = 4096;  // a tile's width or height, margins and spacing
+constexpr int64_t kMaxMapTiles = 1 << 24;
 
 bool readTileset(const Json& t, const std::string& dir, const std::string& where, Assets& assets,
                  TiledTileset& out, std::string& error) {
@@ -46,6 +61,14 @@ bool readTileset(const Json& t, const std::string& dir, const std::string& where
         error = where + ": columns, tilecount, tilewidth and tileheight must be above 0";
         return false;
     }
+    if (out.columns > kMaxTiles || out.tileCount > kMaxTiles || out.tileWidth > kMaxTilePixels ||
+        out.tileHeight > kMaxTilePixels || out.margin < 0 || out.margin > kMaxTilePixels ||
+        out.spacing < 0 || out.spacing > kMaxTilePixels) {
+        error = where + ": columns and tilecount must be at most " + std::to_string(kMaxTiles) +
+                ", tilewidth and tileheight at most " + std::to_string(kMaxTilePixels) +
+                ", margin and spacing from 0 to " + std::to_string(kMaxTilePixels);
+        return false;
+    }
     const std::string image =
         (fs::path(dir) / t["image"].get<std::string>()).lexically_normal().generic_string();
     const fs::path ip(image);
@@ -59,8 +82,8 @@ bool readTileset(const Json& t, const std::string& dir, const std::string& where
         error = where + ": " + err;
         return false;
     }
-    const int rows = (out.tileCount + out.columns - 1) / out.columns;
-    if (out.margin + out.columns * (out.tileWidth + out.spacing) - out.spacing >
+    const int64_t rows = (int64_t{out.tileCount} + out.columns - 1) / out.columns;
+    if (out.margin + int64_t{out.columns} * (out.tileWidth + out.spacing) - out.spacing >
             out.texture->width ||
         out.margin + rows * (out.tileHeight + out.spacing) - out.spacing > out.texture->height) {
         error =
@@ -230,6 +253,13 @@ bool parseTiledMap(const std::string& text, const std::string& name, Assets& ass
         error = label + ": width, height, tilewidth and tileheight must be above 0";
         return false;
     }
+    if (out.width > kMaxTiles || out.height > kMaxTiles ||
+        int64_t{out.width} * out.height > kMaxMapTiles || out.tileWidth > kMaxTilePixels ||
+        out.tileHeight > kMaxTilePixels) {
+        error = label + ": the map is too large (at most " + std::to_string(kMaxMapTiles) +
+                " tiles, tiles at most " + std::to_string(kMaxTilePixels) + " pixels)";
+        return false;
+    }
     if (!j.contains("tilesets") || !j["tilesets"].is_array() || !j.contains("layers") ||
         !j["layers"].is_array()) {
         error = label + ": expected \"tilesets\" and \"layers\" lists";
@@ -240,8 +270,8 @@ bool parseTiledMap(const std::string& text, const std::string& name, Assets& ass
         std::string where = label + ": tilesets[" + std::to_string(i) + "]";
         TiledTileset ts;
         ts.firstGid = intOr(ref, "firstgid", 0);
-        if (ts.firstGid <= 0) {
-            error = where + ": firstgid must be above 0";
+        if (ts.firstGid <= 0 || ts.firstGid > INT_MAX - kMaxTiles) {
+            error = where + ": firstgid must be from 1 to " + std::to_string(INT_MAX - kMaxTiles);
             return false;
         }
         if (ref.contains("source")) {
@@ -254,6 +284,10 @@ bool parseTiledMap(const std::string& text, const std::string& name, Assets& ass
                                         .generic_string();
             where += " '" + src + "'";
             std::string body, err;
+            if (src.rfind("../", 0) == 0 || src == ".." || fs::path(src).is_absolute()) {
+                error = where + ": the tileset path leaves the assets folder";
+                return false;
+            }
             if (!assets.exists(src)) {
                 error = where + ": the tileset file is missing (no assets/" + src + ")";
                 return false;
@@ -501,8 +535,15 @@ void TiledMap::build() {
                 py += obj.height * 0.5f;
             }
             const Vec3 old = inst->transform().localPosition();
-            inst->transform().setLocalPosition(
-                {px * unitX, static_cast<float>(m->height) - py * unitY, old.z});
+            const Vec3 at{px * unitX, static_cast<float>(m->height) - py * unitY, old.z};
+            if (!insideWorld(at)) {
+                log::error(m->label + ": layer '" + layer.name + "' object " +
+                           std::to_string(obj.id) + " '" + n + "': position outside the world");
+                w.destroyTemplate(*inst);
+                names.pop_back();
+                continue;
+            }
+            inst->transform().setLocalPosition(at);
             if (obj.rotation != 0) {
                 Vec3 e = inst->transform().localEulerAngles();
                 e.z -= obj.rotation;  // Tiled turns clockwise

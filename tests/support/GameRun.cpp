@@ -4,13 +4,22 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <sstream>
+
+#include "tests/support/Harness.h"
 
 namespace vesper::test {
 
 GameRun runGame(const std::string& args) {
     GameRun r;
-    const std::string cmd = std::string(VESPER_BINARY) + " --headless " + args + " 2>&1";
+    std::unique_ptr<TempDir> profile;
+    std::string env;
+    if (args.find("--data-dir") == std::string::npos) {
+        profile = std::make_unique<TempDir>();
+        env = "XDG_DATA_HOME='" + profile->path() + "' ";
+    }
+    const std::string cmd = env + std::string(VESPER_BINARY) + " --headless " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::string out;

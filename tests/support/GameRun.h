@@ -14,7 +14,8 @@ struct GameRun {
     std::map<int, Json> dumps;  ///< by frame
 };
 
-/// Runs `vesper --headless ARGS` and collects its output (standard error included).
+/// Runs `vesper --headless ARGS` and collects its output (standard error included). Without a
+/// --data-dir in ARGS the run's profile ($XDG_DATA_HOME) is a fresh temporary folder.
 GameRun runGame(const std::string& args);
 /// Lines of `log` equal to `line`.
 int countLines(const std::string& log, const std::string& line);
