@@ -162,12 +162,12 @@ bool LocalGameServices::ensurePlayerFolder(Job& job, Disk& disk) {
     }
     disk.folderReady = true;
     // One copy of the game writes a player folder at a time: a second one would overwrite the
-    // first one's values and sweep away its temporary files mid-write.
-    const std::string lockPath = disk.folder + "/.lock";
-    disk.lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    // first one's values and sweep away its temporary files mid-write. The lock is on the
+    // folder itself, so the folder keeps exactly one file per value.
+    disk.lockFd = ::open(disk.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (disk.lockFd < 0) {
         disk.readOnly = true;
-        job.warning = "game service: cannot lock the player folder (" + lockPath + ": " +
+        job.warning = "game service: cannot lock the player folder " + disk.folder + " (" +
                       std::strerror(errno) + "); progress is not saved";
         return true;
     }

@@ -9,7 +9,7 @@
 // their work is done. A windowed game never waits for the disk: a callback whose work is still
 // running comes in a later frame. A headless run waits for it (boundedly), so it repeats exactly.
 //
-// The player folder is locked (flock on <folder>/.lock) by the first copy of the game that uses
+// The player folder is locked (flock on the folder) by the first copy of the game that uses
 // it. A second copy on the same folder reads but never writes, and says so once; only the lock
 // holder sweeps the temporary files a crashed write left. Value files that are not regular files
 // (links, pipes, devices, folders) are neither read nor replaced.

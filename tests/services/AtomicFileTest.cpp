@@ -100,8 +100,7 @@ TEST(AtomicFile, WriterKilledBeforeTheRenameLeavesTheOldContent) {
     gs->LoadFile("Gold", [&](bool ok, const std::string& text) { got = ok ? text : "failed"; });
     w.stepSeconds(0.5f);
     EXPECT_EQ(got, "250");
-    EXPECT_EQ(fileCount(folder), 2) << "the leftover is removed when the service opens the folder";
-    EXPECT_TRUE(std::filesystem::exists(folder + "/.lock")) << "beside Gold: the folder's lock";
+    EXPECT_EQ(fileCount(folder), 1) << "the leftover is removed when the service opens the folder";
 }
 
 }  // namespace

@@ -129,7 +129,7 @@ TEST(SaveKill, AKilledSavingProcessLeavesEveryValueFileWhole) {
     EXPECT_EQ(whole, static_cast<int>(std::size(kNames)));
     for (const auto& e : std::filesystem::directory_iterator(folder)) {
         const std::string n = e.path().filename().string();
-        EXPECT_TRUE(n == ".lock" || isValidServiceName(n)) << n << " left behind";
+        EXPECT_TRUE(isValidServiceName(n)) << n << " left behind";
     }
 }
 
