@@ -15,7 +15,38 @@ const char* usageText() {
            "              [--assets DIR]";
 }
 
+namespace {
+
+// Arguments are quoted in errors: a newline or other control character in one must not break the
+// error's one line (nor write terminal controls), so they are shown escaped.
+std::string printable(const std::string& text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+bool parseArguments(const std::vector<std::string>& args, Options& o, std::string& error);
+
+}  // namespace
+
 bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
+    if (parseArguments(args, o, error)) return true;
+    error = printable(error);
+    return false;
+}
+
+namespace {
+
+bool parseArguments(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -114,5 +145,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     }
     return true;
 }
+
+}  // namespace
 
 }  // namespace vesper

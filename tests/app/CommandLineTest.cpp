@@ -101,12 +101,16 @@ TEST(CommandLine, EachArgumentIsCheckedOnItsOwn) {
         {{"--frames", "1e3"}, "--frames takes a whole number"},
         {{"--seed", "-1"}, "--seed takes a whole number"},
         {{"--frames", ""}, "--frames takes a whole number"},
+        // Found by the fuzzer: a newline inside an argument broke the error's one line.
+        {{"--sce\nne", "x"}, "unknown argument '--sce\\x0ane'"},
+        {{"--seed", "1\x1b[2J"}, "not '1\\x1b[2J'"},
     };
     for (const auto& c : cases) {
         Options o;
         std::string error;
         EXPECT_FALSE(parseCommandLine(c.args, o, error)) << c.args[0] << " '" << c.args[1] << "'";
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(error.find_first_of("\n\r\x1b"), std::string::npos) << error;
     }
     Options o;
     std::string error;
