@@ -39,8 +39,10 @@ World& sharedWorld() {
     return *world;
 }
 
-// Removes everything built for one input, so the next starts from the same empty world.
-void clear(World& w, const std::vector<GameObject*>& roots) {
+// Removes everything built for one input (and whatever it made or destroyed while it ran), so
+// the next starts from the same empty world.
+void clear(World& w) {
+    const std::vector<GameObject*> roots = w.roots();
     for (GameObject* o : roots) w.destroy(*o);
     w.step(1.0f / 60.0f);
 }
@@ -77,7 +79,7 @@ void scene(const uint8_t* data, size_t size) {
     }
     for (GameObject* o : roots) w.wake(*o);
     w.step(1.0f / 60.0f);
-    clear(w, roots);
+    clear(w);
 }
 
 void tiledMap(const uint8_t* data, size_t size) {
@@ -90,7 +92,7 @@ void tiledMap(const uint8_t* data, size_t size) {
     tm->map.asset = map;
     tm->build();
     w.step(1.0f / 60.0f);
-    clear(w, {&root});
+    clear(w);
 }
 
 void inputScript(const uint8_t* data, size_t size) {

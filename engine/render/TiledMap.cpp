@@ -37,6 +37,15 @@ int intOr(const Json& j, const char* key, int fallback) {
     return v < INT_MIN || v > INT_MAX ? INT_MIN : static_cast<int>(v);
 }
 
+// A text or flag of the right type, else the fallback (json's value() throws on a wrong type).
+std::string textOr(const Json& j, const char* key, const char* fallback) {
+    return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>()
+                                                                  : fallback;
+}
+bool flagOr(const Json& j, const char* key, bool fallback) {
+    return j.is_object() && j.contains(key) && j[key].is_boolean() ? j[key].get<bool>() : fallback;
+}
+
 // Sizes a map or tileset may have: far beyond any real one, small enough that no sum or product
 // of them leaves int range.
 constexpr int kMaxTiles = 1 << 20;    // tiles in a tileset, tiles across or down a map
@@ -225,23 +234,45 @@ bool readLayers(const Json& layers, const std::string& label, TiledMapData& out,
 
 }  // namespace
 
+namespace {
+bool parseTiledMapChecked(const std::string& text, const std::string& name, Assets& assets,
+                          bool checkPrefabs, TiledMapData& out, std::string& error);
+}  // namespace
+
 bool parseTiledMap(const std::string& text, const std::string& name, Assets& assets,
                    bool checkPrefabs, TiledMapData& out, std::string& error) {
+    // Every read below checks its types; a value of a type that slipped through is still a
+    // clear error about the map, not an exception that ends the game.
+    try {
+        return parseTiledMapChecked(text, name, assets, checkPrefabs, out, error);
+    } catch (const Json::exception& e) {
+        std::string what = e.what();
+        const size_t p = what.find("] ");
+        error = "maps/" + name + ".tmj: unexpected value (" +
+                (p == std::string::npos ? what : what.substr(p + 2)) + ")";
+        out = TiledMapData{};
+        return false;
+    }
+}
+
+namespace {
+bool parseTiledMapChecked(const std::string& text, const std::string& name, Assets& assets,
+                          bool checkPrefabs, TiledMapData& out, std::string& error) {
     const std::string label = "maps/" + name + ".tmj";
     out = TiledMapData{};
     out.name = name;
     out.label = label;
     Json j;
     if (!parseJson(text, label, j, error)) return false;
-    if (!j.is_object() || j.value("type", "") != "map") {
+    if (!j.is_object() || textOr(j, "type", "") != "map") {
         error = label + ": expected a Tiled map ({\"type\": \"map\", ...})";
         return false;
     }
-    if (j.value("orientation", "orthogonal") != "orthogonal") {
+    if (textOr(j, "orientation", "orthogonal") != "orthogonal") {
         error = label + ": only orthogonal maps are supported";
         return false;
     }
-    if (j.value("infinite", false)) {
+    if (flagOr(j, "infinite", false)) {
         error = label + ": infinite maps are not supported";
         return false;
     }
@@ -311,6 +342,7 @@ bool parseTiledMap(const std::string& text, const std::string& name, Assets& ass
     }
     return readLayers(j["layers"], label, out, assets, checkPrefabs, error);
 }
+}  // namespace
 
 void addMapLoader(Assets& assets) {
     assets.addLoader(
@@ -395,7 +427,7 @@ constexpr SolidRole kSolidRoles[] = {
 // A Tiled property as a field value.
 bool propertyValue(const Json& p, const std::unordered_map<int, std::string>& paths, Json& out,
                    std::string& error) {
-    const std::string type = p.value("type", "string");
+    const std::string type = textOr(p, "type", "string");
     const Json& v = p["value"];
     if (type == "color") {
         // Tiled writes #AARRGGBB; our colours read #RRGGBBAA.

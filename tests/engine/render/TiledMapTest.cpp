@@ -89,6 +89,9 @@ TEST(TiledMap, BadMapsAreClearErrors) {
          "tilesets[0]: columns, tilecount, tilewidth and tileheight must be above 0"},
         {mapText(R"([{"firstgid": 2147483000, "source": "tiles.tsj"}])", ""),
          "tilesets[0]: firstgid must be"},
+        // Found by the fuzzer: values of the wrong type ended the game with an exception.
+        {R"({"type": 5555555555})", "maps/T.tmj: expected a Tiled map"},
+        {R"({"type": "map", "orientation": 1, "width": 4})", "maps/T.tmj: "},
         {mapText(kTiles, R"({"id": 9, "type": "GalleryMarker", "x": 1e309, "y": 0})"),
          "maps/T.tmj:4:119: bad JSON (number overflow parsing '1e309')"},
     };
