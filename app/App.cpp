@@ -12,6 +12,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/FileOut.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/data/Assets.h"
 #include "engine/data/StateDump.h"
 #include "engine/input/Input.h"
@@ -44,6 +45,7 @@ std::unique_ptr<World> makeWorld(const Options& o) {
     installEngine(*world, EngineSetup{o.headless});
     installServices(*world, ServiceSetup{o.dataDir, o.player});
     installGame(*world, GameSetup{o.difficulty});
+    applyServiceFaults(*world, o.serviceFaults);
     return world;
 }
 
@@ -65,6 +67,8 @@ int runApp(const Options& o) {
     Window window;
     HeadlessGl offscreen;
     auto world = makeWorld(o);
+    // On-screen numbers follow the device's culture; saved values never do.
+    world->culture() = NumberCulture::fromSystemLocale();
     Renderer* renderer = world->system<Renderer>();
 
     if (!o.inputFile.empty()) {
@@ -113,6 +117,7 @@ int runApp(const Options& o) {
             log::error(err);
             return 1;
         }
+        world->mutableTime().refreshRate = window.refreshRate();
         world->onPollInput = [&] {
             window.pollEvents(world->input(), quit);
             int dw = 0, dh = 0;

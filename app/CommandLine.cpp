@@ -12,7 +12,7 @@ const char* usageText() {
     return "usage: vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N]\n"
            "              [--data-dir DIR] [--player NAME] [--input FILE] [--frames N] [--dt SECONDS]\n"
            "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out FILE.wav]\n"
-           "              [--assets DIR]";
+           "              [--assets DIR] [--service-faults LIST]";
 }
 
 namespace {
@@ -130,6 +130,8 @@ bool parseArguments(const std::vector<std::string>& args, Options& o, std::strin
             if (!text(o.audioOut)) return false;
         } else if (a == "--assets") {
             if (!text(o.assetsDir)) return false;
+        } else if (a == "--service-faults") {
+            if (!value(s) || !parseServiceFaults(s, o.serviceFaults, error)) return false;
         } else {
             error = "unknown argument '" + a + "'";
             return false;
@@ -143,6 +145,8 @@ bool parseArguments(const std::vector<std::string>& args, Options& o, std::strin
         error = "--at goes with --screenshot FILE";
         return false;
     }
+    // A stage started straight from the command line runs at the beginner difficulty.
+    if (!o.difficulty) o.difficulty = 1;
     return true;
 }
 

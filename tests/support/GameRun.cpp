@@ -11,15 +11,16 @@
 
 namespace vesper::test {
 
-GameRun runGame(const std::string& args) {
+GameRun runGame(const std::string& args, const std::string& env) {
     GameRun r;
     std::unique_ptr<TempDir> profile;
-    std::string env;
+    std::string home;
     if (args.find("--data-dir") == std::string::npos) {
         profile = std::make_unique<TempDir>();
-        env = "XDG_DATA_HOME='" + profile->path() + "' ";
+        home = "XDG_DATA_HOME='" + profile->path() + "' ";
     }
-    const std::string cmd = env + std::string(VESPER_BINARY) + " --headless " + args + " 2>&1";
+    const std::string cmd = "env -u LC_ALL -u LC_NUMERIC LANG=C " + home + env + " " +
+                            std::string(VESPER_BINARY) + " --headless " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::string out;

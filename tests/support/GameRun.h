@@ -14,9 +14,11 @@ struct GameRun {
     std::map<int, Json> dumps;  ///< by frame
 };
 
-/// Runs `vesper --headless ARGS` and collects its output (standard error included). Without a
-/// --data-dir in ARGS the run's profile ($XDG_DATA_HOME) is a fresh temporary folder.
-GameRun runGame(const std::string& args);
+/// Runs `vesper --headless ARGS` and collects its output (standard error included). The run
+/// sees the plain C locale, whatever the machine's, unless `env` sets other variables
+/// ("LANG=de_DE.UTF-8"). Without a --data-dir in ARGS the run's profile ($XDG_DATA_HOME) is a
+/// fresh temporary folder.
+GameRun runGame(const std::string& args, const std::string& env = "");
 /// Lines of `log` equal to `line`.
 int countLines(const std::string& log, const std::string& line);
 /// The dumped object at `path`, or null.
