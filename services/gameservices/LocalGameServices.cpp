@@ -109,6 +109,8 @@ LocalGameServices::~LocalGameServices() {
     // Requests already made still reach the disk; only their callbacks are dropped. A disk that
     // does not answer does not keep the game from ending: the worker is left to finish alone (it
     // owns what it works on, and every write is atomic, so being cut off at exit loses nothing).
+    // The worker never touches a callback, so they go now, on the main thread.
+    for (auto& j : pending_) j->deliver = nullptr;
     std::unique_lock<std::mutex> lock(disk_->mutex);
     disk_->stopping = true;
     disk_->wake.notify_all();
