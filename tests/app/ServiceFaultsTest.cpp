@@ -14,8 +14,8 @@ namespace {
 TEST(ServiceFaults, EveryItemSetsItsSwitch) {
     Options o;
     std::string error;
-    ASSERT_TRUE(parseServiceFaults("signin=fail,reorder,crash=before-rename,delay=2.5,slow-disk=0.2",
-                                   o.serviceFaults, error))
+    ASSERT_TRUE(parseServiceFaults(
+        "signin=fail,reorder,crash=before-rename,delay=2.5,slow-disk=0.2", o.serviceFaults, error))
         << error;
     ASSERT_TRUE(parseServiceFaults("ads=nofill,ads=loadfail,ads=showfail,load=fail,save=fail",
                                    o.serviceFaults, error))
