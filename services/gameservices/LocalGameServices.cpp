@@ -408,11 +408,14 @@ void LocalGameServices::deliverCallbacks() {
                                   }),
                    pending_.end());
     // Earlier due first; within a frame in request order, or newest first when reordering.
+    // An insertion sort: stable, and unlike std::stable_sort it allocates nothing in a frame.
     const bool reverse = settings.reverseCallbacks;
-    std::stable_sort(due_.begin(), due_.end(), [reverse](const auto& a, const auto& b) {
+    auto before = [reverse](const std::shared_ptr<Job>& a, const std::shared_ptr<Job>& b) {
         if (reverse) return a->seq > b->seq;
         return a->due != b->due ? a->due < b->due : a->seq < b->seq;
-    });
+    };
+    for (size_t i = 1; i < due_.size(); ++i)
+        for (size_t k = i; k > 0 && before(due_[k], due_[k - 1]); --k) std::swap(due_[k], due_[k - 1]);
     for (auto& j : due_) {
         if (!j->warning.empty()) log::warning(j->warning);
         if (!j->never && j->deliver) j->deliver(*j);
