@@ -5,24 +5,76 @@
 
 namespace vesper {
 
+namespace {
+
+std::string place(const std::string& label, const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return label + ":" + std::to_string(line) + ":" + std::to_string(col);
+}
+
+// Where the text nests deeper than kMaxJsonDepth (outside strings), or npos.
+size_t tooDeep(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 bool parseJson(const std::string& text, const std::string& label, Json& out, std::string& error) {
+    // Everything that walks a document (scene building, reflection, dumps) recurses: a document
+    // nested without end would run the stack out.
+    if (const size_t deep = tooDeep(text); deep != std::string::npos) {
+        error = place(label, text, deep) + ": bad JSON (nested deeper than " +
+                std::to_string(kMaxJsonDepth) + " levels)";
+        return false;
+    }
     try {
         out = Json::parse(text);
         return true;
     } catch (const Json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
         std::string what = e.what();
         const size_t p = what.find("parse error");
-        error = label + ":" + std::to_string(line) + ":" + std::to_string(col) + ": bad JSON (" +
+        error = place(label, text, e.byte) + ": bad JSON (" +
                 (p == std::string::npos ? what : what.substr(p)) + ")";
+        return false;
+    } catch (const Json::exception& e) {
+        // A number outside double range ("number overflow parsing '1e309'"): find the number.
+        std::string what = e.what();
+        size_t at = std::string::npos;
+        const size_t q = what.find('\'');
+        if (q != std::string::npos) {
+            const size_t q2 = what.find('\'', q + 1);
+            if (q2 != std::string::npos && q2 > q + 1)
+                at = text.find(what.substr(q + 1, q2 - q - 1));
+        }
+        const size_t p = what.find("] ");
+        if (p != std::string::npos) what = what.substr(p + 2);
+        error = (at == std::string::npos ? label : place(label, text, at)) + ": bad JSON (" + what +
+                ")";
         return false;
     }
 }
@@ -91,11 +143,17 @@ bool readTransform(GameObject& o, const Json& t, LoadContext& ctx, std::string& 
             err = "transform: " + it.key() + ": " + err;
             return false;
         }
-        if (it.key() == "position")
+        if (it.key() == "position") {
+            if (!insideWorld(v)) {
+                err = "transform: position: outside the world (each coordinate from -" +
+                      std::to_string(static_cast<int>(kWorldLimit)) + " to " +
+                      std::to_string(static_cast<int>(kWorldLimit)) + ")";
+                return false;
+            }
             o.transform().setLocalPosition(v);
-        else if (it.key() == "rotation")
+        } else if (it.key() == "rotation") {
             o.transform().setLocalEulerAngles(v);
-        else if (it.key() == "scale") {
+        } else if (it.key() == "scale") {
             if (it.value().size() == 2) v.z = 1;
             o.transform().setLocalScale(v);
         } else {

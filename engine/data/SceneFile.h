@@ -46,6 +46,8 @@ private:
 
 /// Parses JSON text; on failure the error names `label`, line and column.
 bool parseJson(const std::string& text, const std::string& label, Json& out, std::string& error);
+/// Deepest nesting of arrays and objects parseJson accepts.
+constexpr int kMaxJsonDepth = 256;
 
 /// Builds one object tree, dormant, under `parent`. `place` names it in errors.
 GameObject* buildObject(World& world, const Json& j, GameObject* parent, LoadContext& ctx,

@@ -48,6 +48,37 @@ TEST(SceneFile, ErrorsNameTheFileAndThePlace) {
     }
 }
 
+TEST(SceneFile, NumbersOutOfRangeAndEndlessNestingAreClearErrors) {
+    TestWorld w;
+    const std::string deep =
+        "{\"objects\": [" + std::string(100000, '[') + std::string(100000, ']') + "]}";
+    const struct {
+        std::string json, message;
+    } cases[] = {
+        {"{\"objects\": [\n {\"name\": \"A\", \"transform\": {\"position\": [1e309, 0, 0]}}]}",
+         "test scene:2:43: bad JSON (number overflow parsing '1e309')"},
+        {deep, "test scene:1:"},
+        {deep, "nested deeper than 256 levels"},
+        {R"({"objects": [{"name": "A", "transform": {"position": [1e38, 1e38, 0]}}]})",
+         "objects[0] 'A': transform: position: outside the world"},
+        {R"({"objects": [{"name": "A", "transform": {"position": [-1000001, 0, 0]}}]})",
+         "objects[0] 'A': transform: position: outside the world"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(w.tryBuild(c.json, error));
+        EXPECT_NE(error.find(c.message), std::string::npos)
+            << "error: " << error << "\nexpected: " << c.message;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << "one line";
+        EXPECT_EQ(w.find("A"), nullptr);
+    }
+    std::string error;
+    EXPECT_TRUE(w.tryBuild(
+        R"({"objects": [{"name": "A", "transform": {"position": [1000000, -1000000, 0]}}]})",
+        error))
+        << error;
+}
+
 TEST(SceneFile, ABadSceneFileLeavesTheRunningSceneAlone) {
     TempDir dir;
     std::filesystem::create_directories(dir.path() + "/scenes");

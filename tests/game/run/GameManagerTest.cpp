@@ -525,6 +525,16 @@ TEST_F(RunFixture, ClearsPayByDifficultyAndOnlyAStrictlyBetterHardTimeIsANewBest
     }
 }
 
+TEST_F(RunFixture, AWinOnAFullPurseStopsAtTheLargestAmount) {
+    open(3, 2, false, [](DataSaver& d) { d.Gold = 2147483647 - 10; });
+    w->stepSeconds(0.2f);  // the cloud values have loaded: only loaded values are saved
+    run().LapTime = 70.0f;
+    run().ScoreBoard();
+    EXPECT_EQ(DataSaver::instance->Gold, 2147483647);
+    EXPECT_EQ(text("HUD/WinBoard/Gold"), "GOLD : 60");
+    EXPECT_EQ(cloudFile("Gold"), "2147483647");
+}
+
 TEST_F(RunFixture, AStageWithoutARecordPaysNothingButStillSaves) {
     open(3, 7);
     w->stepSeconds(0.2f);
