@@ -326,6 +326,7 @@ b2Body* PhysicsWorld::ensureBody(Rigidbody2D& rb) {
     d.fixedRotation = rb.fixedRotation_;
     rb.body_ = impl_->world.CreateBody(&d);
     rb.syncedVersion_ = t.version();
+    rb.stepFrom_ = rb.stepTo_ = {p.x, p.y};
     bodies_.push_back(&rb);
     return rb.body_;
 }
@@ -498,6 +499,7 @@ void PhysicsWorld::dropFixture(Collider2D& c) {
 void PhysicsWorld::fixedStep(float dt) {
     syncBodies();
     syncColliders();
+    for (Rigidbody2D* rb : bodies_) rb->stepFrom_ = toVec(rb->body_->GetPosition());
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
     writeBack();
     findTriggerPairs();
@@ -563,6 +565,7 @@ void PhysicsWorld::writeBack() {
         Transform& t = rb->transform();
         const b2Vec2 p = b->GetPosition();
         t.setPosition({p.x, p.y, t.position().z});
+        rb->stepTo_ = {p.x, p.y};
         const float parentZ = t.parent() ? t.parent()->rotationZ() : 0.0f;
         const Vec3 e = t.localEulerAngles();
         const float z = b->GetAngle() * kRadToDeg - parentZ;

@@ -12,6 +12,7 @@
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PixelFont.h"
@@ -575,6 +576,8 @@ void Renderer::emit(const Item& it) {
                          M.transformPoint({x1 * fx, y0 * fy, 0}).xy(),
                          M.transformPoint({x1 * fx, y1 * fy, 0}).xy(),
                          M.transformPoint({x0 * fx, y1 * fy, 0}).xy()};
+            const Vec2 lag = drawOffsetOf(r->gameObject());
+            for (Vec2& v : c) v += lag;
             float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
             for (const Vec2& v : c) {
                 minX = std::min(minX, v.x);
@@ -712,10 +715,12 @@ void Renderer::emit(const Item& it) {
             const bool local = p->simulationSpace == SimulationSpace::Local;
             const Mat4 M = p->transform().localToWorld();
             const Particle* ps = p->particles();
+            const Vec2 lag = local ? drawOffsetOf(p->gameObject()) : Vec2{};
             for (int i = 0; i < p->particleCount(); ++i) {
                 const Particle& q = ps[i];
-                const Vec2 wpos =
-                    local ? M.transformPoint({q.position.x, q.position.y, 0}).xy() : q.position;
+                const Vec2 wpos = local
+                                      ? M.transformPoint({q.position.x, q.position.y, 0}).xy() + lag
+                                      : q.position;
                 const float half = std::max(0.5f, p->sizeAt(q) * ppu * 0.5f);
                 Vec2 c0 = view_.toCanvas(wpos) - Vec2{half, half};
                 c0 = {snap(c0.x), snap(c0.y)};
@@ -736,7 +741,7 @@ void Renderer::emit(const Item& it) {
             const int scale = std::clamp(t->scale, 1, 4);
             const float k = ppu / 16.0f;  // canvas pixels per font pixel at scale 1
             const Vec2 size = f.measure(text, scale);
-            Vec2 o = view_.toCanvas(t->transform().position().xy());
+            Vec2 o = view_.toCanvas(t->transform().position().xy() + drawOffsetOf(t->gameObject()));
             if (t->alignment == TextAlign::Center)
                 o.x -= std::floor(size.x * k * 0.5f);
             else if (t->alignment == TextAlign::Right)
