@@ -8,9 +8,11 @@ namespace vesper {
 
 const char* usageText() {
     return "usage: vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N]\n"
-           "              [--data-dir DIR] [--player NAME] [--input FILE] [--frames N] [--dt SECONDS]\n"
-           "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out FILE.wav]\n"
-           "              [--assets DIR]";
+           "              [--data-dir DIR] [--player NAME] [--input FILE] [--frames N] [--dt "
+           "SECONDS]\n"
+           "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out "
+           "FILE.wav]\n"
+           "              [--assets DIR] [--window WIDTHxHEIGHT]";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -28,10 +30,10 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             std::string v;
             if (!value(v)) return false;
             auto n = parseDouble(v);
-            if (!n || *n != std::floor(*n) || *n < static_cast<double>(lo) || *n > static_cast<double>(hi) ||
-                v.find_first_of(".eE,") != std::string::npos) {
-                error = a + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                        ", not '" + v + "'";
+            if (!n || *n != std::floor(*n) || *n < static_cast<double>(lo) ||
+                *n > static_cast<double>(hi) || v.find_first_of(".eE,") != std::string::npos) {
+                error = a + " takes a whole number from " + std::to_string(lo) + " to " +
+                        std::to_string(hi) + ", not '" + v + "'";
                 return false;
             }
             out = static_cast<int64_t>(*n);
@@ -80,6 +82,17 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             if (!value(o.audioOut)) return false;
         } else if (a == "--assets") {
             if (!value(o.assetsDir)) return false;
+        } else if (a == "--window") {
+            if (!value(s)) return false;
+            const size_t x = s.find('x');
+            auto w = x == std::string::npos ? std::nullopt : parseInt(s.substr(0, x));
+            auto h = x == std::string::npos ? std::nullopt : parseInt(s.substr(x + 1));
+            if (!w || !h || *w < 320 || *h < 180 || *w > 16384 || *h > 16384) {
+                error = "--window takes WIDTHxHEIGHT in pixels, at least 320x180, not '" + s + "'";
+                return false;
+            }
+            o.windowWidth = *w;
+            o.windowHeight = *h;
         } else {
             error = "unknown argument '" + a + "'";
             return false;

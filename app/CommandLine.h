@@ -24,6 +24,7 @@ struct Options {
     std::optional<int64_t> screenshotAt;
     std::string audioOut;
     std::string assetsDir;
+    int windowWidth = 1440, windowHeight = 810;  ///< the window's size when it opens
     bool help = false;
 };
 

@@ -6,9 +6,10 @@
 #include "game/data/DataSaver.h"
 #include "game/data/DesignRecords.h"
 #include "game/data/GoogleCloudSave.h"
+#include "game/frontend/DisplayOptions.h"
 #include "game/frontend/MusicBootstrap.h"
-#include "game/frontend/QuickStart.h"
 #include "game/frontend/OptionManager.h"
+#include "game/frontend/QuickStart.h"
 #include "game/frontend/SafeArea.h"
 #include "game/frontend/audiomanager.h"
 #include "game/frontend/urlopen.h"
@@ -77,6 +78,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<SafeArea>("SafeArea");
     types.add<urlopen>("urlopen");
     types.add<OptionManager>("OptionManager");
+    types.add<DisplayOptions>("DisplayOptions");
     types.add<MusicBootstrap>("MusicBootstrap");
     types.add<QuickStart>("QuickStart");
     types.add<audiomanager>("audiomanager");
