@@ -11,6 +11,7 @@ namespace vesper {
 
 class Animator;
 class BoxCollider2D;
+class Input;
 class Joystick;
 class Rigidbody2D;
 class SpriteRenderer;
@@ -131,7 +132,10 @@ public:
     void onDestroy() override;
 
 private:
-    // Joystick deflections of this frame, 0 without a joystick.
+    /// The options menu is open: the hero takes no input from the keys or the stick.
+    bool inputPaused() const;
+    const Input& heroInput() const;
+    // Joystick deflections of this frame, 0 without a joystick (or while input is paused).
     float stickHorizontal() const;
     float stickVertical() const;
     void frameActions(float vertical, float horizontal);
