@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/data/StateDump.h"
 #include "engine/input/Input.h"
 #include "engine/render/HeadlessGl.h"
@@ -41,6 +42,7 @@ std::unique_ptr<World> makeWorld(const Options& o) {
     installEngine(*world, EngineSetup{o.headless});
     installServices(*world, ServiceSetup{o.dataDir, o.player});
     installGame(*world, GameSetup{o.difficulty});
+    applyServiceFaults(*world, o.serviceFaults);
     return world;
 }
 
@@ -54,6 +56,8 @@ int runApp(const Options& o) {
     Window window;
     HeadlessGl offscreen;
     auto world = makeWorld(o);
+    // On-screen numbers follow the device's culture; saved values never do.
+    world->culture() = NumberCulture::fromSystemLocale();
     Renderer* renderer = world->system<Renderer>();
 
     if (!o.inputFile.empty()) {
@@ -99,6 +103,7 @@ int runApp(const Options& o) {
         }
         // A desktop without a touch screen shows the on-screen controls only after a touch.
         world->input().setTouchDevice(SDL_GetNumTouchDevices() > 0);
+        world->mutableTime().refreshRate = window.refreshRate();
         world->onPollInput = [&] {
             window.pollEvents(world->input(), quit);
             int dw = 0, dh = 0;

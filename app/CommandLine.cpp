@@ -8,11 +8,10 @@ namespace vesper {
 
 const char* usageText() {
     return "usage: vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N]\n"
-           "              [--data-dir DIR] [--player NAME] [--input FILE] [--frames N] [--dt "
-           "SECONDS]\n"
-           "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out "
-           "FILE.wav]\n"
-           "              [--assets DIR] [--window WIDTHxHEIGHT]";
+           "              [--data-dir DIR] [--player NAME] [--input FILE] [--frames N] [--dt SECONDS]\n"
+           "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out FILE.wav]\n"
+           "              [--assets DIR] [--service-faults LIST]\n"
+           "              [--window WIDTHxHEIGHT]";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -93,6 +92,8 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             }
             o.windowWidth = *w;
             o.windowHeight = *h;
+        } else if (a == "--service-faults") {
+            if (!value(s) || !parseServiceFaults(s, o.serviceFaults, error)) return false;
         } else {
             error = "unknown argument '" + a + "'";
             return false;
@@ -106,6 +107,8 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         error = "--at goes with --screenshot FILE";
         return false;
     }
+    // A stage started straight from the command line runs at the beginner difficulty.
+    if (!o.difficulty) o.difficulty = 1;
     return true;
 }
 

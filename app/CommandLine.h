@@ -1,18 +1,20 @@
 #pragma once
 // vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N] [--data-dir DIR]
 //        [--player NAME] [--input FILE] [--frames N] [--dt SECONDS] [--dump-at FRAME]...
-//        [--screenshot FILE --at FRAME] [--audio-out FILE.wav]
+//        [--screenshot FILE --at FRAME] [--audio-out FILE.wav] [--service-faults LIST]
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "app/ServiceFaults.h"
 
 namespace vesper {
 
 struct Options {
     bool headless = false;
     std::string scene = "Login";
-    std::optional<int> difficulty;
+    std::optional<int> difficulty;  ///< the command line makes it 1 when not given
     uint64_t seed = 1;
     std::string dataDir;
     std::string player;
@@ -25,6 +27,7 @@ struct Options {
     std::string audioOut;
     std::string assetsDir;
     int windowWidth = 1440, windowHeight = 810;  ///< the window's size when it opens
+    ServiceFaultSwitches serviceFaults;
     bool help = false;
 };
 

@@ -1,6 +1,10 @@
 // Cost of a frame of the UI gallery while a finger drags the joystick and another the slider:
 // layout, pointer routing, bound operations, looks and drawing (into a painter that only counts).
+// And a frame of the login screen waiting on a sign-in that failed: the status line rewritten,
+// the hero walking and wrapping, the fade (covering, in its first second).
 #include <benchmark/benchmark.h>
+
+#include <filesystem>
 
 #include "app/App.h"
 #include "bench/support/AllocCounter.h"
@@ -59,6 +63,46 @@ void BM_UIGalleryFrame(benchmark::State& state) {
         static_cast<double>(painter.triangles) / static_cast<double>(frame);
 }
 BENCHMARK(BM_UIGalleryFrame);
+
+void BM_LoginFrame(benchmark::State& state) {
+    vesper::log::setQuiet(true);
+    const auto dir = std::filesystem::temp_directory_path() / "vesper-bench-login";
+    vesper::Options o;
+    o.headless = true;
+    o.dataDir = dir.string();
+    o.player = "bench";
+    o.serviceFaults.signInFails = true;  // the screen stays
+    auto world = vesper::makeWorld(o);
+    if (!world->scenes().loadNow("Login")) {
+        state.SkipWithError("Login did not load");
+        return;
+    }
+    CountingPainter painter;
+    auto* layers = world->system<vesper::ScreenLayers>();
+    auto step = [&] {
+        world->step(1.0f / 60.0f);
+        layers->drawAll(painter);
+    };
+    for (int i = 0; i < 10; ++i) step();  // warm up, the fade still covering
+    uint64_t before = vesper::bench::allocationCount();
+    int fadeFrames = 0;
+    for (auto _ : state) {
+        step();
+        if (++fadeFrames == 40) {
+            state.counters["allocs/frame while fading"] =
+                static_cast<double>(vesper::bench::allocationCount() - before) / 40.0;
+            for (int i = 0; i < 600; ++i) step();  // the sign-in fails, the cloud load ends
+            before = vesper::bench::allocationCount();
+        }
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(vesper::bench::allocationCount() - before) /
+        static_cast<double>(std::max<int64_t>(1, state.iterations() - 40));
+    world.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+}
+BENCHMARK(BM_LoginFrame)->Iterations(2000);
 
 }  // namespace
 

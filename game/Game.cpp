@@ -7,11 +7,14 @@
 #include "game/data/DesignRecords.h"
 #include "game/data/GoogleCloudSave.h"
 #include "game/frontend/DisplayOptions.h"
+#include "game/frontend/FadeInOutManager.h"
+#include "game/frontend/LoginManager.h"
 #include "game/frontend/MusicBootstrap.h"
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/QuickStart.h"
 #include "game/frontend/SafeArea.h"
 #include "game/frontend/audiomanager.h"
+#include "game/frontend/loginCharacterMovement.h"
 #include "game/frontend/urlopen.h"
 #include "game/hazards/Bullet.h"
 #include "game/hazards/CarExit.h"
@@ -41,6 +44,7 @@
 #include "game/scenery/LoginBackground.h"
 #include "game/scenery/RandomPropSpawn.h"
 #include "game/scenery/SpriteOutline.h"
+#include "game/scenery/WrapAroundView.h"
 
 namespace vesper {
 
@@ -82,6 +86,9 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<MusicBootstrap>("MusicBootstrap");
     types.add<QuickStart>("QuickStart");
     types.add<audiomanager>("audiomanager");
+    types.add<LoginManager>("LoginManager");
+    types.add<loginCharacterMovement>("loginCharacterMovement");
+    types.add<FadeInOutManager>("FadeInOutManager");
     // scenery
     types.add<BackgroundParalax>("BackgroundParalax");
     types.add<LoginBackground, BackgroundParalax>("LoginBackground");
@@ -90,6 +97,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<RandomPropSpawn>("RandomPropSpawn");
     types.add<SpriteOutline>("SpriteOutline");
     types.add<ColorSwap_Vesper>("ColorSwap_Vesper");
+    types.add<WrapAroundView>("WrapAroundView");
 }
 
 void installGame(World& world, const GameSetup& setup) {

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
 
 namespace vesper {
 
@@ -299,14 +300,19 @@ void Animator::showSprite() {
     }
     if (!shown) return;
     SpriteRenderer* sr = getComponent<SpriteRenderer>();
-    if (!sr) return;
+    Image* image = sr ? nullptr : getComponent<Image>();
+    if (!sr && !image) return;
     double t = run->time;
     if (shown->loop) t = std::fmod(t, static_cast<double>(shown->length));
     size_t f = 0;
     while (f + 1 < shown->frames.size() && static_cast<double>(shown->frames[f + 1].start) <= t)
         ++f;
-    if (sr->currentSprite() != shown->frames[f].sprite.get())
-        sr->setSprite(shown->frames[f].sprite);
+    const std::shared_ptr<Sprite>& frame = shown->frames[f].sprite;
+    if (sr) {
+        if (sr->currentSprite() != frame.get()) sr->setSprite(frame);
+    } else if (image->sprite.get() != frame.get()) {
+        image->sprite.asset = frame;
+    }
 }
 
 // System

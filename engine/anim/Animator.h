@@ -1,7 +1,7 @@
 #pragma once
 // Runs an animator controller on its object: parameters and triggers set by name, one current
-// state per layer, transitions, sprite frames shown on the object's SpriteRenderer, and animation
-// events that call a bindable operation on the object's components. The AnimationSystem steps
+// state per layer, transitions, sprite frames shown on the object's SpriteRenderer (or, on an
+// object without one, its UI Image), and animation events that call a bindable operation on the object's components. The AnimationSystem steps
 // every active animator after the routines of each frame.
 //
 // Layers: every layer advances; the sprite comes from the highest layer whose weight is at least

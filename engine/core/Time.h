@@ -20,10 +20,11 @@ struct Time {
     float stepFraction = 0;
     /// Frame duration of the last frame step, kept while fixed updates run.
     float frameDeltaTime = 0;
-    /// Refresh rate of the display (60 when headless).
+    /// Refresh rate of the window's display in Hz: 60 when headless, 0 when the display
+    /// reports none (a virtual display).
     int refreshRate = 60;
-    /// Requested frame rate (-1: the platform's default).
-    int targetFrameRate = -1;
+    /// Frames per second the game asks the frame loop for; 0: unthrottled.
+    int targetFrameRate = 0;
 };
 
 }  // namespace vesper

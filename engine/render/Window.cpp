@@ -96,6 +96,14 @@ void Window::swap() {
     if (window_) SDL_GL_SwapWindow(window_);
 }
 
+int Window::refreshRate() const {
+    if (!window_) return 0;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    SDL_DisplayMode mode{};
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate > 0 ? mode.refresh_rate : 0;
+}
+
 int Window::width() const {
     int w = 0, h = 0;
     if (window_) SDL_GetWindowSize(window_, &w, &h);

@@ -29,6 +29,9 @@ public:
     SDL_Window* handle() const { return window_; }
     bool isGles() const { return gles_; }
     static gl::ProcLoader loader();
+    /// Refresh rate in Hz of the current display mode of the window's display; 0 when unknown
+    /// (no window, or a display that reports none, as virtual ones do).
+    int refreshRate() const;
     /// Window size in screen coordinates (what pointer events use).
     int width() const;
     int height() const;

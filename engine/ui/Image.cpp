@@ -7,7 +7,7 @@
 namespace vesper {
 
 std::span<const char* const> names(Image::Type) {
-    static constexpr const char* kNames[] = {"simple", "sliced", "filled"};
+    static constexpr const char* kNames[] = {"simple", "sliced", "filled", "tiled"};
     return kNames;
 }
 std::span<const char* const> names(Image::FillMethod) {
@@ -93,6 +93,30 @@ int radialFill(ScreenVertex* out, const Quad& q, int origin, bool clockwise, flo
     return n;
 }
 
+// Repeats `s` over `r` at its own pixel size, the last row and column cut to fit; drawn in
+// batches of the local buffer so no frame allocates.
+void drawTiled(ScreenPainter& painter, const Sprite& s, const Rect& r, Color c) {
+    const float tw = s.rect.w, th = s.rect.h;
+    ScreenVertex v[60];
+    int n = 0;
+    for (float y = 0; y < r.h; y += th) {
+        const float h = std::min(th, r.h - y);
+        for (float x = 0; x < r.w; x += tw) {
+            const float w = std::min(tw, r.w - x);
+            const Rect cell{r.x + x, r.y + y, w, h};
+            // The cell's top-left shows the sprite's top-left texel.
+            addQuad(v, n, Quad{cell, c}, 0, 0, 1, 1);
+            for (int k = n - 6; k < n; ++k)
+                v[k].uv = {v[k].uv.x * w / tw, 1 - (1 - v[k].uv.y) * h / th};
+            if (n == 60) {
+                painter.drawTriangles(&s, v, n);
+                n = 0;
+            }
+        }
+    }
+    if (n > 0) painter.drawTriangles(&s, v, n);
+}
+
 }  // namespace
 
 void Image::draw(ScreenPainter& painter, const Rect& r) const {
@@ -103,6 +127,13 @@ void Image::draw(ScreenPainter& painter, const Rect& r) const {
     ScreenVertex v[54];
     int n = 0;
     switch (type) {
+        case Type::Tiled:
+            if (s && s->rect.w > 0 && s->rect.h > 0) {
+                drawTiled(painter, *s, r, c);
+                return;
+            }
+            addQuad(v, n, q, 0, 0, 1, 1);
+            break;
         case Type::Simple:
             addQuad(v, n, q, 0, 0, 1, 1);
             break;

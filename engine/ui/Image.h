@@ -1,7 +1,8 @@
 #pragma once
 // A UI picture: a sprite (or a solid colour without one) drawn over its rectangle, tinted by
 // `color`. Sliced images keep their sprite's borders at 1 sprite pixel per logical pixel and
-// stretch the middle (nine-slice). Filled images show `fillAmount` (0..1) of themselves: a strip
+// stretch the middle (nine-slice). Tiled images repeat their sprite at 1 sprite pixel per logical
+// pixel from the rectangle's top-left corner (a dither pattern over the whole screen). Filled images show `fillAmount` (0..1) of themselves: a strip
 // from one side (horizontal, vertical) or a wedge swept around the centre (radial360), as a
 // cooldown overlay drains.
 #include <span>
@@ -23,7 +24,7 @@ struct SliceBorder {
 
 class Image : public Component {
 public:
-    enum class Type { Simple, Sliced, Filled };
+    enum class Type { Simple, Sliced, Filled, Tiled };
     /// Horizontal: origin 0 left, 1 right. Vertical: 0 bottom, 1 top. Radial360: the wedge
     /// starts at 0 bottom, 1 right, 2 top, 3 left.
     enum class FillMethod { Horizontal, Vertical, Radial360 };

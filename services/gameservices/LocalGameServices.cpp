@@ -140,7 +140,8 @@ void LocalGameServices::submit(std::shared_ptr<Job> job, const ServiceFault& fau
 }
 
 void LocalGameServices::SignIn(SignInCallback callback) {
-    const ServiceFault fault = faultFor("SignIn", player_);
+    ServiceFault fault = faultFor("SignIn", player_);
+    if (fault.delay < 0) fault.delay = settings.signInDelay;
     auto job = std::make_shared<Job>();
     const bool fails = settings.signInFails || fault.kind == ServiceFault::Fail;
     job->deliver = [this, fails, cb = std::move(callback)](Job&) {

@@ -34,7 +34,9 @@ struct ServiceFault {
 };
 
 struct GameServiceSettings {
-    float callbackDelay = 0.1f;      ///< seconds of game time between a request and its callback
+    float callbackDelay = 0.1f;  ///< seconds of game time between a request and its callback
+    /// Seconds before SignIn reports: long enough for the login screen's status to be read.
+    float signInDelay = 1.5f;
     bool startSignedIn = true;       ///< false: nobody is signed in until SignIn succeeds
     bool signInFails = false;        ///< SignIn reports failure and signs nobody in
     bool reverseCallbacks = false;   ///< callbacks due in the same frame arrive newest first

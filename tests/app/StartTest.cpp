@@ -1,4 +1,4 @@
-// The game opens on its start screen; choosing a stage's difficulty there starts that stage with
+// The stand-in lobby's stage buttons: choosing a stage's difficulty there starts that stage with
 // it.
 #include <gtest/gtest.h>
 
@@ -26,11 +26,11 @@ TEST(Start, ChoosingADifficultyStartsThatStageWithIt) {
         test::TempDir tmp;
         std::ofstream(tmp.file("taps.txt")) << "@20 tap " << c.button << "\n";
         const test::GameRun run =
-            test::runGame("--data-dir " + tmp.path() + " --player tester --frames 61 --input " +
+            test::runGame("--scene Lobby --data-dir " + tmp.path() + " --player tester --frames 61 --input " +
                           tmp.file("taps.txt") + " --dump-at 10 --dump-at 60");
         ASSERT_EQ(run.code, 0) << run.log;
         ASSERT_TRUE(run.dumps.count(10) && run.dumps.count(60)) << run.log;
-        EXPECT_EQ(run.dumps.at(10)["scene"], "Login");
+        EXPECT_EQ(run.dumps.at(10)["scene"], "Lobby");
         EXPECT_EQ(run.dumps.at(60)["scene"], c.scene);
         EXPECT_EQ(test::dumpedField(run.dumps.at(60), "Run", "GameManager", "currentstage"),
                   c.stage);

@@ -171,7 +171,7 @@ TEST_F(ServiceFixture, BeforeSignInLoadsGetNoCallbackAndSavesFail) {
         signIn = ok;
         who = p;
     });
-    w->stepSeconds(1.0f);
+    w->stepSeconds(gs->settings.signInDelay + 0.1f);
     EXPECT_EQ(loads, 0);
     EXPECT_EQ(saved, 0);
     EXPECT_EQ(signIn, 0);
@@ -185,7 +185,9 @@ TEST_F(ServiceFixture, BeforeSignInLoadsGetNoCallbackAndSavesFail) {
         who = p;
     });
     EXPECT_FALSE(gs->signedIn()) << "signed in when the callback arrives, not before";
-    w->stepSeconds(1.0f);
+    w->stepSeconds(gs->settings.signInDelay - 0.1f);
+    EXPECT_EQ(signIn, 0) << "the sign-in takes its own delay";
+    w->stepSeconds(0.2f);
     EXPECT_EQ(signIn, 1);
     EXPECT_EQ(who, "alice");
     gs->LoadFile("Gold", [&](bool, const std::string&) { ++loads; });

@@ -273,3 +273,36 @@ bool writeUi(const std::string& dir, std::string& error) {
 }
 
 }  // namespace art
+
+namespace art {
+
+namespace {
+
+// One step of the screen fade: a 32 x 32 tile of an ordered (4 x 4 Bayer) dither with `level`
+// of 16 cells solid, in white for the fade's image to tint. Tiled over the screen it dissolves
+// the picture in and out without partial alpha.
+Canvas fadeTile(int level) {
+    static constexpr int kBayer[4][4] = {
+        {0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+    Canvas c(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x)
+            if (kBayer[y % 4][x % 4] < level) c.set(x, y, rgb(0xffffff));
+    return c;
+}
+
+}  // namespace
+
+bool writeFade(const std::string& dir, std::string& error) {
+    // 17 steps of 60 ms: the picture is clear (or covered) 0.96 s after the trigger, inside the
+    // second the fade's canvas stays on.
+    std::vector<Canvas> out, in;
+    for (int level = 16; level >= 0; --level) out.push_back(fadeTile(level));
+    for (int level = 0; level <= 16; ++level) in.push_back(fadeTile(level));
+    Sheet s("fade", {0.5, 0.5});
+    s.add("out", out, 60);
+    s.add("in", in, 60);
+    return s.write(dir, error);
+}
+
+}  // namespace art

@@ -6,6 +6,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "tests/support/Harness.h"
 
 namespace vesper::test {
@@ -154,6 +155,21 @@ TEST(Animator, ClipFramesReachTheSpriteRenderer) {
     rig.w.step(1, 0.3f);  // 0.45 s: round again
     EXPECT_EQ(rig.sprite(), "walker 2");
     EXPECT_NEAR(rig.anim->normalizedTime(), 0.45f / 0.4f, 1e-4f);
+}
+
+TEST(Animator, OnAnObjectWithoutASpriteRendererClipFramesReachTheUIImage) {
+    TestWorld w{Rig::options()};
+    w.build(R"({"objects": [{"name": "UI", "components": [{"type": "Canvas"}], "children": [
+        {"name": "Picture", "components": [{"type": "RectTransform"}, {"type": "Image"},
+         {"type": "Animator", "fields": {"controller": "animator:walker"}}]}]}]})");
+    Animator* anim = w.get<Animator>("UI/Picture");
+    const Image* image = w.get<Image>("UI/Picture");
+    w.step();
+    ASSERT_NE(image->sprite.get(), nullptr);
+    EXPECT_EQ(image->sprite->name, "walker 0");
+    anim->setInteger("AnimState", 1);
+    w.step(1, 0.15f);
+    EXPECT_EQ(image->sprite->name, "walker 3");
 }
 
 TEST(Animator, LayerWeightChoosesTheShownLayerAndItsEvents) {

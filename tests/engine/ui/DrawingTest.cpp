@@ -1,5 +1,5 @@
-// What the canvases draw: layout of nested rectangles, fill amounts, nine-slice borders, texts,
-// and the order of canvases and siblings.
+// What the canvases draw: layout of nested rectangles, fill amounts, nine-slice borders, tiled
+// images, texts, and the order of canvases and siblings.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -159,6 +159,33 @@ TEST(UIImage, NineSliceKeepsTheBordersAtTheirPixelSize) {
     for (const ScreenVertex& v : corner.vertices) {
         EXPECT_TRUE(v.uv.x == 0 || v.uv.x == 0.25f);
         EXPECT_TRUE(v.uv.y == 1 || v.uv.y == 0.75f);
+    }
+}
+
+TEST(UIImage, TiledImagesRepeatTheSpriteAtItsPixelSizeAndCutTheLastRowAndColumn) {
+    TestWorld w;
+    w.build(canvas(
+        uiObject("Fade", {10, 20, 100, 40}, R"({"type": "Image", "fields": {"type": "tiled"}})")));
+    auto sprite = std::make_shared<Sprite>();
+    sprite->rect = {0, 0, 32, 32};
+    w.get<Image>("UI/Fade")->sprite.asset = sprite;
+    RecordingPainter p;
+    p.capture(w.world());
+    std::vector<ScreenVertex> all;
+    for (const auto& b : p.batches) {
+        EXPECT_EQ(b.sprite, sprite.get());
+        all.insert(all.end(), b.vertices.begin(), b.vertices.end());
+    }
+    ASSERT_EQ(all.size(), 8u * 6u) << "4 columns (32, 32, 32, 4) by 2 rows (32, 8)";
+    const RecordingPainter::Batch whole{nullptr, all};
+    EXPECT_EQ(bounds(whole), (Rect{10, 20, 100, 40}));
+    EXPECT_NEAR(whole.area(), 4000, 0.01f) << "no overlap, no gap";
+    // The bottom-right cell, 4 x 8 pixels, shows the sprite's top-left 4 x 8 texels.
+    const RecordingPainter::Batch last{nullptr, {all.end() - 6, all.end()}};
+    EXPECT_EQ(bounds(last), (Rect{106, 52, 4, 8}));
+    for (const ScreenVertex& v : last.vertices) {
+        EXPECT_TRUE(v.uv.x == 0 || v.uv.x == 0.125f) << v.uv.x;
+        EXPECT_TRUE(v.uv.y == 1 || v.uv.y == 0.75f) << v.uv.y;
     }
 }
 
