@@ -40,6 +40,7 @@ public:
     float m_dashForce = 35;               ///< dash speed: 35 + dash-force mastery, every frame
     bool m_hideSword = false;             ///< weight of animation layer 1
     Component* Win = nullptr;             ///< particle effect played on a win
+    Component* Hit = nullptr;             ///< burst played where the hero is hit
     Component* Dashparticle =
         nullptr;  ///< dash effects per dash colour; Dashparticle2 follows a dash
     Component* Dashparticle2 = nullptr;
@@ -97,6 +98,8 @@ public:
     void MobileDash();
     void MobileSlide();
     void Hurt();
+    /// The burst and the sound of a hit, where the hero is (a bullet, the wave, a fall).
+    void HitFeedback();
     void RespawnHero();
     void DisableMovement(float time);
     bool IsWallSliding() const { return m_wallSlide; }

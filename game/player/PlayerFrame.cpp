@@ -9,6 +9,7 @@
 #include "engine/ui/Joystick.h"
 #include "game/frontend/OptionManager.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerHooks.h"
 #include "game/player/Sensor_Vesper.h"
 
 namespace vesper {
@@ -194,6 +195,11 @@ void Player::Hurt() {
     m_disableMovementTimer = kHurtLock;
     DisableWallSensors();
     m_dodging = false;
+}
+
+void Player::HitFeedback() {
+    hero::playEffect(Hit);
+    hero::playSound("Hurt");
 }
 
 void Player::RespawnHero() {
