@@ -17,6 +17,7 @@
 #include "game/frontend/loginCharacterMovement.h"
 #include "game/frontend/urlopen.h"
 #include "game/hazards/Bullet.h"
+#include "game/hazards/CarBump.h"
 #include "game/hazards/CarExit.h"
 #include "game/hazards/CarHorn.h"
 #include "game/hazards/CarMoveForward.h"
@@ -64,6 +65,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<RobotLaser>("RobotLaser");
     types.add<Bullet>("Bullet");
     types.add<DieParticleDestroy>("DieParticleDestroy");
+    types.add<CarBump>("CarBump");
     types.add<CarExit>("CarExit");
     types.add<CarHorn>("CarHorn");
     types.add<CarMoveForward>("CarMoveForward");
