@@ -2,10 +2,10 @@
 // A virtual camera: a framing the brain can give to the real camera. The live one is the
 // active virtual camera with the highest Priority; among equals, the one raised most recently
 // (enabled, or its priority changed). It follows `Follow` (plus `offset`) with a dead zone and
-// damping, or stays where its object is when it follows nothing; it may be kept above a floor.
-// For platforming it can lead the target in the way it runs, and hold its height through jumps:
-// with a jump band it frames the height the target last stood at and follows up or down only
-// when the target leaves the band around it (or lands higher or lower).
+// damping, or stays where its object is when it follows nothing; it may be kept above a floor
+// and between two sides. For platforming it can lead the target in the way it runs, and hold its
+// height through jumps: with a jump band it frames the height the target last stood at and
+// follows up or down only when the target leaves the band around it (or lands higher or lower).
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -34,6 +34,11 @@ public:
     /// World units below and above the height the target last stood at that it may jump or
     /// drop through before the framing follows it; (0, 0) follows every move.
     Vec2 jumpBand{};
+    /// With `limitX`, the framing's centre stays between `minX` and `maxX`: a small room whose
+    /// ends stay at the view's edges.
+    bool limitX = false;
+    float minX = 0;
+    float maxX = 0;
 
     /// Sets Priority and counts as raised now.
     void setPriority(int p);
