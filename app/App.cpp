@@ -103,7 +103,8 @@ int runApp(const Options& given) {
     if (!o.audioOut.empty()) {
         std::string err;
         if (!o.headless) {
-            log::error("--audio-out needs --headless (the mix is recorded in step with the frames)");
+            log::error(
+                "--audio-out needs --headless (the mix is recorded in step with the frames)");
             return 2;
         }
         if (!audio || !audio->recordTo(o.audioOut, err)) {
@@ -116,7 +117,7 @@ int runApp(const Options& given) {
     const bool screenshot = o.screenshotAt.has_value();
     if (!o.headless) {
         std::string err;
-        if (!window.open("Vesper", 1440, 810, err)) {
+        if (!window.open("Vesper", o.windowWidth, o.windowHeight, err)) {
             log::error(err + " (run with --headless for no window)");
             return 1;
         }
@@ -124,6 +125,8 @@ int runApp(const Options& given) {
             log::error(err);
             return 1;
         }
+        // A desktop without a touch screen shows the on-screen controls only after a touch.
+        world->input().setTouchDevice(SDL_GetNumTouchDevices() > 0);
         world->mutableTime().refreshRate = window.refreshRate();
         world->onPollInput = [&] {
             window.pollEvents(world->input(), quit);
@@ -134,7 +137,8 @@ int runApp(const Options& given) {
     } else if (screenshot) {
         // Headless runs draw only for a screenshot, off screen, and only its frame.
         std::string err;
-        if (!offscreen.create(err) || !renderer->initGpu(HeadlessGl::loader(), offscreen.isGles(), err)) {
+        if (!offscreen.create(err) ||
+            !renderer->initGpu(HeadlessGl::loader(), offscreen.isGles(), err)) {
             log::error("--screenshot " + o.screenshot + ": " + err);
             return 1;
         }
@@ -145,7 +149,8 @@ int runApp(const Options& given) {
     if (auto idx = parseInt(o.scene)) {
         const auto& table = world->scenes().buildTable();
         if (*idx < 0 || *idx >= static_cast<int>(table.size())) {
-            log::error("--scene " + o.scene + ": no such build index (0.." + std::to_string(table.size() - 1) + ")");
+            log::error("--scene " + o.scene + ": no such build index (0.." +
+                       std::to_string(table.size() - 1) + ")");
             return 2;
         }
         start = table[static_cast<size_t>(*idx)];

@@ -12,7 +12,8 @@ const char* usageText() {
     return "usage: vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N]\n"
            "              [--data-dir DIR] [--player NAME] [--input FILE] [--frames N] [--dt SECONDS]\n"
            "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out FILE.wav]\n"
-           "              [--assets DIR] [--service-faults LIST] [--cache-dir DIR]";
+           "              [--assets DIR] [--service-faults LIST] [--cache-dir DIR]\n"
+           "              [--window WIDTHxHEIGHT]";
 }
 
 namespace {
@@ -130,6 +131,17 @@ bool parseArguments(const std::vector<std::string>& args, Options& o, std::strin
             if (!text(o.audioOut)) return false;
         } else if (a == "--assets") {
             if (!text(o.assetsDir)) return false;
+        } else if (a == "--window") {
+            if (!text(s)) return false;
+            const size_t x = s.find('x');
+            auto w = x == std::string::npos ? std::nullopt : parseInt(s.substr(0, x));
+            auto h = x == std::string::npos ? std::nullopt : parseInt(s.substr(x + 1));
+            if (!w || !h || *w < 320 || *h < 180 || *w > 16384 || *h > 16384) {
+                error = "--window takes WIDTHxHEIGHT in pixels, at least 320x180, not '" + s + "'";
+                return false;
+            }
+            o.windowWidth = *w;
+            o.windowHeight = *h;
         } else if (a == "--service-faults") {
             if (!value(s) || !parseServiceFaults(s, o.serviceFaults, error)) return false;
         } else if (a == "--cache-dir") {

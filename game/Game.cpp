@@ -8,6 +8,7 @@
 #include "game/data/GoogleCloudSave.h"
 #include "game/frontend/ColliderWithLobbyPortal.h"
 #include "game/frontend/CurrencyText.h"
+#include "game/frontend/DisplayOptions.h"
 #include "game/frontend/FadeInOutManager.h"
 #include "game/frontend/GameStartUIManager.h"
 #include "game/frontend/LobbyUIManager.h"
@@ -25,6 +26,7 @@
 #include "game/frontend/loginCharacterMovement.h"
 #include "game/frontend/urlopen.h"
 #include "game/hazards/Bullet.h"
+#include "game/hazards/CarBump.h"
 #include "game/hazards/CarExit.h"
 #include "game/hazards/CarHorn.h"
 #include "game/hazards/CarMoveForward.h"
@@ -72,6 +74,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<RobotLaser>("RobotLaser");
     types.add<Bullet>("Bullet");
     types.add<DieParticleDestroy>("DieParticleDestroy");
+    types.add<CarBump>("CarBump");
     types.add<CarExit>("CarExit");
     types.add<CarHorn>("CarHorn");
     types.add<CarMoveForward>("CarMoveForward");
@@ -90,6 +93,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<SafeArea>("SafeArea");
     types.add<urlopen>("urlopen");
     types.add<OptionManager>("OptionManager");
+    types.add<DisplayOptions>("DisplayOptions");
     types.add<MusicBootstrap>("MusicBootstrap");
     types.add<audiomanager>("audiomanager");
     types.add<MasteryManager>("MasteryManager");

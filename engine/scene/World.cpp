@@ -472,6 +472,8 @@ void World::step(float dt) {
         for (auto& s : systems_) s->fixedStep(time_.fixedDeltaTime);
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+    time_.stepFraction =
+        static_cast<float>(std::min(1.0, fixed > 0 ? fixedAccumulator_ / fixed : 0.0));
     time_.deltaTime = dt;
 
     // 4. Service callbacks.

@@ -65,6 +65,8 @@ TEST(CommandLine, BadArgumentsGetOneLineAndCodeTwo) {
         {"--difficulty 4", "--difficulty takes a whole number from 1 to 3"},
         {"--dt 0", "--dt takes seconds"},
         {"--screenshot x.png", "--screenshot needs --at FRAME"},
+        {"--window 1366", "--window takes WIDTHxHEIGHT"},
+        {"--window 100x50", "--window takes WIDTHxHEIGHT"},
         {"--service-faults signin=maybe", "--service-faults: unknown item 'signin=maybe'"},
         {"--service-faults delay=-1", "--service-faults: delay takes seconds"},
         {"--service-faults delay=soon", "--service-faults: delay takes seconds"},
@@ -84,6 +86,11 @@ TEST(CommandLine, BadArgumentsGetOneLineAndCodeTwo) {
         EXPECT_FALSE(parseCommandLine(args, o, error)) << c.args;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+    Options sized;
+    std::string error;
+    EXPECT_TRUE(parseCommandLine({"--window", "1366x768"}, sized, error)) << error;
+    EXPECT_EQ(sized.windowWidth, 1366);
+    EXPECT_EQ(sized.windowHeight, 768);
     // One line, pointing to --help; --help prints the usage and succeeds.
     std::string err;
     ProcessResult r = runVesper("--headless --frobnicate", &err);

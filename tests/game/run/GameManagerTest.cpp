@@ -13,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdmobManager.h"
@@ -264,6 +265,26 @@ TEST_F(RunFixture, TheTimeOutLosesOnceAndShowsTheFailBoardTwoSecondsLater) {
     EXPECT_FLOAT_EQ(pitch(), 0.85f) << "the lose pitch stays, though under 10 s were left";
     EXPECT_EQ(text("HUD/Timer"), "00:00.00");
     EXPECT_FALSE(shown("HUD/WinBoard"));
+}
+
+// A loss other than the time-out is a hit (a bullet, the wave, a fall): a burst and the hurt sound
+// show where the hero was before it vanishes. Running out of time shows none.
+TEST_F(RunFixture, AHitBurstsWhereTheHeroWasButATimeOutDoesNot) {
+    for (const bool timeOut : {false, true}) {
+        SCOPED_TRACE(timeOut ? "time-out" : "hit");
+        open(1);
+        runToStart();
+        auto* burst = w->get<ParticleSystem>("Hero/HitFx");
+        ASSERT_NE(burst, nullptr);
+        if (timeOut)
+            run().SetTime = 0.01f;
+        else
+            run().GameLose();
+        w->step(2);
+        ASSERT_EQ(w->log().count("Failed"), 1);
+        EXPECT_EQ(burst->isPlaying(), !timeOut);
+        EXPECT_EQ(burst->particleCount() > 0, !timeOut);
+    }
 }
 
 // Test mode
