@@ -22,6 +22,8 @@ void CoreSurge::reflect(TypeBuilder<CoreSurge>& t) {
         .field("speed02", &CoreSurge::speed02)
         .field("speed03", &CoreSurge::speed03)
         .field("stopX", &CoreSurge::stopX)
+        .field("rise", &CoreSurge::rise)
+        .field("riseSpeed", &CoreSurge::riseSpeed)
         .field("sinkSpeed", &CoreSurge::sinkSpeed)
         .field("surging", &CoreSurge::surging_)
         .field("halted", &CoreSurge::halted_);
@@ -53,6 +55,11 @@ void CoreSurge::update() {
     }
     const float dt = time().deltaTime;
     Vec3 p = transform().localPosition();
+    if (risen_ < rise) {
+        const float step = std::min(dt * riseSpeed, rise - risen_);
+        risen_ += step;
+        p.y += step;
+    }
     if (!halted_) {
         p.x = std::min(p.x + dt * speedFor(gm->currentdifficulty), stopX);
         halted_ = p.x >= stopX;

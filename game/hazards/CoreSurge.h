@@ -1,7 +1,8 @@
 #pragma once
 // The core's plasma surge: a wall of plasma that bursts out behind the hero once the hero
-// enters its stretch (`startZone`), then chases it to the right at a speed set by difficulty
-// until it reaches `stopX` (its local x), where it holds and burns down in place. It stands still
+// enters its stretch (`startZone`), rising `rise` units out of the floor as it sets off, then
+// chases the hero to the right at a speed set by difficulty until it reaches `stopX` (its local
+// x), where it holds and burns down in place. It stands still
 // before the countdown ends, after the run and during the hourglass. Like the wave, it ends a
 // run through the hero's own downward test against the wave layer (its `Reach` child).
 #include "engine/scene/Component.h"
@@ -20,6 +21,8 @@ public:
     float speed02 = 2.25f;            ///< intermediate
     float speed03 = 3.0f;             ///< hard
     float stopX = 0;                  ///< local x where the surge halts, short of the portal
+    float rise = 0;                   ///< world units it climbs out of the floor on waking
+    float riseSpeed = 8;              ///< world units per second while rising
     float sinkSpeed = 3;              ///< world units per second it sinks once halted
 
     /// World units per second for a difficulty (1 to 3; anything else: 0).
@@ -34,7 +37,8 @@ private:
     Collider2D* zone_ = nullptr;
     bool surging_ = false;
     bool halted_ = false;
-    float sunk_ = 0;  ///< world units sunk since halting
+    float risen_ = 0;  ///< world units risen since waking
+    float sunk_ = 0;   ///< world units sunk since halting
 };
 
 }  // namespace vesper

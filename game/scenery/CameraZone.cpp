@@ -16,7 +16,7 @@ void CameraZone::reflect(TypeBuilder<CameraZone>& t) {
 
 void CameraZone::awake() {
     zone_ = getComponent<Collider2D>();
-    if (!framing) framing = getComponent<VirtualCamera>();
+    if (!framing) framing = getComponentInChildren<VirtualCamera>();
     if (framing) framing->setPriority(0);
 }
 

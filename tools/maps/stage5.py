@@ -96,10 +96,10 @@ def camera_zone(name, x0, x1, y0, y1, offset):
             "components": [
                 {"type": "BoxCollider2D", "fields": {"isTrigger": True,
                                                      "size": [x1 - x0, y1 - y0]}},
-                {"type": "VirtualCamera", "fields": {
-                    "Priority": 0, "Follow": "@Hero", "offset": offset,
-                    "damping": [0.4, 0.5], "deadZone": [1.5, 0.5]}},
-                {"type": "CameraZone", "fields": {"PlayerLayer": ["Player"]}}]}
+                {"type": "CameraZone", "fields": {"PlayerLayer": ["Player"]}}],
+            "children": [{"name": "Framing", "components": [{"type": "VirtualCamera", "fields": {
+                "Priority": 0, "Follow": "@Hero", "offset": offset,
+                "damping": [0.4, 0.5], "deadZone": [1.5, 0.5]}}]}]}
 
 
 frame = {"include": "StageFrame", "overrides": {
