@@ -10,6 +10,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/data/StateDump.h"
 #include "engine/input/Input.h"
 #include "engine/render/HeadlessGl.h"
@@ -55,6 +56,8 @@ int runApp(const Options& o) {
     Window window;
     HeadlessGl offscreen;
     auto world = makeWorld(o);
+    // On-screen numbers follow the device's culture; saved values never do.
+    world->culture() = NumberCulture::fromSystemLocale();
     Renderer* renderer = world->system<Renderer>();
 
     if (!o.inputFile.empty()) {

@@ -95,6 +95,8 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         error = "--at goes with --screenshot FILE";
         return false;
     }
+    // A stage started straight from the command line runs at the beginner difficulty.
+    if (!o.difficulty) o.difficulty = 1;
     return true;
 }
 

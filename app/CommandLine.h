@@ -14,7 +14,7 @@ namespace vesper {
 struct Options {
     bool headless = false;
     std::string scene = "Login";
-    std::optional<int> difficulty;
+    std::optional<int> difficulty;  ///< the command line makes it 1 when not given
     uint64_t seed = 1;
     std::string dataDir;
     std::string player;

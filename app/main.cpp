@@ -12,8 +12,7 @@ int main(int argc, char** argv) {
     vesper::Options options;
     std::string error;
     if (!vesper::parseCommandLine(args, options, error)) {
-        vesper::log::error(error);
-        std::fprintf(stderr, "%s\n", vesper::usageText());
+        vesper::log::error(error + " (vesper --help lists the options)");
         return 2;
     }
     if (options.help) {

@@ -1,9 +1,10 @@
 #include "engine/core/NumberText.h"
 
+#include <algorithm>
 #include <charconv>
-#include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -50,20 +51,51 @@ std::string localise(const char* text, const NumberCulture& c) {
 
 }  // namespace
 
-NumberCulture NumberCulture::fromSystemLocale() {
+NumberCulture NumberCulture::forLocaleName(std::string_view name) {
+    // "ll_CC.codeset@modifier": the language and the country are all that matter here.
+    name = name.substr(0, std::min(name.find('.'), name.find('@')));
+    const size_t bar = name.find('_');
+    const std::string_view language = name.substr(0, bar);
+    const std::string_view country = bar == std::string_view::npos ? "" : name.substr(bar + 1);
+
+    constexpr const char* kNoBreakSpace = "\u00a0";
     NumberCulture c;
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    std::string saved = old ? old : "C";
-    if (std::setlocale(LC_NUMERIC, "")) {
-        const lconv* lc = std::localeconv();
-        if (lc->decimal_point && *lc->decimal_point) c.decimalSeparator = lc->decimal_point;
-        if (lc->thousands_sep && *lc->thousands_sep)
-            c.groupSeparator = lc->thousands_sep;
-        else
-            c.groupSeparator = c.decimalSeparator == "," ? "." : ",";
+    const auto comma = [&](const char* group) {
+        c.decimalSeparator = ",";
+        c.groupSeparator = group;
+    };
+    // Languages that write a decimal comma, by the separator they group thousands with.
+    static constexpr std::string_view kCommaPoint[] = {"de", "es", "it", "nl", "pt", "da", "id",
+                                                       "tr", "el", "ro", "hr", "sl", "sr", "ca",
+                                                       "gl", "eu", "is", "vi", "az", "mk"};
+    static constexpr std::string_view kCommaSpace[] = {
+        "fr", "ru", "pl", "cs", "sk", "sv", "fi", "nb", "nn", "no", "uk", "hu",
+        "bg", "lt", "lv", "et", "be", "kk", "ka", "hy", "uz", "af", "sq"};
+    for (std::string_view l : kCommaPoint)
+        if (language == l) comma(".");
+    for (std::string_view l : kCommaSpace)
+        if (language == l) comma(kNoBreakSpace);
+    // Countries whose numbers differ from their language's.
+    if ((language == "de" || language == "it") && (country == "CH" || country == "LI")) {
+        c.decimalSeparator = ".";
+        c.groupSeparator = "'";
+    } else if (language == "fr" && country == "CH") {
+        c.decimalSeparator = ".";
+        c.groupSeparator = kNoBreakSpace;
+    } else if (language == "es" && (country == "MX" || country == "US" || country == "GT" ||
+                                    country == "HN" || country == "NI" || country == "PA" ||
+                                    country == "SV" || country == "DO" || country == "PR")) {
+        c = NumberCulture{};
+    } else if (language == "pt" && country == "PT") {
+        comma(kNoBreakSpace);
     }
-    std::setlocale(LC_NUMERIC, saved.c_str());
     return c;
+}
+
+NumberCulture NumberCulture::fromSystemLocale() {
+    for (const char* variable : {"LC_ALL", "LC_NUMERIC", "LANG"})
+        if (const char* value = std::getenv(variable); value && *value) return forLocaleName(value);
+    return invariant();
 }
 
 std::string formatInt(int64_t value, const NumberCulture& c) {

@@ -15,7 +15,13 @@ struct NumberCulture {
     std::string negativeSign = "-";
 
     static NumberCulture invariant() { return {}; }
-    /// The culture of the system locale (LC_NUMERIC / LC_ALL / LANG), invariant if none is set.
+    /// The number culture of a locale name such as "de_DE.UTF-8", "fr_CA" or "pt_BR@euro", from a
+    /// small table of languages (and the few countries that differ from their language); the
+    /// invariant culture for "C", "POSIX", an empty name or a language not in the table. Needs no
+    /// locale data on the machine.
+    static NumberCulture forLocaleName(std::string_view name);
+    /// The culture of the device's locale setting: the first of LC_ALL, LC_NUMERIC and LANG that
+    /// is set and not empty, through forLocaleName.
     static NumberCulture fromSystemLocale();
     bool operator==(const NumberCulture&) const = default;
 };

@@ -338,8 +338,8 @@ GameObject* buildObjectInto(World& world, const Json& j, GameObject* parent, Loa
 
 namespace {
 /// The root among `roots` that a path's first name picks, and the rest of the path.
-GameObject* frameObject(const std::vector<GameObject*>& roots, size_t first, const std::string& path,
-                        std::string& rest) {
+GameObject* frameObject(const std::vector<GameObject*>& roots, size_t first,
+                        const std::string& path, std::string& rest) {
     const size_t slash = path.find('/');
     const std::string head = path.substr(0, slash);
     rest = slash == std::string::npos ? "" : path.substr(slash + 1);
@@ -408,8 +408,8 @@ bool buildInclude(World& world, const Json& j, LoadContext& ctx, const std::stri
                                    ? nullptr
                                    : frameObject(roots, first, key.substr(0, colon), rest);
             if (!root) {
-                error = place + ": overrides '" + key + "': no object '" +
-                        key.substr(0, colon) + "' in frame '" + name + "'";
+                error = place + ": overrides '" + key + "': no object '" + key.substr(0, colon) +
+                        "' in frame '" + name + "'";
                 return false;
             }
             Json one = Json::object();
@@ -440,10 +440,9 @@ bool buildInclude(World& world, const Json& j, LoadContext& ctx, const std::stri
                 return false;
             }
             for (size_t i = 0; i < it.value().size(); ++i)
-                if (!buildObject(world, it.value()[i], parent, ctx, false,
-                                 place + " > children '" + it.key() + "'[" + std::to_string(i) +
-                                     "]",
-                                 error))
+                if (!buildObject(
+                        world, it.value()[i], parent, ctx, false,
+                        place + " > children '" + it.key() + "'[" + std::to_string(i) + "]", error))
                     return false;
         }
     }

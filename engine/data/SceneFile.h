@@ -12,10 +12,10 @@
 // A prefab file holds one object ({"object": {...}}). A frame file (assets/frames/<Name>.json,
 // {"objects": [...]}) holds objects that several scenes share: a scene's {"include": "Name"}
 // entry builds them as its own roots there, with "overrides" ("Object/Path:Type" keys) and
-// "children" ({"Object/Path": [...]}) for what the scene sets differently. Object references are "@Path/To/Object",
-// component references "@Path:Type"; in a prefab, paths resolve below the prefab's root first.
-// Errors name the file and the place: "scenes/Stage1.json: objects[2] 'HUD' > children[0]
-// 'Timer': component 'Text': field 'text': expected a text, got 3".
+// "children" ({"Object/Path": [...]}) for what the scene sets differently. Object references are
+// "@Path/To/Object", component references "@Path:Type"; in a prefab, paths resolve below the
+// prefab's root first. Errors name the file and the place: "scenes/Stage1.json: objects[2] 'HUD' >
+// children[0] 'Timer': component 'Text': field 'text': expected a text, got 3".
 #include <memory>
 #include <string>
 #include <vector>

@@ -44,10 +44,14 @@ Vec2 canvasSize(World& world) {
 }
 
 Rect contentRect(const GameObject& object) {
-    // A root canvas covers the whole logical canvas whatever its own rectangle says.
+    // A root canvas covers the whole logical canvas, or its own rectangle within it when it has
+    // one (a canvas fitted to the screen's safe area).
     if (const Canvas* c = object.getComponent<Canvas>(); c && c->isRoot()) {
         const Vec2 s = canvasSize(object.world());
-        return {0, 0, s.x, s.y};
+        const Rect whole{0, 0, s.x, s.y};
+        if (const RectTransform* rt = object.getComponent<RectTransform>())
+            return rt->rectIn(whole);
+        return whole;
     }
     const GameObject* parent = object.parent();
     const Rect outer = parent

@@ -68,6 +68,20 @@ enum : int {
     CurrentDash
 };
 
+// Which values have come from the cloud at least once in this game. A value that never loaded
+// (its file could not be read, its callback failed or never came) still holds its starting
+// value; writing that would overwrite what the player has stored, so the save groups leave its
+// file alone until a load brings it in. Kept by the world: values load in one scene (the lobby)
+// and are saved in another (a stage).
+class CloudValuesLoaded : public System {
+public:
+    bool loaded[kValueCount] = {};
+};
+
+CloudValuesLoaded* loadedValues(World& world) {
+    return world.system<CloudValuesLoaded>();
+}
+
 // The text of a value now; nothing when what holds it is missing.
 std::optional<std::string> textOf(const CloudValue& v) {
     if (v.slider >= 0) {
@@ -81,29 +95,40 @@ std::optional<std::string> textOf(const CloudValue& v) {
 }
 
 // A value's text arrived: a readable number replaces the value, anything else leaves it.
-void apply(const CloudValue& v, const std::string& text) {
+// True when the value now agrees with the cloud: the number was taken, or the file holds no
+// number to keep (new and empty, or not in the value's form).
+bool apply(const CloudValue& v, bool success, const std::string& text) {
+    if (!success) return false;
     if (v.slider >= 0 || v.floatField) {
         const auto f = readCloudDecimal(text);
-        if (!f) return;
+        if (!f) return true;
         if (v.slider >= 0) {
-            if (GoogleCloudSave::volumeSliders)
-                GoogleCloudSave::volumeSliders->setCloudVolume(v.slider, *f);
-        } else if (DataSaver* store = DataSaver::instance) {
+            if (!GoogleCloudSave::volumeSliders) return false;
+            GoogleCloudSave::volumeSliders->setCloudVolume(v.slider, *f);
+        } else {
+            DataSaver* store = DataSaver::instance;
+            if (!store) return false;
             store->*v.floatField = *f;
         }
-        return;
+        return true;
     }
     const auto i = readCloudInt(text);
-    if (i)
-        if (DataSaver* store = DataSaver::instance) store->*v.intField = *i;
+    if (!i) return true;
+    DataSaver* store = DataSaver::instance;
+    if (!store) return false;
+    store->*v.intField = *i;
+    return true;
 }
 
 template <size_t N>
 void saveGroup(World& world, const int (&group)[N]) {
     GameServices* services = gameServices(world);
-    if (!services) return;
-    for (int index : group)
+    const CloudValuesLoaded* loaded = loadedValues(world);
+    if (!services || !loaded) return;
+    for (int index : group) {
+        if (!loaded->loaded[index]) continue;
         if (auto text = textOf(kValues[index])) services->SaveFile(kValues[index].name, *text);
+    }
 }
 
 }  // namespace
@@ -145,11 +170,13 @@ void GoogleCloudSave::reflect(TypeBuilder<GoogleCloudSave>& t) {
         .op("ShopSave", &GoogleCloudSave::ShopSave)
         .op("AdMobSave", &GoogleCloudSave::AdMobSave)
         .op("CurrentDashSave", &GoogleCloudSave::CurrentDashSave)
+        .op("VolumeSave", &GoogleCloudSave::VolumeSave)
         .routine("DataLoad", &GoogleCloudSave::DataLoad);
 }
 
 void GoogleCloudSave::awake() {
     instance = this;
+    if (!loadedValues(world())) world().addSystem<CloudValuesLoaded>();
 }
 
 void GoogleCloudSave::onDestroy() {
@@ -157,12 +184,14 @@ void GoogleCloudSave::onDestroy() {
 }
 
 void GoogleCloudSave::LoadData() {
-    if (GameServices* services = gameServices(world())) {
+    CloudValuesLoaded* loaded = loadedValues(world());
+    if (GameServices* services = gameServices(world()); services && loaded) {
         for (int i = 0; i < kValueCount; ++i) {
-            // Bound to its one value; the callback may come after this component is gone.
-            const CloudValue* value = &kValues[i];
-            services->LoadFile(value->name,
-                               [value](bool, const std::string& text) { apply(*value, text); });
+            // Bound to its one value; the callback may come after this component is gone (the
+            // world's record of loaded values outlives every callback of its service).
+            services->LoadFile(kValues[i].name, [loaded, i](bool success, const std::string& text) {
+                if (apply(kValues[i], success, text)) loaded->loaded[i] = true;
+            });
         }
     }
     startRoutine("DataLoad");
@@ -193,6 +222,11 @@ void GoogleCloudSave::ShopSave() {
 
 void GoogleCloudSave::AdMobSave() {
     static constexpr int group[] = {Gold, Crystal};
+    saveGroup(world(), group);
+}
+
+void GoogleCloudSave::VolumeSave() {
+    static constexpr int group[] = {BGMVolume, SFXVolume};
     saveGroup(world(), group);
 }
 

@@ -3,6 +3,10 @@
 // in fixed groups, one group per kind of change, and read back by LoadData. Every value arrives
 // on its own callback; the store is marked loaded 8 s after a load starts, whatever arrived.
 //
+// A value that never loaded (its file could not be read, its callback failed or never came) is
+// left out of every save group until a load brings it in: its starting value would overwrite what
+// the player has stored.
+//
 // Saved games are shared between devices, so the texts never follow the device's culture:
 // decimals are written with a decimal point always. A decimal text with a comma and no point was
 // written by an older build on a decimal-comma device and is read with the comma as the decimal
@@ -44,6 +48,8 @@ public:
     void ShopSave();
     void AdMobSave();
     void CurrentDashSave();
+    /// "BGMVolume" and "SFXVolume": the options menu closing after a slider moved.
+    void VolumeSave();
     /// Waits 8 s, then marks the store loaded.
     Routine DataLoad();
 

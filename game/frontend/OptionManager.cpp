@@ -59,7 +59,15 @@ void OptionManager::OptionButtonClicked() {
     } else if (ButtonClickedNum >= 2) {
         ButtonClickedNum = 0;
         if (OptionBG) OptionBG->setActive(false);
+        menuClosed();
     }
+}
+
+void OptionManager::menuClosed() {
+    // Volumes a player set reach the cloud when the menu closes, not only with the next win.
+    if (!volumesMoved_ || !GoogleCloudSave::instance) return;
+    GoogleCloudSave::instance->VolumeSave();
+    volumesMoved_ = false;
 }
 
 void OptionManager::Shutoffbutton() {
@@ -77,6 +85,7 @@ void OptionManager::ToLobby() {
 void OptionManager::Replay() {
     if (OptionBG) OptionBG->setActive(false);
     ButtonClickedNum = 0;
+    menuClosed();
     if (!StageRunHooks::instance) {
         log::warning("OptionManager: no stage is running to replay");
         return;
@@ -86,10 +95,12 @@ void OptionManager::Replay() {
 
 void OptionManager::SetBGMVolume(float volume) {
     setMixerVolume(audioBGMMixer, volume);
+    volumesMoved_ = true;
 }
 
 void OptionManager::SetSFXVolume(float volume) {
     setMixerVolume(audioSFXMixer, volume);
+    volumesMoved_ = true;
 }
 
 void OptionManager::setMixerVolume(const std::string& mixer, float volume) {
@@ -102,7 +113,10 @@ float OptionManager::cloudVolume(int slider) const {
 }
 
 void OptionManager::setCloudVolume(int slider, float value) {
+    // A loaded volume is what the cloud holds already: nothing to write back for it.
+    const bool moved = volumesMoved_;
     if (Slider* s = slider == 0 ? BGMVolumeSlider : SFXVolumeSlider) s->SetValue(value);
+    volumesMoved_ = moved;
 }
 
 }  // namespace vesper

@@ -34,7 +34,8 @@ public:
     /// Ends the game.
     void Shutoffbutton();
     void ToLobby();
-    /// Closes the menu and restarts the stage.
+    /// Closes the menu and restarts the stage. Closing the menu (either way) writes the volumes to
+    /// the cloud when a slider moved while it was open.
     void Replay();
     /// Slider handlers: the value goes to the mixer's "volume" as it is (dB).
     void SetBGMVolume(float volume);
@@ -52,6 +53,9 @@ public:
 
 private:
     void setMixerVolume(const std::string& mixer, float volume);
+    /// The panel was closed: volumes moved since the last close are written to the cloud.
+    void menuClosed();
+    bool volumesMoved_ = false;
 };
 
 }  // namespace vesper

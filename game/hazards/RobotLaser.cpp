@@ -124,9 +124,10 @@ Routine RobotLaser::ShootTargeting() {
         shot = false;
         co_return;
     }
-    // The range counts only once: the rest of a burst follows even if the hero has left.
-    fireBullet();
+    // The range counts only once: the rest of a burst follows even if the hero has left. A
+    // difficulty outside 1 to 3 fires nothing and only restarts the cooldown.
     const int d = difficulty();
+    if (d >= 1 && d <= 3) fireBullet();
     if (d == 2) {
         co_await wait(kGapIntermediate);
         fireBullet();

@@ -73,7 +73,11 @@ void Player::update() {
         const float c = m_moving ? 1.0f : 0.5f;
         float top = m_maxSpeed + masteryBonus(3);
         if (AccelerationSystem) top += masteryBonus(4);
-        setVelocityX(c * inputRaw * top);
+        // After a wall jump, until the hero is grounded, no command (input back toward the wall
+        // is ignored) leaves the push away from the wall as the jump set it; a command away from
+        // the wall steers at run speed.
+        const bool wallJumpPush = (m_leftwalljump || m_rightwalljump) && inputRaw == 0;
+        if (!wallJumpPush) setVelocityX(c * inputRaw * top);
     }
 
     if (m_body2d && m_animator) m_animator->setFloat("AirSpeedY", m_body2d->velocity().y);

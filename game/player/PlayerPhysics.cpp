@@ -50,8 +50,12 @@ void Player::fixedUpdate() {
     const float turn = transform().rotationZ() * 3.14159265f / 180.0f;
     const Vec2 down{std::sin(turn), -std::cos(turn)};
 
+    // Ground close below gives the hero its weight back, except on a ledge: a hero hanging (or
+    // climbing) low over the ground would fall off the ledge still marked as hanging, and then
+    // could neither run, jump nor dash until it "climbed" from the ground.
     raycastHitToGround = static_cast<bool>(physics->raycast(origin, down, kDownRay, GroundLayer));
-    if (raycastHitToGround && m_body2d) m_body2d->setGravityScale(originalgravity);
+    if (raycastHitToGround && m_body2d && !m_ledgeGrab && !m_ledgeClimb)
+        m_body2d->setGravityScale(originalgravity);
 
     if (physics->raycast(origin, down, kDownRay, PortalLayer) && Gamestarted && RunEvents::instance)
         RunEvents::instance->GameWin();

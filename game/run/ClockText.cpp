@@ -7,6 +7,9 @@
 namespace vesper {
 
 void splitClock(float t, ClockParts& out, const NumberCulture& culture) {
+    // A clock never reads below zero: the last frame before a time-out has the time a little
+    // under 0, which would read 00:0-0.01.
+    if (!(t > 0)) t = 0;
     out.minutes = static_cast<int>(std::trunc(t)) / 60;
     const float rem = std::fmod(t, 60.0f);
     formatFixedTo(out.seconds, sizeof out.seconds, rem, 2, culture);

@@ -17,6 +17,7 @@ struct ClockParts {
 
 /// Splits `t` seconds without allocating: 65.237 reads 01:05.24, 600 reads 10:00.00 and 59.996
 /// reads 00:60.00 (the two-decimal text rounds while the minutes come from the truncated time).
+/// 0 and below read 00:00.00.
 void splitClock(float t, ClockParts& out,
                 const NumberCulture& culture = NumberCulture::invariant());
 

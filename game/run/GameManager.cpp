@@ -130,8 +130,11 @@ void GameManager::update() {
 
     // 1.
     if (started()) setShown(GameStartBG, false);
-    // 2. The time-out shows on the frame after the one in which the time fell below zero.
+    // 2. The time-out shows on the frame after the one in which the time fell below zero. The
+    // lap runs only as far as the time left did, so a time-out stops it at the limit.
+    float lapStep = dt;
     if (SetTime > 0 && running()) {
+        if (SetTime < dt) lapStep = SetTime;
         SetTime -= dt;
     } else if (SetTime < 0) {
         SetTime = 0;
@@ -140,7 +143,7 @@ void GameManager::update() {
         GameLose();
     }
     // 3.
-    if (running()) LapTime += dt;
+    if (running()) LapTime += lapStep;
     // 4.
     if (SetTime < 10 && started()) {
         if (timertext) timertext->color = kWarningColor;
@@ -199,6 +202,10 @@ void GameManager::IngameCheck() {
 }
 
 void GameManager::GameWin() {
+    // The first end of a run is its only one: a time-out, a bullet or the wave in the frame of a
+    // win (or the other way round) changes nothing.
+    if (ended_) return;
+    ended_ = true;
     log::info("Clear");
     hideHero();
     if (Player::instance && Player::instance->Win) Player::instance->Win->call("Play");
@@ -209,6 +216,8 @@ void GameManager::GameWin() {
 }
 
 void GameManager::GameLose() {
+    if (ended_) return;
+    ended_ = true;
     log::info("Failed");
     hideHero();
     if (Player::instance) Player::instance->Gamestarted = false;
@@ -249,7 +258,8 @@ Routine GameManager::HourGlass() {
     if (audiomanager::instance) {
         audiomanager::instance->SetLowpass(22000);
         audiomanager::instance->SetSFXLowpass(22000);
-        audiomanager::instance->SetBGMPitch(1);
+        // After the end of the run the end-of-run pitch stays.
+        if (!ended_) audiomanager::instance->SetBGMPitch(1);
     }
     HourglassActive = false;
 }
@@ -264,20 +274,29 @@ void hideBanner() {
     if (AdmobManager::instance && AdmobManager::instance->bannerview)
         AdmobManager::instance->bannerview->hide();
 }
+// Leaving a stage, by whatever way, puts the sound back to normal: an hourglass cut short by the
+// scene load would leave both filters closed for the rest of the game.
+void normalSound() {
+    setPitch(1);
+    if (audiomanager::instance) {
+        audiomanager::instance->SetLowpass(22000);
+        audiomanager::instance->SetSFXLowpass(22000);
+    }
+}
 void reloadCloudLater() {
     if (DataSaver::instance) DataSaver::instance->startRoutine("LoadDataLate");
 }
 }  // namespace
 
 void GameManager::Replay() {
-    setPitch(1);
+    normalSound();
     world().scenes().load(currentstage + 1);
     hideBanner();
 }
 
 void GameManager::Lobby() {
     if (OptionManager::instance) OptionManager::instance->Ingame = false;
-    setPitch(1);
+    normalSound();
     if (audiomanager::instance) audiomanager::instance->SongPlay(1);
     reloadCloudLater();
     world().scenes().load("Lobby");
@@ -289,10 +308,13 @@ void GameManager::LobbyfromSetting() {
         OptionManager::instance->Ingame = false;
         OptionManager::instance->OptionButtonClicked();
     }
-    setPitch(1);
+    normalSound();
     if (audiomanager::instance) audiomanager::instance->SongPlay(1);
     reloadCloudLater();
     world().scenes().load("Lobby");
+    // A banner of the fail board would otherwise stay for the rest of the game: the lobby's
+    // AdmobManager holds no handle to it.
+    hideBanner();
 }
 
 void GameManager::AdWatch() {

@@ -77,6 +77,7 @@ private:
     void showClocks();
     ClockParts clock_;  // reused every frame: no allocation for the HUD texts
     ClockParts lap_;
+    bool ended_ = false;  // the run has had its win or its loss
 };
 
 /// Shows or hides the object a HUD element sits on (null: nothing).

@@ -81,10 +81,28 @@ TEST(CommandLine, BadArgumentsGetOneLineAndCodeTwo) {
         EXPECT_FALSE(parseCommandLine(args, o, error)) << c.args;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+    // One line, pointing to --help; --help prints the usage and succeeds.
     std::string err;
     ProcessResult r = runVesper("--headless --frobnicate", &err);
     EXPECT_EQ(r.code, 2);
-    EXPECT_NE(err.find("error: unknown argument '--frobnicate'"), std::string::npos) << err;
+    EXPECT_EQ(err, "error: unknown argument '--frobnicate' (vesper --help lists the options)\n");
+    EXPECT_EQ(r.out, "");
+    err.clear();
+    r = runVesper("--help", &err);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("usage: vesper [--headless]", 0), 0u) << r.out;
+    EXPECT_NE(r.out.find("--difficulty 1|2|3"), std::string::npos) << r.out;
+    EXPECT_EQ(err, "");
+}
+
+TEST(CommandLine, TheDifficultyIsBeginnerUnlessGiven) {
+    for (const auto& [args, difficulty] : std::vector<std::pair<std::vector<std::string>, int>>{
+             {{}, 1}, {{"--scene", "Stage1"}, 1}, {{"--difficulty", "3"}, 3}}) {
+        Options o;
+        std::string error;
+        ASSERT_TRUE(parseCommandLine(args, o, error)) << error;
+        EXPECT_EQ(o.difficulty, difficulty);
+    }
 }
 
 TEST(CommandLine, UnknownStartSceneFailsClearly) {

@@ -8,9 +8,10 @@
 
 namespace vesper::test {
 
-GameRun runGame(const std::string& args) {
+GameRun runGame(const std::string& args, const std::string& env) {
     GameRun r;
-    const std::string cmd = std::string(VESPER_BINARY) + " --headless " + args + " 2>&1";
+    const std::string cmd = "env -u LC_ALL -u LC_NUMERIC LANG=C " + env + " " +
+                            std::string(VESPER_BINARY) + " --headless " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::string out;

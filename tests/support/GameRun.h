@@ -14,8 +14,10 @@ struct GameRun {
     std::map<int, Json> dumps;  ///< by frame
 };
 
-/// Runs `vesper --headless ARGS` and collects its output (standard error included).
-GameRun runGame(const std::string& args);
+/// Runs `vesper --headless ARGS` and collects its output (standard error included). The run
+/// sees the plain C locale, whatever the machine's, unless `env` sets other variables
+/// ("LANG=de_DE.UTF-8").
+GameRun runGame(const std::string& args, const std::string& env = "");
 /// Lines of `log` equal to `line`.
 int countLines(const std::string& log, const std::string& line);
 /// The dumped object at `path`, or null.

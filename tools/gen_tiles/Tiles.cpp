@@ -678,23 +678,23 @@ std::string tilesetJson(const std::string& name, const Image& img) {
 // Stage 2, the foundry: rusted iron ground with a molten orange edge, soot-brown brick, steel
 // grating catwalks, an oily steel chute.
 const std::vector<Swap> kFoundry = {
-    {kEdgeHi, {255, 226, 150}}, {kEdge, {246, 140, 52}}, {kEdgeLo, {178, 72, 40}},
-    {kRock, {74, 52, 50}},      {kRockHi, {98, 70, 62}},  {kRockLo, {52, 36, 38}},
-    {kRockDot, {128, 88, 70}},  {kBrick, {96, 58, 46}},   {kBrickHi, {124, 80, 60}},
-    {kBrickLo, {70, 42, 36}},   {kMortar, {40, 26, 26}},  {kPlankHi, {196, 204, 224}},
+    {kEdgeHi, {255, 226, 150}}, {kEdge, {246, 140, 52}},   {kEdgeLo, {178, 72, 40}},
+    {kRock, {74, 52, 50}},      {kRockHi, {98, 70, 62}},   {kRockLo, {52, 36, 38}},
+    {kRockDot, {128, 88, 70}},  {kBrick, {96, 58, 46}},    {kBrickHi, {124, 80, 60}},
+    {kBrickLo, {70, 42, 36}},   {kMortar, {40, 26, 26}},   {kPlankHi, {196, 204, 224}},
     {kPlank, {128, 138, 170}},  {kPlankLo, {84, 90, 120}}, {kRivet, {236, 240, 250}},
-    {kIceHi, {255, 236, 190}},  {kIce, {170, 150, 140}},  {kIceStripe, {214, 196, 170}},
-    {kIceLo, {110, 94, 96}},    {kLeaf, {160, 120, 70}},  {kLeafHi, {210, 170, 100}},
+    {kIceHi, {255, 236, 190}},  {kIce, {170, 150, 140}},   {kIceStripe, {214, 196, 170}},
+    {kIceLo, {110, 94, 96}},    {kLeaf, {160, 120, 70}},   {kLeafHi, {210, 170, 100}},
     {kLeafLo, {110, 80, 50}}};
 // Stage 3, the flood channel: wet grey-green concrete with a moss edge, slate blocks, yellow
 // hazard catwalks, a slick algae chute.
 const std::vector<Swap> kFlood = {
-    {kEdgeHi, {200, 250, 170}}, {kEdge, {110, 200, 110}}, {kEdgeLo, {54, 130, 90}},
-    {kRock, {58, 74, 84}},      {kRockHi, {80, 100, 110}}, {kRockLo, {40, 52, 62}},
-    {kRockDot, {104, 126, 134}}, {kBrick, {52, 78, 96}},  {kBrickHi, {74, 104, 124}},
-    {kBrickLo, {38, 58, 74}},   {kMortar, {24, 36, 48}},  {kPlankHi, {255, 240, 150}},
-    {kPlank, {236, 200, 60}},   {kPlankLo, {170, 130, 40}}, {kRivet, {40, 36, 30}},
-    {kIceHi, {200, 255, 220}},  {kIce, {60, 170, 130}},   {kIceStripe, {120, 220, 170}},
+    {kEdgeHi, {200, 250, 170}},  {kEdge, {110, 200, 110}},   {kEdgeLo, {54, 130, 90}},
+    {kRock, {58, 74, 84}},       {kRockHi, {80, 100, 110}},  {kRockLo, {40, 52, 62}},
+    {kRockDot, {104, 126, 134}}, {kBrick, {52, 78, 96}},     {kBrickHi, {74, 104, 124}},
+    {kBrickLo, {38, 58, 74}},    {kMortar, {24, 36, 48}},    {kPlankHi, {255, 240, 150}},
+    {kPlank, {236, 200, 60}},    {kPlankLo, {170, 130, 40}}, {kRivet, {40, 36, 30}},
+    {kIceHi, {200, 255, 220}},   {kIce, {60, 170, 130}},     {kIceStripe, {120, 220, 170}},
     {kIceLo, {30, 110, 90}}};
 // Stage 5, the signal tower: blue steel plating with a signal-red edge, cold concrete walls,
 // white gratings with red bolts, a frosted chute.

@@ -9,7 +9,7 @@ on the roof of a covered run before the route leaves the cover; a slide chute; o
 over a furnace block; a ledge climb; a gap too wide to jump that the dash crosses (the fall rule
 ends a run that drops into it); then the gauntlet: a straight turret sweeps the casting floor
 while a second targeting turret watches from above, with low walls to wait behind (where the
-hourglass, which stops both, pays off), and the portal at the end.
+hourglass, which stops both, pays off), and the portal on a dais climbed by its ledge.
 """
 import sys
 
@@ -41,6 +41,8 @@ s.fill(104, 170, 0, F)                              # the casting floor
 for x in (114, 126, 138):                           # low walls that stop the straight shots
     s.fill(x, x + 2, F, F + 2, 'wall')
 s.fill(150, 153, F + 4, 30, 'wall')                 # the tower of the straight turret
+s.fill(156, 170, F, F + 4)                          # the portal's dais: a second ledge climb
+s.ledge(156, F + 4)
 s.fill(170, 176, 0, 30, 'wall')                     # the end wall
 
 # Decor: pipes along the roofs, lamps and crates on the floor, vents in the back wall.
@@ -88,7 +90,7 @@ s.obj("CatwalkTurret", "Turret", 126, F + 9, [
     ("RobotLaser.cooldown", "float", 3.0),
     ("Range:ZoneSize.width", "float", 24), ("Range:ZoneSize.height", "float", 14),
     ("Range:ZoneSize.offsetY", "float", -6)])
-s.obj("Goal", "Portal", 163, F)
+s.obj("Goal", "Portal", 163, F + 4)
 
 # The scene: the stage frame around the foundry's own objects.
 world = s.world
@@ -97,12 +99,12 @@ frame = {"include": "StageFrame", "overrides": {
     "Main Camera:Camera": {"backgroundColor": "#2a1420"},
     "Main Camera/BackgroundOverlay/Dusk Tint:SpriteRenderer": {"color": [1, 0.45, 0.2, 0.14]},
     "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1.5},
-    "DestinationCam:GameObject": {"transform": {"position": world(156, F + 4.5)}},
+    "DestinationCam:GameObject": {"transform": {"position": world(156, F + 7)}},
     "Run:GameManager": {"currentstage": 2}},
     "children": {"Main Camera": [
         {"prefab": "BackgroundSun", "transform": {"position": [-9, 2.5, 10]}}]}}
 objects = [frame,
-           {"prefab": "BackgroundFoundry", "transform": {"position": [14, 3, 0]},
+           {"prefab": "BackgroundFoundry", "transform": {"position": [14, 8, 0]},
             "overrides": {"BackgroundParalax": {"playerCam": "@Main Camera",
                                                 "overlay": "@Main Camera/BackgroundOverlay"}}}]
 objects += s.scene_objects()

@@ -74,7 +74,7 @@ frame = {"include": "StageFrame", "overrides": {
     "DestinationCam:GameObject": {"transform": {"position": world(181, F + 4.5)}},
     "Run:GameManager": {"currentstage": 3}}}
 objects = [frame,
-           {"prefab": "BackgroundFlood", "transform": {"position": [14, 3, 0]},
+           {"prefab": "BackgroundFlood", "transform": {"position": [14, 7, 0]},
             "overrides": {"BackgroundParalax": {"playerCam": "@Main Camera",
                                                 "overlay": "@Main Camera/BackgroundOverlay"}}}]
 objects += s.scene_objects()

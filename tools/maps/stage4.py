@@ -3,7 +3,8 @@
 
 A one-off authoring script kept for the next pass over the stage: run it from the repository
 root (python3 tools/maps/stage4.py), then look at the stage (vesper --scene Stage4 ...). The map
-may also be edited in Tiled afterwards; rerunning the script overwrites such edits.
+may also be edited in Tiled afterwards; the script then stops rather than overwrite such edits
+(--force overwrites them; see tools/maps/layout.py).
 
 The stage is an elevated road at night. Its deck is two tiles thick and broken by open gaps;
 below it there is nothing but the city far down, and a hero whose body drops below y = 0 loses
@@ -14,6 +15,10 @@ sweeps the stepping stones and a ledge climb leads to the last run and the porta
 """
 import json
 import re
+import sys
+
+sys.path.insert(0, "tools/maps")
+from layout import scene_text, write_all  # noqa: E402
 
 W, H = 184, 36
 ORIGIN_Y = -14         # world y of the map's bottom edge: the deck top (18) sits at y 4
@@ -307,7 +312,7 @@ def rows(match):
 
 
 text = re.sub(r'"data": \[[^\]]*\]', rows, text)
-open("assets/maps/Stage4.tmj", "w").write(text + "\n")
+map_text = text + "\n"
 
 
 # --- The scene: the stage frame (stores, menu, cameras, HUD, boards, controls) around this map --
@@ -356,6 +361,4 @@ out.append({"name": "TunnelReveal", "transform": {"position": [0, TOP + ORIGIN_Y
                     {"type": "ForegroundReveal", "fields": {"PlayerLayer": ["Player"]}}]}
     for k, (x0, x1) in enumerate(TUNNELS)]})
 out.append(hero)
-json.dump({"objects": out}, open("assets/scenes/Stage4.json", "w"), indent=1, ensure_ascii=False)
-open("assets/scenes/Stage4.json", "a").write("\n")
-print("ok")
+write_all({"assets/maps/Stage4.tmj": map_text, "assets/scenes/Stage4.json": scene_text(out)})

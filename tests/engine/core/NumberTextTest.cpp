@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 
 #include "engine/core/NumberText.h"
 
@@ -48,6 +49,66 @@ TEST(NumberText, CultureChangesSeparatorsAndSign) {
     EXPECT_EQ(parseDouble("65,2374", comma).value(), 65.2374);
     EXPECT_EQ(parseDouble("1.234,5", comma).value(), 1234.5);
     EXPECT_FALSE(parseDouble("65.2374", NumberCulture{",", "", "-"}).has_value());
+}
+
+TEST(NumberText, ALocaleNameGivesItsLanguagesNumberCulture) {
+    const std::string nbsp = "\u00a0";
+    const struct {
+        const char* locale;
+        std::string decimal, group;
+    } cases[] = {
+        {"de_DE.UTF-8", ",", "."},   {"de_AT", ",", "."},      {"fr_FR.UTF-8", ",", nbsp},
+        {"ru_RU.KOI8-R", ",", nbsp}, {"pt_BR@euro", ",", "."}, {"de_CH.UTF-8", ".", "'"},
+        {"es_MX.UTF-8", ".", ","},   {"es_ES", ",", "."},      {"en_US.UTF-8", ".", ","},
+        {"ja_JP.UTF-8", ".", ","},   {"C", ".", ","},          {"C.UTF-8", ".", ","},
+        {"POSIX", ".", ","},         {"", ".", ","},           {"xx_YY", ".", ","},
+    };
+    for (const auto& c : cases) {
+        const NumberCulture culture = NumberCulture::forLocaleName(c.locale);
+        EXPECT_EQ(culture.decimalSeparator, c.decimal) << c.locale;
+        EXPECT_EQ(culture.groupSeparator, c.group) << c.locale;
+        EXPECT_EQ(culture.negativeSign, "-") << c.locale;
+    }
+    const NumberCulture fr = NumberCulture::forLocaleName("fr_FR");
+    EXPECT_EQ(parseDouble("1" + nbsp + "234,5", fr).value(), 1234.5);
+}
+
+TEST(NumberText, TheSystemCultureComesFromTheFirstLocaleVariableSet) {
+    const char* names[] = {"LC_ALL", "LC_NUMERIC", "LANG"};
+    std::string saved[3];
+    bool had[3];
+    for (int i = 0; i < 3; ++i) {
+        const char* v = std::getenv(names[i]);
+        had[i] = v != nullptr;
+        if (v) saved[i] = v;
+    }
+    const struct {
+        const char* all;
+        const char* numeric;
+        const char* lang;
+        const char* decimal;
+    } cases[] = {{nullptr, nullptr, "de_DE.UTF-8", ","},
+                 {nullptr, "en_GB.UTF-8", "de_DE.UTF-8", "."},
+                 {"fr_FR", "en_GB.UTF-8", "en_US", ","},
+                 {"", "", "it_IT", ","},
+                 {nullptr, nullptr, nullptr, "."}};
+    for (const auto& c : cases) {
+        const char* values[] = {c.all, c.numeric, c.lang};
+        for (int i = 0; i < 3; ++i) {
+            if (values[i])
+                setenv(names[i], values[i], 1);
+            else
+                unsetenv(names[i]);
+        }
+        EXPECT_EQ(NumberCulture::fromSystemLocale().decimalSeparator, c.decimal)
+            << (c.lang ? c.lang : "-");
+    }
+    for (int i = 0; i < 3; ++i) {
+        if (had[i])
+            setenv(names[i], saved[i].c_str(), 1);
+        else
+            unsetenv(names[i]);
+    }
 }
 
 struct IntCase {

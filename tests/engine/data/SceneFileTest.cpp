@@ -24,7 +24,8 @@ TEST(SceneFile, ErrorsNameTheFileAndThePlace) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
          "objects[0] 'A': components[0]: unknown component type 'Nope'"},
         {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "HookProbe", "fields": {"value": "x"}}]}]}]})",
-         "objects[0] 'A' > children[0] 'B': components[0] 'HookProbe': field 'value': expected a whole "
+         "objects[0] 'A' > children[0] 'B': components[0] 'HookProbe': field 'value': expected a "
+         "whole "
          "number"},
         {R"({"objects": [{"name": "A", "components": [{"type": "HookProbe", "fields": {"valeu": 1}}]}]})",
          "field 'valeu': HookProbe has no such field"},

@@ -1,5 +1,7 @@
 #include "game/data/GoogleCloudSave.h"
 
+#include <algorithm>
+
 #include "tests/game/data/CloudFixture.h"
 
 namespace vesper {
@@ -96,7 +98,7 @@ TEST_F(CloudFixture, ADecimalCommaDeviceStillWritesAPoint) {
     start();
     (*w)->culture().decimalSeparator = ",";
     (*w)->culture().groupSeparator = ".";
-    w->step(1);
+    w->stepSeconds(0.5f);
     store().StageBestTime02 = 123.456789f;
     GoogleCloudSave::instance->Save();
     EXPECT_EQ(get("BT02"), "123.4568");
@@ -234,6 +236,70 @@ TEST_F(CloudFixture, AnInterruptedWriteKeepsTheOldValue) {
     gs->settings.crashBeforeRename = false;
     GoogleCloudSave::instance->AdMobSave();
     EXPECT_EQ(get("Gold"), "1000");
+}
+
+// A value whose file could not be read keeps its starting value; saving that would overwrite the
+// player's stored one, so its file is left alone until a later load brings the value in.
+TEST_F(CloudFixture, AValueThatNeverLoadedIsNotOverwrittenUntilItLoads) {
+    enum How { TooLarge, Failed, NoCallback };
+    for (How how : {TooLarge, Failed, NoCallback}) {
+        SCOPED_TRACE(how);
+        std::filesystem::remove_all(folder());
+        // Too large to read: the service reports a failed read of the real file.
+        put("Gold", how == TooLarge ? "500" + std::string(2 << 20, ' ') : "500");
+        put("Crystal", "7");
+        start(R"({"objects": [
+            {"name": "Store", "components": [{"type": "DataSaver"}]},
+            {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]},
+            {"name": "Options", "components": [{"type": "TestSliders"}]}]})");
+        gs->settings.fault = [this, how](std::string_view call, const std::string& name) {
+            if (call == "SaveFile") saves.push_back(name);
+            if (call == "LoadFile" && name == "Gold" && how != TooLarge)
+                return ServiceFault{how == Failed ? ServiceFault::Fail : ServiceFault::Never};
+            return ServiceFault{};
+        };
+        w->stepSeconds(0.5f);
+        DataSaver& s = store();
+        ASSERT_EQ(s.Gold, 0);
+        ASSERT_EQ(s.Crystal, 7);
+        s.Gold += 30;  // a win
+        s.Crystal += 1;
+        GoogleCloudSave::instance->Save();
+        GoogleCloudSave::instance->AdMobSave();
+        EXPECT_EQ(get("Crystal"), "8") << "values that loaded are saved";
+        EXPECT_EQ(get("BGMVolume"), "-12");
+        if (how == TooLarge)
+            EXPECT_EQ(get("Gold").substr(0, 3), "500");
+        else
+            EXPECT_EQ(get("Gold"), "500");
+        EXPECT_EQ(std::count(saves.begin(), saves.end(), "Gold"), 0);
+
+        // A later load that works brings the stored value in over the change; from then on the
+        // value is saved again.
+        gs->settings.fault = {};
+        put("Gold", "500");
+        GoogleCloudSave::instance->LoadData();
+        w->stepSeconds(0.5f);
+        EXPECT_EQ(s.Gold, 500);
+        s.Gold += 30;
+        GoogleCloudSave::instance->AdMobSave();
+        EXPECT_EQ(get("Gold"), "530");
+    }
+}
+
+TEST_F(CloudFixture, AFailedReloadKeepsSavingAValueThatLoadedBefore) {
+    put("Gold", "40");
+    start();
+    w->stepSeconds(0.5f);
+    ASSERT_EQ(store().Gold, 40);
+    gs->settings.fault = [](std::string_view call, const std::string&) {
+        return ServiceFault{call == "LoadFile" ? ServiceFault::Fail : ServiceFault::None};
+    };
+    GoogleCloudSave::instance->LoadData();
+    w->stepSeconds(0.5f);
+    store().Gold = 70;
+    GoogleCloudSave::instance->AdMobSave();
+    EXPECT_EQ(get("Gold"), "70");
 }
 
 }  // namespace

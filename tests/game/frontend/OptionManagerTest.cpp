@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -157,7 +160,7 @@ TEST_F(MenuTest, DraggingASliderSetsItsMixersVolume) {
         const std::string path = std::string("OptionMenu/OptionBG/Panel/") + c.slider;
         auto* slider = w.get<Slider>(path);
         ASSERT_NE(slider, nullptr);
-        EXPECT_EQ(slider->minValue, -60.0f);
+        EXPECT_EQ(slider->minValue, -80.0f);
         EXPECT_EQ(slider->maxValue, 0.0f);
         EXPECT_EQ(mixerParam(w, c.mixer, "volume"), 0.0f);
 
@@ -166,18 +169,62 @@ TEST_F(MenuTest, DraggingASliderSetsItsMixersVolume) {
         const Vec2 quarter{r.x + r.w * 0.25f, r.y + r.h * 0.5f};
         w->input().queuePointer(3, PointerEvent::Phase::Down, quarter);
         w.step();
-        EXPECT_NEAR(slider->value, -45.0f, 0.01f);
+        EXPECT_NEAR(slider->value, -60.0f, 0.01f);
         EXPECT_EQ(mixerParam(w, c.mixer, "volume"), slider->value);
         EXPECT_EQ(mixerParam(w, c.other, "volume"), 0.0f);
         w->input().queuePointer(3, PointerEvent::Phase::Move, {r.x - 30, quarter.y});
         w->input().queuePointer(3, PointerEvent::Phase::Up, {r.x - 30, quarter.y});
         w.step();
-        EXPECT_EQ(slider->value, -60.0f);
-        EXPECT_EQ(mixerParam(w, c.mixer, "volume"), -60.0f);
+        EXPECT_EQ(slider->value, -80.0f);
+        EXPECT_EQ(mixerParam(w, c.mixer, "volume"), -80.0f);
 
         slider->SetValue(-12.5f);  // set from code, as a loaded setting is
         EXPECT_EQ(mixerParam(w, c.mixer, "volume"), -12.5f);
         slider->SetValue(0);
+    }
+}
+
+TEST_F(MenuTest, AtTheBottomOfASliderNothingOfItsGroupIsHeard) {
+    // The loudest sounds of a stage, each looping on its own group.
+    float loudest = 0;
+    w->system<AudioSystem>()->setTap([&](const float* frames, int count) {
+        for (int i = 0; i < 2 * count; ++i) loudest = std::max(loudest, std::fabs(frames[i]));
+    });
+    const struct {
+        const char* clip;
+        const char* output;
+        const char* slider;
+    } cases[] = {{"sound:TurretShot", "Music", "BGMVolume"},
+                 {"sound:TurretShot", "Effects", "SFXVolume"},
+                 {"sound:CarHorn", "Effects", "SFXVolume"},
+                 {"sound:BulletImpact", "Effects", "SFXVolume"}};
+    tap(w, "OptionMenu/OptionButton");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.clip) + " on " + c.output);
+        w.build(std::string(R"({"objects": [{"name": "Sound", "components": [{"type": "AudioSource",
+            "fields": {"clip": ")") +
+                c.clip + R"(", "loop": true, "playOnAwake": true, "output": ")" + c.output +
+                R"("}}]}]})");
+        const std::string path = std::string("OptionMenu/OptionBG/Panel/") + c.slider;
+        auto* slider = w.get<Slider>(path);
+        slider->SetValue(-30);
+        loudest = 0;
+        w.step(6);
+        EXPECT_GT(loudest, 1e-3f) << "heard at -30 dB";
+
+        // Dragged to the far left.
+        const Rect r = w.get<RectTransform>(path)->screenRect();
+        w->input().queuePointer(4, PointerEvent::Phase::Down, {r.x + 2, r.y + r.h * 0.5f});
+        w->input().queuePointer(4, PointerEvent::Phase::Move, {r.x - 30, r.y + r.h * 0.5f});
+        w->input().queuePointer(4, PointerEvent::Phase::Up, {r.x - 30, r.y + r.h * 0.5f});
+        w.step(3);
+        ASSERT_EQ(slider->value, slider->minValue);
+        loudest = 0;
+        w.step(6);
+        EXPECT_LT(loudest, 1e-6f) << "silent at the bottom";
+        slider->SetValue(0);
+        w->destroy(*w.find("Sound"));
+        w.step();
     }
 }
 
@@ -217,7 +264,7 @@ TEST_F(MenuCloudTest, ALoadSetsTheSlidersAndTheirMixers) {
     const struct {
         const char* text;
         float volume;
-    } cases[] = {{"-23.5", -23.5f}, {"-41,25", -41.25f}, {"-100", -60.0f},
+    } cases[] = {{"-23.5", -23.5f}, {"-41,25", -41.25f}, {"-100", -80.0f},
                  {"6", 0.0f},       {"loud", 0.0f},      {"", 0.0f}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -243,6 +290,41 @@ TEST_F(MenuCloudTest, TheFullSaveWritesTheSliders) {
     w->stepSeconds(0.5f);
     EXPECT_EQ(get("BGMVolume"), "-7.25");
     EXPECT_EQ(get("SFXVolume"), "-60");
+}
+
+// A player who sets the music low and quits finds it low next time: the menu writes the two
+// volumes when it closes after a slider moved.
+TEST_F(MenuCloudTest, ClosingTheMenuAfterASliderMovedSavesBothVolumes) {
+    put("SFXVolume", "-12");
+    start(kScene);
+    w->stepSeconds(0.5f);
+    OptionManager& m = *OptionManager::instance;
+    ASSERT_EQ(m.SFXVolumeSlider->value, -12.0f) << "loaded";
+
+    // Opening and closing without a change, after a load set a slider, writes nothing.
+    m.OptionButtonClicked();
+    m.OptionButtonClicked();
+    EXPECT_TRUE(saves.empty());
+
+    const struct {
+        const char* close;
+        float music;
+    } cases[] = {{"OptionButtonClicked", -33.5f}, {"Replay", -20.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.close);
+        saves.clear();
+        m.OptionButtonClicked();
+        m.BGMVolumeSlider->SetValue(c.music);  // as a drag sets it
+        EXPECT_TRUE(saves.empty()) << "nothing while the menu is open";
+        m.call(c.close);
+        EXPECT_EQ(saves, (std::vector<std::string>{"BGMVolume", "SFXVolume"}));
+        EXPECT_EQ(get("BGMVolume"), cloudDecimalText(c.music));
+        EXPECT_EQ(get("SFXVolume"), "-12");
+    }
+    saves.clear();
+    m.OptionButtonClicked();
+    m.OptionButtonClicked();
+    EXPECT_TRUE(saves.empty()) << "written once per change";
 }
 
 }  // namespace

@@ -67,6 +67,38 @@ TEST(SafeArea, FitsOnceWhenCreatedAndReportsAPanelWithoutARectangle) {
     EXPECT_TRUE(w.log().contains("SafeArea on 'Bare': the object has no RectTransform to fit"));
 }
 
+// Every shared control of a stage sits inside the safe area of a phone with a notch and rounded
+// corners: the HUD, both boards, the ability buttons, the joystick and the options button.
+TEST(SafeArea, EveryStageKeepsItsControlsInsideTheSafeArea) {
+    const Insets cutouts{60, 20, 50, 30};
+    const char* controls[] = {"HUD/Clock",
+                              "WinBoard/Panel",
+                              "FailBoard/Panel",
+                              "AbilityButtons/DashButton",
+                              "AbilityButtons/JumpButton",
+                              "Controls/Joystick",
+                              "Controls/Jump",
+                              "OptionMenu/OptionButton",
+                              "OptionMenu/OptionBG"};
+    for (const char* stage : {"Stage1", "Stage4"}) {
+        SCOPED_TRACE(stage);
+        TestWorld w;
+        w->system<UISystem>()->setSafeAreaInsets(cutouts);
+        ASSERT_TRUE(w.loadScene(stage));
+        const Rect safe = w->system<UISystem>()->safeArea();
+        for (const char* path : controls) {
+            SCOPED_TRACE(path);
+            auto* rt = w.get<RectTransform>(path);
+            ASSERT_NE(rt, nullptr);
+            const Rect r = rt->rect();
+            EXPECT_GE(r.x, safe.x - 0.01f);
+            EXPECT_GE(r.y, safe.y - 0.01f);
+            EXPECT_LE(r.x + r.w, safe.x + safe.w + 0.01f);
+            EXPECT_LE(r.y + r.h, safe.y + safe.h + 0.01f);
+        }
+    }
+}
+
 TEST(urlopen, OpensWebLinksAndRefusesEverythingElse) {
     TestWorld w;
     std::vector<std::string> opened;

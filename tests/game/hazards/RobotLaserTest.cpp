@@ -1,6 +1,12 @@
 // Turrets as a stage sees them: the charge, the burst, the range and the hourglass.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
 #include "tests/game/hazards/HazardFixture.h"
@@ -34,7 +40,9 @@ TEST(RobotLaser, BurstsByDifficultyWithTheirGaps) {
         int difficulty;
         std::vector<double> shotTimes;  // seconds after the charge began
     };
-    const Case cases[] = {{1, {1.25}}, {2, {1.25, 1.40}}, {3, {1.25, 1.35, 1.45, 1.55}}};
+    // Outside 1 to 3 the charge ends without a bullet and the cooldown restarts.
+    const Case cases[] = {
+        {1, {1.25}}, {2, {1.25, 1.40}}, {3, {1.25, 1.35, 1.45, 1.55}}, {0, {}}, {4, {}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.difficulty);
         TargetingStage s(c.difficulty);
@@ -51,7 +59,50 @@ TEST(RobotLaser, BurstsByDifficultyWithTheirGaps) {
         EXPECT_FALSE(s.laser->shot);
         EXPECT_FALSE(s.line->enabled());
         // The cooldown restarted when the burst ended.
-        EXPECT_GT(s.laser->cooldownleft, 5 - 2.0f + static_cast<float>(c.shotTimes.back()) - 0.1f);
+        const double end = c.shotTimes.empty() ? 1.25 : c.shotTimes.back();
+        EXPECT_GT(s.laser->cooldownleft, 5 - 2.0f + static_cast<float>(end) - 0.1f);
+    }
+}
+
+// Every attack is announced by the ready sound, and every bullet has its shot sound.
+TEST(RobotLaser, OneReadySoundAChargeAndOneShotSoundABulletAtEachDifficulty) {
+    // Short blips told apart by their level: ready 0.1, shot 0.4.
+    const auto blip = [](const char* name, float level) {
+        return AudioClip::fromSamples(name, 1, std::vector<float>(kAudioRate / 50, level));
+    };
+    const std::pair<int, int> cases[] = {{1, 1}, {2, 2}, {3, 4}, {0, 0}, {4, 0}};
+    for (const auto& [difficulty, shots] : cases) {
+        SCOPED_TRACE(difficulty);
+        TargetingStage s(difficulty);
+        s.laser->GunReady->setClip(blip("ready", 0.1f));
+        s.laser->GunShoot->setClip(blip("shot", 0.4f));
+        // Heard alone: the turret's two sources on the music group, the bullets' impacts muted.
+        s.laser->GunReady->output = "Music";
+        s.laser->GunShoot->output = "Music";
+        AudioSystem* audio = s.w->system<AudioSystem>();
+        audio->setFloat("Effects", "volume", -80);
+        s.w.step(1);  // the impacts the turret keeps ready make their one sound as they are made
+        std::vector<float> mix;
+        audio->setTap([&](const float* f, int n) {
+            for (int i = 0; i < n; ++i) mix.push_back(std::fabs(f[2 * i]));
+        });
+        s.w.stepSeconds(2.0f);
+        int ready = 0, shot = 0, quiet = 1000;
+        for (size_t i = 0; i < mix.size(); ++i) {
+            if (mix[i] < 0.02f) {
+                ++quiet;
+                continue;
+            }
+            if (quiet >= 100) {  // a new sound: its level says which
+                float peak = 0;
+                for (size_t k = i; k < std::min(mix.size(), i + 200); ++k)
+                    peak = std::max(peak, mix[k]);
+                (peak > 0.25f ? shot : ready) += 1;
+            }
+            quiet = 0;
+        }
+        EXPECT_EQ(ready, 1);
+        EXPECT_EQ(shot, shots);
     }
 }
 

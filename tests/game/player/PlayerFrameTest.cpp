@@ -182,5 +182,75 @@ TEST_F(PlayerFrame, AWallJumpTurnsTheHeroAndLocksInputBackTowardTheWallUntilGrou
     EXPECT_EQ(hero->inputRaw, 1);
 }
 
+TEST_F(PlayerFrame, AWallJumpPushesAwayAtTheJumpForceInBothAxesUntilGrounded) {
+    build(0, 0.645f, block("Wall", "Wall", 0.21f, 0, 3, 8));
+    hero->transform().setPosition({0, 3, 0});
+    w.step(4);
+    ASSERT_TRUE(hero->m_wallSlide);
+    tap("space");
+    EXPECT_FLOAT_EQ(body->velocity().x, -12);
+    EXPECT_NEAR(body->velocity().y, 12, 0.5f);
+    const float x0 = pos().x;
+    w.press("d");  // back toward the wall: ignored, the push carries on
+    w.step(10);
+    EXPECT_FLOAT_EQ(body->velocity().x, -12);
+    EXPECT_NEAR(x0 - pos().x, 12 * 10 / 60.0f, 0.3f);
+    w.release("d");
+    w.step(5);
+    EXPECT_FLOAT_EQ(body->velocity().x, -12);
+    w.press("a");  // away from the wall the player steers at run speed
+    w.step(2);
+    EXPECT_FLOAT_EQ(body->velocity().x, -4.5f);
+    w.release("a");
+    w.stepSeconds(2);
+    ASSERT_TRUE(hero->m_grounded);
+    w.step(2);
+    EXPECT_FALSE(hero->m_leftwalljump);
+    EXPECT_EQ(body->velocity().x, 0) << "on the ground the hero stops at once again";
+
+    // A ground jump keeps the run's own horizontal speed.
+    tap("space");
+    w.step(5);
+    EXPECT_EQ(body->velocity().x, 0);
+    w.stepSeconds(2);
+    w.press("d");
+    w.step(3);
+    tap("space");
+    w.step(5);
+    EXPECT_FLOAT_EQ(body->velocity().x, 4.5f);
+}
+
+// The mastery levels strengthen the dash, the run and ground jumps; wall jumps keep the plain
+// jump force. Levels 2, 3 and 4 of powers 3, 0.3 and 0.5.
+TEST_F(PlayerFrame, MasteryStrengthensTheDashTheRunAndGroundJumpsButNotWallJumps) {
+    build(
+        0, 0.645f,
+        R"({"name": "Store", "components": [{"type": "DataSaver", "fields": {"Mastery02": 2, "Mastery03": 3, "Mastery05": 4}}]},)" +
+            block("Wall", "Wall", 10.21f, 0, 13, 8));
+    EXPECT_FLOAT_EQ(hero->m_dashForce, 35 + 3 * 2);
+    w.press("d");
+    w.step(10);
+    EXPECT_FLOAT_EQ(body->velocity().x, 4.5f + 0.3f * 3);
+    w.release("d");
+    w.step(2);
+
+    tap("space");
+    EXPECT_NEAR(body->velocity().y, 12 + 0.5f * 4, 0.5f);
+    w.stepSeconds(2);
+    ASSERT_TRUE(hero->m_grounded);
+
+    tap("e");
+    w.step(1);
+    EXPECT_FLOAT_EQ(body->velocity().x, 41);
+    w.stepSeconds(0.5f);
+
+    hero->transform().setPosition({10, 3, 0});
+    w.step(4);
+    ASSERT_TRUE(hero->m_wallSlide);
+    tap("space");
+    EXPECT_NEAR(body->velocity().y, 12, 0.5f);
+    EXPECT_FLOAT_EQ(body->velocity().x, -12);
+}
+
 }  // namespace
 }  // namespace vesper::test

@@ -145,6 +145,47 @@ TEST_F(PlayerPhysics, ALedgeIsGrabbedWhenOnlyTheLowerSensorTouchesAndTheObjectIs
     EXPECT_GT(hero->m_wallSensorR1->m_DisableTimer, 0);  // 3/14 s after the climb
 }
 
+// Ground less than 2 units below a hanging hero must not pull it off the ledge: it hangs, climbs
+// and lets go as it does high up, and is free to run afterwards.
+class LowLedge : public PlayerPhysics {
+protected:
+    void hang() {
+        const std::string ledge =
+            R"({"name": "Ledge", "layer": "Ledge", "transform": {"position": [0.21, 2.2, 0]},
+                "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [0.4, 0.3], "offset": [0.2, -0.15]}},
+                               {"type": "GrabableLedge", "fields": {"leftGrabPosition": [-0.3, -0.6], "topClimbPosition": [0.3, 0.66]}}]})";
+        build(0, 2.05f, block("Wall", "Wall", 0.21f, 0, 2, 2.2f) + "," + ledge);
+        ASSERT_TRUE(hero->m_ledgeGrab);
+        ASSERT_TRUE(hero->raycastHitToGround) << "the ground is within the ray's 2 units";
+        w.step(30);
+        EXPECT_TRUE(hero->m_ledgeGrab);
+        EXPECT_NEAR(pos().y, 1.6f, 1e-3) << "hangs still";
+        EXPECT_EQ(body->gravityScale(), 0);
+    }
+    void leave(const char* key, float runSpeed) {
+        tap(key);
+        w.stepSeconds(1.0f);
+        EXPECT_FALSE(hero->m_ledgeGrab);
+        EXPECT_FALSE(hero->m_ledgeClimb);
+        EXPECT_TRUE(hero->m_grounded);
+        w.press("a");
+        w.step(5);
+        EXPECT_FLOAT_EQ(body->velocity().x, runSpeed) << "free to run";
+    }
+};
+
+TEST_F(LowLedge, TheHeroHangsThenClimbsOnTop) {
+    hang();
+    leave("w", -4.5f);
+    EXPECT_GT(pos().y, 2.2f);
+}
+
+TEST_F(LowLedge, TheHeroHangsThenLetsGoToTheGround) {
+    hang();
+    leave("s", -4.5f);
+    EXPECT_LT(pos().y, 1.0f);
+}
+
 TEST_F(PlayerPhysics, LettingGoOfALedgeBlindsTheWallSensors) {
     const std::string ledge =
         R"({"name": "Ledge", "layer": "Ledge", "transform": {"position": [0.21, 6, 0]},

@@ -233,16 +233,19 @@ TEST_F(RunFixture, TheTimeOutLosesOnceAndShowsTheFailBoardTwoSecondsLater) {
     open(1);
     runToStart();
     run().SetTime = 0.04f;
+    run().LapTime = 119.96f;  // stage 1's beginner limit is 120 s
     int frames = 0;
     while (w->log().count("Failed") == 0 && frames < 30) {
         w->step();
         ++frames;
+        EXPECT_EQ(text("HUD/Timer").find('-'), std::string::npos) << text("HUD/Timer");
     }
     ASSERT_EQ(w->log().count("Failed"), 1);
     // 0.04 s run out in 3 frames, found on the one after.
     EXPECT_EQ(frames, 4);
     EXPECT_FLOAT_EQ(run().SetTime, 0);
     EXPECT_EQ(text("HUD/Timer"), "00:00.00");
+    EXPECT_EQ(text("HUD/Lap"), "02:00.00") << "the lap stops at the limit";
     EXPECT_FALSE(hero().Gamestarted);
     expectColor(hero().m_SR->color, Color::clear(), "the hero vanishes");
     EXPECT_FLOAT_EQ(pitch(), 0.85f);
@@ -331,9 +334,8 @@ TEST_F(RunFixture, UnderTenSecondsTheWarningPitchWinsOverTheHourglass) {
 TEST_F(RunFixture, BothWaysBackToTheLobbyRestartTheLobbyMusicAndReloadTheCloudLater) {
     const struct {
         const char* op;
-        bool bannerHidden;
         bool closesMenu;
-    } cases[] = {{"Lobby", true, false}, {"LobbyfromSetting", false, true}};
+    } cases[] = {{"Lobby", false}, {"LobbyfromSetting", true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.op);
         open(1);
@@ -359,7 +361,7 @@ TEST_F(RunFixture, BothWaysBackToTheLobbyRestartTheLobbyMusicAndReloadTheCloudLa
         EXPECT_FLOAT_EQ(pitch(), 1);
         EXPECT_TRUE(w->get<AudioSource>("AudioManager/Track1")->isPlaying());
         EXPECT_FALSE(w->get<AudioSource>("AudioManager/Track2")->isPlaying());
-        EXPECT_EQ(banner->isVisible(), !c.bannerHidden);
+        EXPECT_FALSE(banner->isVisible()) << "no later AdmobManager could hide it";
         EXPECT_EQ(shown("OptionMenu/OptionBG"), !c.closesMenu);
 
         w->stepSeconds(1.9f);
@@ -367,6 +369,82 @@ TEST_F(RunFixture, BothWaysBackToTheLobbyRestartTheLobbyMusicAndReloadTheCloudLa
         w->stepSeconds(0.2f);
         EXPECT_EQ(count("LoadFile"), loadsBefore + 21) << "every cloud file again";
     }
+}
+
+// Every way out of a stage, also in the middle of an hourglass, leaves the sound normal and no
+// banner behind.
+TEST_F(RunFixture, LeavingAStageRestoresTheSoundAndHidesTheBanner) {
+    for (const char* op : {"Replay", "Lobby", "LobbyfromSetting"}) {
+        SCOPED_TRACE(op);
+        open(1, 1, false, [](DataSaver& d) { d.Mastery06 = 10; });  // a 10 s hourglass
+        runToStart();
+        run().startRoutine("HourGlass");
+        run().GameLose();
+        w->stepSeconds(3.5f);  // the fail board and its banner
+        ASSERT_TRUE(run().HourglassActive);
+        ASSERT_FLOAT_EQ(mixer("Music", "Lowpass"), 1000);
+        const std::shared_ptr<BannerView> banner = AdmobManager::instance->bannerview;
+        ASSERT_TRUE(banner && banner->isVisible());
+
+        run().call(op);
+        w->step();
+        EXPECT_FLOAT_EQ(pitch(), 1);
+        EXPECT_FLOAT_EQ(mixer("Music", "Lowpass"), 22000);
+        EXPECT_FLOAT_EQ(mixer("Effects", "Lowpass"), 22000);
+        EXPECT_FALSE(banner->isVisible());
+        w->stepSeconds(0.5f);
+        EXPECT_FLOAT_EQ(mixer("Effects", "Lowpass"), 22000);
+    }
+}
+
+TEST_F(RunFixture, AnHourglassEndingAfterTheRunLeavesTheEndPitch) {
+    open(1, 1, false, [](DataSaver& d) { d.Mastery06 = 1; });  // 1 s
+    runToStart();
+    run().startRoutine("HourGlass");
+    w->stepSeconds(0.5f);
+    run().GameWin();
+    w->stepSeconds(0.7f);
+    EXPECT_FALSE(run().HourglassActive);
+    EXPECT_FLOAT_EQ(pitch(), 0.85f);
+    EXPECT_FLOAT_EQ(mixer("Music", "Lowpass"), 22000);
+    EXPECT_FLOAT_EQ(mixer("Effects", "Lowpass"), 22000);
+}
+
+// The first end of a run is its only one, whichever comes second in the same frame.
+TEST_F(RunFixture, ARunEndsOnceWhenAWinAndALossMeetInOneFrame) {
+    const struct {
+        const char* first;
+        const char* second;
+        const char* board;
+        const char* otherBoard;
+        int gold;
+    } cases[] = {{"GameWin", "GameLose", "HUD/WinBoard", "HUD/FailBoard", 20},
+                 {"GameLose", "GameWin", "HUD/FailBoard", "HUD/WinBoard", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        open(1);
+        runToStart();
+        run().call(c.first);
+        run().call(c.second);
+        w->stepSeconds(2.5f);
+        EXPECT_EQ(w->log().count("Clear") + w->log().count("Failed"), 1);
+        EXPECT_TRUE(shown(c.board));
+        EXPECT_FALSE(shown(c.otherBoard));
+        EXPECT_EQ(DataSaver::instance->Gold, c.gold);
+        EXPECT_EQ(w->get<Animator>("HUD/Titles")->currentState(),
+                  std::string(c.first) == "GameWin" ? "Win" : "Lose");
+    }
+    // The time ran out in the frame the hero reached the portal: the win stands.
+    open(1);
+    runToStart();
+    run().SetTime = -0.001f;
+    run().GameWin();
+    w->step();
+    EXPECT_EQ(w->log().count("Failed"), 0);
+    EXPECT_EQ(text("HUD/Timer"), "00:00.00");
+    w->stepSeconds(2.5f);
+    EXPECT_TRUE(shown("HUD/WinBoard"));
+    EXPECT_FALSE(shown("HUD/FailBoard"));
 }
 
 // The win board and best times
@@ -434,7 +512,7 @@ TEST_F(RunFixture, ClearsPayByDifficultyAndOnlyAStrictlyBetterHardTimeIsANewBest
             d.Gold = 100;
             d.StageBestTime02 = 65.2374f;
         });
-        w->step();
+        w->stepSeconds(0.2f);  // the cloud values have loaded: only loaded values are saved
         run().LapTime = c.lap;
         const int savesBefore = count("SaveFile");
         run().ScoreBoard();
@@ -449,7 +527,7 @@ TEST_F(RunFixture, ClearsPayByDifficultyAndOnlyAStrictlyBetterHardTimeIsANewBest
 
 TEST_F(RunFixture, AStageWithoutARecordPaysNothingButStillSaves) {
     open(3, 7);
-    w->step();
+    w->stepSeconds(0.2f);
     EXPECT_TRUE(w->log().contains("GameManager: stage 7 has no design record"));
     w->get<Text>("HUD/WinBoard/Gold")->setText("unchanged");
     run().currentdifficulty = 3;

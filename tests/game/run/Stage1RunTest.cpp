@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -79,6 +80,31 @@ TEST(Stage1Run, TheHeroWaitsForTheCountdownThenRunsAtFullSpeed) {
                 1e-4f);
 }
 
+// Started with no difficulty, on a device whose numbers use a decimal comma: a beginner run with
+// the clocks in the device's culture, while the saved values stay as they are stored.
+TEST(Stage1Run, WithoutADifficultyABeginnerRunInTheDevicesNumberCulture) {
+    test::TempDir data;
+    std::filesystem::create_directories(data.path() + "/tester");
+    std::ofstream(data.path() + "/tester/BT01") << "65.5";
+    const GameRun r = test::runGame("--scene Stage1 --data-dir " + data.path() +
+                                        " --player tester --frames 250 --dump-at 60 --dump-at 245",
+                                    "LANG=de_DE.UTF-8");
+    ASSERT_EQ(r.code, 0) << r.log;
+    const Json& opening = r.dumps.at(60);
+    EXPECT_EQ(field(opening, "Run", "GameManager", "currentdifficulty"), 1);
+    EXPECT_FLOAT_EQ(field(opening, "Run", "GameManager", "SetTime").get<float>(),
+                    stageRecord()["TimeLimit01"].get<float>());
+    EXPECT_EQ(field(opening, "HUD/Clock/TimeLeft", "Text", "text"), "02:00,00");
+    EXPECT_EQ(field(opening, "HUD/Clock/Lap", "Text", "text"), "00:00,00");
+    const Json& running = r.dumps.at(245);
+    EXPECT_EQ(field(running, "Hero", "Player", "Gamestarted"), true);
+    EXPECT_NE(field(running, "HUD/Clock/TimeLeft", "Text", "text").get<std::string>().find(','),
+              std::string::npos);
+    EXPECT_LT(field(running, "Run", "GameManager", "SetTime").get<float>(), 120.0f);
+    EXPECT_FLOAT_EQ(field(running, "Store", "DataSaver", "StageBestTime01").get<float>(), 65.5f);
+    EXPECT_EQ(r.log.find("error:"), std::string::npos) << r.log;
+}
+
 TEST(Stage1Run, LeftAloneTheRunTimesOutAndTheFailBoardReplays) {
     std::string args =
         "--difficulty 3 --frames 3070 --input " + test::fixturePath("stage1_timeout_taps.txt");
@@ -96,6 +122,8 @@ TEST(Stage1Run, LeftAloneTheRunTimesOutAndTheFailBoardReplays) {
         if (frame > 3015) break;
         if (lost < 0 && field(dump, "Hero", "Player", "Gamestarted") == false) lost = frame;
         if (board < 0 && active(dump, "FailBoard")) board = frame;
+        const std::string left = field(dump, "HUD/Clock/TimeLeft", "Text", "text");
+        EXPECT_EQ(left.find('-'), std::string::npos) << "frame " << frame << ": " << left;
     }
     ASSERT_GT(lost, 2870) << "still running before the limit";
     ASSERT_GT(board, 0);
@@ -103,6 +131,7 @@ TEST(Stage1Run, LeftAloneTheRunTimesOutAndTheFailBoardReplays) {
     const Json& ended = r.dumps.at(lost);
     EXPECT_FLOAT_EQ(field(ended, "Run", "GameManager", "SetTime").get<float>(), 0);
     EXPECT_EQ(field(ended, "HUD/Clock/TimeLeft", "Text", "text"), "00:00.00");
+    EXPECT_EQ(field(ended, "HUD/Clock/Lap", "Text", "text"), "01:20.00") << "stopped at the limit";
     EXPECT_TRUE(active(ended, "HUD/LoseTitle"));
     EXPECT_TRUE(active(ended, "HUD/OverBG"));
     EXPECT_FALSE(active(r.dumps.at(board - 1), "FailBoard"));

@@ -22,9 +22,8 @@ constexpr int kEnd = 2200;
 std::future<test::GameRun> play(const std::string& fixture, const test::TempDir& data) {
     return std::async(std::launch::async, test::runGame,
                       "--scene Stage2 --difficulty 3 --data-dir " + data.path() + " --input " +
-                          test::fixturePath(fixture) +
-                          " --frames " + std::to_string(kEnd) + " --dump-at " +
-                          std::to_string(kEnd - 1));
+                          test::fixturePath(fixture) + " --frames " + std::to_string(kEnd) +
+                          " --dump-at " + std::to_string(kEnd - 1));
 }
 
 TEST(Stage2, TheGapAndTheTurretsEachEndARunOnce) {

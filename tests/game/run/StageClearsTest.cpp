@@ -59,8 +59,8 @@ TEST_P(StageClears, EveryDifficultyClearsAndTheLimitsFollowTheHardClear) {
         const int end = endFrame(path);
         const std::string args = "--scene Stage" + std::to_string(stage) + " --difficulty " +
                                  std::to_string(d) + " --data-dir " + data[d - 1].path() +
-                                 " --input " + path + " --frames " +
-                                 std::to_string(end + 1) + " --dump-at " + std::to_string(end);
+                                 " --input " + path + " --frames " + std::to_string(end + 1) +
+                                 " --dump-at " + std::to_string(end);
         clears.push_back({d, end, std::async(std::launch::async, test::runGame, args)});
     }
     float hardTime = 0;
@@ -94,7 +94,9 @@ TEST_P(StageClears, EveryDifficultyClearsAndTheLimitsFollowTheHardClear) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Stages, StageClears, ::testing::Range(1, 7),
-                         [](const ::testing::TestParamInfo<int>& p) { return "Stage" + std::to_string(p.param); });
+                         [](const ::testing::TestParamInfo<int>& p) {
+                             return "Stage" + std::to_string(p.param);
+                         });
 
 }  // namespace
 }  // namespace vesper
