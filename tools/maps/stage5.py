@@ -70,6 +70,11 @@ for x0, x1, y0 in ((35, 48, F + 6), (70, 93, D + 4)):
                 s.put(x, y, 'Truss', 'back')
             elif (x + y) % 7 == 0 and noise(x, y, 62) % 2 == 0:
                 s.put(x, y, 'PipeV', 'back')
+# The beacon turret stands on an open truss against the housing (a solid deck would stop its
+# own bullets).
+for y in range(R, R + 4):
+    s.put(159, y, 'Truss')
+s.put(158, R + 3, 'Truss')
 for x, y in ((21, F), (61, D), (92, D + 13), (108, R), (124, R)):
     s.put(x, y, 'Sign')
 

@@ -7,7 +7,7 @@ file edited by hand since its last run (--force overwrites). See tools/maps/layo
 The finale, in the machine halls round the glowing core, asks for every move and every hazard
 seen before. The service road at the start: cars drive out of the core at the hero, to be jumped
 (one that is not pushes the hero back into the shaft behind the start). The vent hall: stepping
-in wakes the core's plasma surge behind the hero (docs/hazards.md); down a plasma chute, along a
+in wakes the core's plasma surge behind the hero (docs/stages.md); down a plasma chute, along a
 booster strip, over a vent pit and up a one-way grating to the blast gate, where the surge halts
 and burns down. The turret hall: a targeting turret over a covered run, a ledge to climb, a
 chimney climbed wall to wall, the upper deck swept by a straight turret with parapets to wait
@@ -77,6 +77,11 @@ for y in (F + 13, F + 19):
             s.put(x, y, 'WallVent', 'back')
         elif n != 1:
             s.put(x, y, 'PipeH', 'back')
+# The hall turret stands on an open truss over the covered run's roof.
+for x in (149, 151):
+    for y in range(F + 5, F + 9):
+        s.put(x, y, 'Truss')
+s.put(150, F + 8, 'Truss')
 for x, y in ((60, F), (GATE + 3, F + 1), (203, U)):
     s.put(x, y, 'Sign')
 
