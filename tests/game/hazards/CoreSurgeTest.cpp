@@ -15,11 +15,13 @@ using test::TestWorld;
 
 // A surge at x 0 with a start zone around x 20; the hero starts far from both.
 std::string surgeScene(int difficulty, const std::string& fields) {
-    return test::hazardScene(difficulty, -40, 0, R"(
+    return test::hazardScene(difficulty, -40, 0,
+                             R"(
         {"name": "Zone", "layer": "Trigger", "transform": {"position": [20, 0, 0]},
          "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [2, 4]}}]},
         {"prefab": "Surge", "name": "Surge", "overrides": {"CoreSurge": {"startZone": "@Zone",
-            "speed01": 3, "speed02": 4, "speed03": 5, )" + fields + "}}}");
+            "speed01": 3, "speed02": 4, "speed03": 5, )" +
+                                 fields + "}}}");
 }
 
 Vec3 surgeAt(TestWorld& w) {

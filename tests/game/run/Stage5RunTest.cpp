@@ -18,7 +18,7 @@ using test::dumpedActive;
 using test::dumpedField;
 using test::dumpedObject;
 
-constexpr int kEnd = 3700;     // past the hard limit (55 s of lap time from frame 180)
+constexpr int kEnd = 3700;      // past the hard limit (55 s of lap time from frame 180)
 constexpr int kClimbing = 760;  // in the chimney, between two wall jumps
 
 std::future<test::GameRun> play(const std::string& input, const test::TempDir& data) {
@@ -30,7 +30,8 @@ std::future<test::GameRun> play(const std::string& input, const test::TempDir& d
 
 Vec2 heroAt(const Json& dump) {
     const Json* hero = dumpedObject(dump, "Hero");
-    return hero ? Vec2{(*hero)["position"][0].get<float>(), (*hero)["position"][1].get<float>()} : Vec2{-1000, -1000};
+    return hero ? Vec2{(*hero)["position"][0].get<float>(), (*hero)["position"][1].get<float>()}
+                : Vec2{-1000, -1000};
 }
 
 TEST(Stage5, TheClockTheTurretAndTheDropEachEndARunOnce) {
@@ -67,10 +68,10 @@ TEST(Stage5, TheClockTheTurretAndTheDropEachEndARunOnce) {
             EXPECT_LT(at.x, 93.0f);
             EXPECT_LT(at.y, 0.0f);
         }
-        const Json raised = dumpedField(run.dumps.at(kClimbing), "ClimbCameras/Chimney",
-                                        "CameraZone", "raised");
-        const Json start = dumpedField(run.dumps.at(300), "ClimbCameras/Chimney", "CameraZone",
-                                       "raised");
+        const Json raised =
+            dumpedField(run.dumps.at(kClimbing), "ClimbCameras/Chimney", "CameraZone", "raised");
+        const Json start =
+            dumpedField(run.dumps.at(300), "ClimbCameras/Chimney", "CameraZone", "raised");
         EXPECT_EQ(start, false);
         // The scripted runs climb the chimney; the idle hero never comes near it.
         EXPECT_EQ(raised, f != &idle);

@@ -24,7 +24,8 @@ constexpr int kBeforeTheHall = 800;  // on the service road, the surge still asl
 
 Vec2 positionOf(const Json& dump, const char* path) {
     const Json* o = dumpedObject(dump, path);
-    return o ? Vec2{(*o)["position"][0].get<float>(), (*o)["position"][1].get<float>()} : Vec2{-1000, -1000};
+    return o ? Vec2{(*o)["position"][0].get<float>(), (*o)["position"][1].get<float>()}
+             : Vec2{-1000, -1000};
 }
 
 TEST(Stage6, TheCarsTheSurgeTheTurretAndTheGapEachEndARunOnce) {
@@ -35,8 +36,8 @@ TEST(Stage6, TheCarsTheSurgeTheTurretAndTheGapEachEndARunOnce) {
         const std::string input =
             inputs[i] ? " --input " + test::fixturePath(inputs[i]) : std::string();
         runs[i] = std::async(std::launch::async, test::runGame,
-                             "--scene Stage6 --difficulty 3 --data-dir " + data[i].path() +
-                                 input + " --frames " + std::to_string(kEnd) + " --dump-at " +
+                             "--scene Stage6 --difficulty 3 --data-dir " + data[i].path() + input +
+                                 " --frames " + std::to_string(kEnd) + " --dump-at " +
                                  std::to_string(kBeforeTheHall) + " --dump-at " +
                                  std::to_string(kEnd - 1));
     }
