@@ -94,13 +94,14 @@ TEST(Stage1Run, WithoutADifficultyABeginnerRunInTheDevicesNumberCulture) {
     EXPECT_EQ(field(opening, "Run", "GameManager", "currentdifficulty"), 1);
     EXPECT_FLOAT_EQ(field(opening, "Run", "GameManager", "SetTime").get<float>(),
                     stageRecord()["TimeLimit01"].get<float>());
-    EXPECT_EQ(field(opening, "HUD/Clock/TimeLeft", "Text", "text"), "02:00,00");
+    ASSERT_EQ(stageRecord()["TimeLimit01"].get<int>(), 75);
+    EXPECT_EQ(field(opening, "HUD/Clock/TimeLeft", "Text", "text"), "01:15,00");
     EXPECT_EQ(field(opening, "HUD/Clock/Lap", "Text", "text"), "00:00,00");
     const Json& running = r.dumps.at(245);
     EXPECT_EQ(field(running, "Hero", "Player", "Gamestarted"), true);
     EXPECT_NE(field(running, "HUD/Clock/TimeLeft", "Text", "text").get<std::string>().find(','),
               std::string::npos);
-    EXPECT_LT(field(running, "Run", "GameManager", "SetTime").get<float>(), 120.0f);
+    EXPECT_LT(field(running, "Run", "GameManager", "SetTime").get<float>(), 75.0f);
     EXPECT_FLOAT_EQ(field(running, "Store", "DataSaver", "StageBestTime01").get<float>(), 65.5f);
     EXPECT_EQ(r.log.find("error:"), std::string::npos) << r.log;
 }
@@ -131,7 +132,7 @@ TEST(Stage1Run, LeftAloneTheRunTimesOutAndTheFailBoardReplays) {
     const Json& ended = r.dumps.at(lost);
     EXPECT_FLOAT_EQ(field(ended, "Run", "GameManager", "SetTime").get<float>(), 0);
     EXPECT_EQ(field(ended, "HUD/Clock/TimeLeft", "Text", "text"), "00:00.00");
-    EXPECT_EQ(field(ended, "HUD/Clock/Lap", "Text", "text"), "01:20.00") << "stopped at the limit";
+    EXPECT_EQ(field(ended, "HUD/Clock/Lap", "Text", "text"), "00:45.00") << "stopped at the limit";
     EXPECT_TRUE(active(ended, "HUD/LoseTitle"));
     EXPECT_TRUE(active(ended, "HUD/OverBG"));
     EXPECT_FALSE(active(r.dumps.at(board - 1), "FailBoard"));

@@ -12,6 +12,11 @@
 namespace vesper {
 namespace {
 
+/// The game run on its own thread, so that several go side by side.
+std::future<test::GameRun> playAsync(const std::string& args) {
+    return std::async(std::launch::async, [args] { return test::runGame(args); });
+}
+
 using test::countLines;
 using test::dumpedActive;
 using test::dumpedField;
@@ -20,10 +25,9 @@ using test::dumpedObject;
 constexpr int kEnd = 2200;
 
 std::future<test::GameRun> play(const std::string& fixture, const test::TempDir& data) {
-    return std::async(std::launch::async, test::runGame,
-                      "--scene Stage2 --difficulty 3 --data-dir " + data.path() + " --input " +
-                          test::fixturePath(fixture) + " --frames " + std::to_string(kEnd) +
-                          " --dump-at " + std::to_string(kEnd - 1));
+    return playAsync("--scene Stage2 --difficulty 3 --data-dir " + data.path() + " --input " +
+                     test::fixturePath(fixture) + " --frames " + std::to_string(kEnd) +
+                     " --dump-at " + std::to_string(kEnd - 1));
 }
 
 TEST(Stage2, TheGapAndTheTurretsEachEndARunOnce) {

@@ -12,6 +12,11 @@
 namespace vesper {
 namespace {
 
+/// The game run on its own thread, so that several go side by side.
+std::future<test::GameRun> playAsync(const std::string& args) {
+    return std::async(std::launch::async, [args] { return test::runGame(args); });
+}
+
 using test::countLines;
 using test::dumpedActive;
 using test::dumpedObject;
@@ -27,11 +32,9 @@ TEST(Stage3, TheWaveAndTheDrainEachEndARunOnce) {
     const std::string frames = " --frames " + std::to_string(kEnd) + " --dump-at 200 --dump-at " +
                                std::to_string(kEnd - 1);
     test::TempDir data[2];  // side by side, each run keeps its own save files
-    auto idle = std::async(std::launch::async, test::runGame,
-                           "--scene Stage3 --difficulty 3 --data-dir " + data[0].path() + frames);
-    auto drain = std::async(std::launch::async, test::runGame,
-                            "--scene Stage3 --difficulty 3 --data-dir " + data[1].path() +
-                                " --input " + test::fixturePath("stage3_drain.txt") + frames);
+    auto idle = playAsync("--scene Stage3 --difficulty 3 --data-dir " + data[0].path() + frames);
+    auto drain = playAsync("--scene Stage3 --difficulty 3 --data-dir " + data[1].path() +
+                           " --input " + test::fixturePath("stage3_drain.txt") + frames);
     for (auto* f : {&idle, &drain}) {
         const test::GameRun run = f->get();
         ASSERT_EQ(run.code, 0) << run.log;

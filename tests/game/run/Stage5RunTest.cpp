@@ -22,10 +22,10 @@ constexpr int kEnd = 3700;      // past the hard limit (55 s of lap time from fr
 constexpr int kClimbing = 760;  // in the chimney, between two wall jumps
 
 std::future<test::GameRun> play(const std::string& input, const test::TempDir& data) {
-    return std::async(std::launch::async, test::runGame,
-                      "--scene Stage5 --difficulty 3 --data-dir " + data.path() + input +
-                          " --frames " + std::to_string(kEnd) + " --dump-at 300 --dump-at " +
-                          std::to_string(kClimbing) + " --dump-at " + std::to_string(kEnd - 1));
+    const std::string args = "--scene Stage5 --difficulty 3 --data-dir " + data.path() + input +
+                             " --frames " + std::to_string(kEnd) + " --dump-at 300 --dump-at " +
+                             std::to_string(kClimbing) + " --dump-at " + std::to_string(kEnd - 1);
+    return std::async(std::launch::async, [args] { return test::runGame(args); });
 }
 
 Vec2 heroAt(const Json& dump) {
