@@ -35,11 +35,11 @@ TEST(Stage6, TheCarsTheSurgeTheTurretAndTheGapEachEndARunOnce) {
     for (int i = 0; i < 4; ++i) {
         const std::string input =
             inputs[i] ? " --input " + test::fixturePath(inputs[i]) : std::string();
-        runs[i] = std::async(std::launch::async, test::runGame,
-                             "--scene Stage6 --difficulty 3 --data-dir " + data[i].path() + input +
-                                 " --frames " + std::to_string(kEnd) + " --dump-at " +
+        const std::string args = "--scene Stage6 --difficulty 3 --data-dir " + data[i].path() +
+                                 input + " --frames " + std::to_string(kEnd) + " --dump-at " +
                                  std::to_string(kBeforeTheHall) + " --dump-at " +
-                                 std::to_string(kEnd - 1));
+                                 std::to_string(kEnd - 1);
+        runs[i] = std::async(std::launch::async, [args] { return test::runGame(args); });
     }
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(inputs[i] ? inputs[i] : "no input");
