@@ -30,6 +30,7 @@
 #include "game/hazards/CarExit.h"
 #include "game/hazards/CarHorn.h"
 #include "game/hazards/CarMoveForward.h"
+#include "game/hazards/CoreSurge.h"
 #include "game/hazards/DieParticleDestroy.h"
 #include "game/hazards/HazardPool.h"
 #include "game/hazards/LineHalo.h"
@@ -48,6 +49,7 @@
 #include "game/player/VesperHeroAnimEvents.h"
 #include "game/run/GameManager.h"
 #include "game/scenery/BackgroundParalax.h"
+#include "game/scenery/CameraZone.h"
 #include "game/scenery/ColorSwap_Vesper.h"
 #include "game/scenery/EndlessPlatformSpawn.h"
 #include "game/scenery/ForegroundReveal.h"
@@ -79,6 +81,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<CarHorn>("CarHorn");
     types.add<CarMoveForward>("CarMoveForward");
     types.add<WaveComing>("WaveComing");
+    types.add<CoreSurge>("CoreSurge");
     types.add<MapRule>("MapRule");
     types.add<SpeedBooster>("SpeedBooster");
     types.add<tutorial>("tutorial");
@@ -114,6 +117,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<LoginBackground, BackgroundParalax>("LoginBackground");
     types.add<EndlessPlatformSpawn>("EndlessPlatformSpawn");
     types.add<ForegroundReveal>("ForegroundReveal");
+    types.add<CameraZone>("CameraZone");
     types.add<RandomPropSpawn>("RandomPropSpawn");
     types.add<SpriteOutline>("SpriteOutline");
     types.add<ColorSwap_Vesper>("ColorSwap_Vesper");

@@ -1,5 +1,6 @@
 // Every scene the game ships loads and plays its first seconds without a warning or an error:
 // a broken reference, a missing asset or a misnamed field in any scene or prefab shows here.
+// Stages play their first 10 s, past the countdown and into the run.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -27,7 +28,8 @@ class ShippedScene : public ::testing::TestWithParam<std::string> {};
 TEST_P(ShippedScene, LoadsAndRunsCleanly) {
     test::TestWorld w;
     ASSERT_TRUE(w.loadScene(GetParam()));
-    w.step(200);  // past a stage's countdown
+    const bool stage = GetParam().rfind("Stage", 0) == 0;
+    w.step(stage ? 600 : 200);
     std::string complaints;
     for (const LogLine& l : w.log().lines())
         if (l.level == LogLevel::Warning || l.level == LogLevel::Error) complaints += l.text + "\n";

@@ -1,6 +1,7 @@
 // Parallax backgrounds: stage 1's city at dusk (bg_sky, bg_far, bg_mid, bg_near), the login
 // scene's night skyline under a moon (login_bg_*), stage 2's smoky foundry yards (bg_foundry_*)
-// and stage 3's stormy dam country (bg_flood_*). Every layer is a set of 256 x 270 templates
+// stage 3's stormy dam country (bg_flood_*), stage 5's masts over the city before dawn
+// (bg_tower_*) and stage 6's machine halls round the glowing core (bg_core_*). Every layer is a set of 256 x 270 templates
 // that fill a 270-pixel-high view; any template fits beside any other because nothing crosses
 // the left or right edge except bands that are the same the whole way across.
 #include <algorithm>
@@ -284,6 +285,119 @@ Canvas damWall(const SkylineStyle& s, uint64_t seed, bool gates) {
     return c;
 }
 
+/// The sky before dawn high over the city: deep navy to a rose and peach band, late stars.
+Canvas dawnSky(uint64_t seed) {
+    Canvas c(kW, kH);
+    // The layer stays on the screen while the hero climbs, so the dawn band sits low in the view.
+    gradient(c, {rgb(0x080c24), rgb(0x101a3c), rgb(0x1c2a5a), rgb(0x3c3a7a), rgb(0x7a4a8a), kRose, rgb(0xf2a08a)}, 0, 200);
+    c.rect(0, 200, kW, kH - 200, rgb(0xf2a08a));
+    gradient(c, {rgb(0xf2a08a), rgb(0xffd8a8)}, 206, kH);
+    Rng rng(seed);
+    for (int k = 0; k < 40; ++k) {
+        const int sx = rng.range(1, kW - 2), sy = rng.range(1, 90);
+        c.set(sx, sy, k % 5 ? kSteel2 : kWhite);
+    }
+    for (int k = 0; k < 3; ++k) {
+        const int w = rng.range(50, 110);
+        const int x = rng.range(2, kW - w - 2);
+        cloud(c, x, rng.range(120, 190), w, rgb(0x4a3a7a), kMauve);
+    }
+    return c;
+}
+
+/// A lattice mast from `top` down to row `base`, `w` pixels wide at the foot, with red lights.
+void mast(Canvas& c, int x, int w, int top, int base, Rgba body, Rgba light) {
+    const int mid = x + w / 2;
+    for (int y = top; y < base; ++y) {
+        const int half = 1 + (w / 2 - 1) * (y - top) / std::max(1, base - top);
+        c.set(mid - half, y, body);
+        c.set(mid + half, y, body);
+        // Cross bracing every 6 rows.
+        if ((y - top) % 6 == 0) c.hline(mid - half, mid + half, y, body);
+        if ((y - top) % 6 < 3) c.set(mid - half + (y - top) % 6 * half / 3, y, body);
+    }
+    c.vline(mid, top - 8, top, body);
+    c.rect(mid - 1, top - 9, 3, 2, light);
+    for (int y = top + 24; y < base - 10; y += 30) {
+        const int half = 1 + (w / 2 - 1) * (y - top) / std::max(1, base - top);
+        c.set(mid - half - 1, y, light);
+        c.set(mid + half + 1, y, light);
+    }
+}
+
+/// Rooftops far below with a few masts rising out of them; the nearer layers have more masts.
+Canvas mastLayer(const SkylineStyle& s, uint64_t seed, int masts, int mastW, Rgba light) {
+    Canvas c = skyline(s, seed);
+    Rng rng(seed * 7 + 3);
+    for (int k = 0; k < masts; ++k) {
+        const int w = rng.range(mastW - 4, mastW + 4);
+        const int x = rng.range(4, kW - w - 4);
+        mast(c, x, w, rng.range(40, s.minTop - 10), s.base, s.rim, light);
+    }
+    return c;
+}
+
+/// The core's dark hall: violet black with rising sparks and faint rings of light.
+Canvas coreSky(uint64_t seed) {
+    Canvas c(kW, kH);
+    gradient(c, {rgb(0x08040e), rgb(0x140a24), rgb(0x24103c), rgb(0x3a1456), rgb(0x5a1a6a)}, 0, kH);
+    Rng rng(seed);
+    for (int k = 0; k < 5; ++k) {
+        const int y = rng.range(40, 250);
+        for (int x = 0; x < kW; ++x)
+            if ((x + k * 5) % 4 != 0) c.set(x, y, k % 2 ? rgb(0x3a1456) : rgb(0x4a1a66));
+    }
+    for (int k = 0; k < 50; ++k) {
+        const int x = rng.range(1, kW - 2), y = rng.range(4, kH - 4);
+        c.set(x, y, k % 4 ? rgb(0xb04ad0) : rgb(0xffb0f0));
+        if (k % 3 == 0) c.set(x, y + 1, rgb(0x7a2aa0));
+    }
+    return c;
+}
+
+/// The core itself, 64 x 64: a white-hot heart in magenta and violet rings.
+Canvas coreGlow() {
+    Canvas c(64, 64);
+    c.disc(32, 32, 31.5, rgb(0x3a1456));
+    c.disc(32, 32, 27, rgb(0x6a1c8a));
+    c.disc(32, 32, 22, rgb(0xb0309a));
+    c.disc(32, 32, 17, rgb(0xf05ad0));
+    c.disc(32, 32, 12, rgb(0xffa8f0));
+    c.disc(30, 30, 7, kWhite);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) {
+            const double dx = x + 0.5 - 32, dy = y + 0.5 - 32, r = std::sqrt(dx * dx + dy * dy);
+            if (r > 24.5 && r < 26 && (x + y) % 3) c.set(x, y, kCyan);
+        }
+    return c;
+}
+
+/// Machine columns with glowing rings and conduits between them.
+Canvas coreMachines(Rgba body, Rgba shade, Rgba glow, Rgba glow2, uint64_t seed, int top, int base, int cols) {
+    Canvas c(kW, kH);
+    Rng rng(seed);
+    for (int k = 0; k < cols; ++k) {
+        const int w = rng.range(14, 30);
+        const int x = rng.range(4, kW - w - 4);
+        const int t = rng.range(top - 40, top);
+        c.rect(x, t, w, kH - t, body);
+        c.rect(x + w - w / 4, t, w / 4, kH - t, shade);
+        c.hline(x, x + w - 1, t, glow2);
+        for (int y = t + 10; y < kH; y += rng.range(18, 34)) {
+            c.rect(x - 2, y, w + 4, 3, shade);
+            c.hline(x - 1, x + w, y + 1, glow);
+        }
+    }
+    for (int k = 0; k < 3; ++k) {
+        const int y = rng.range(top, base - 10);
+        c.rect(0, y, kW, 4, shade);
+        for (int x = (k * 7) % 12; x < kW; x += 12) c.rect(x, y + 1, 3, 2, k % 2 ? glow : glow2);
+    }
+    c.rect(0, base, kW, kH - base, shade);
+    c.hline(0, kW - 1, base, glow);
+    return c;
+}
+
 std::vector<Canvas> templates(const SkylineStyle& s, uint64_t seed, int n) {
     std::vector<Canvas> out;
     for (int i = 0; i < n; ++i) out.push_back(skyline(s, seed + static_cast<uint64_t>(i) * 101));
@@ -437,6 +551,48 @@ bool writeBackgrounds(const std::string& dir, std::string& error) {
         std::vector<Canvas> t;
         for (int i = 0; i < 3; ++i)
             t.push_back(damWall(style, static_cast<uint64_t>(seed + i * 13), gates));
+        s.add(tag, t, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    // Stage 5: masts over the city before dawn.
+    {
+        Sheet s("bg_tower_sky", centre, 1024);
+        std::vector<Canvas> sky;
+        for (int i = 0; i < 3; ++i) sky.push_back(dawnSky(110 + static_cast<uint64_t>(i)));
+        s.add("sky", sky, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    const Rgba night0 = rgb(0x0c1028), night1 = rgb(0x161c3e), night2 = rgb(0x28305c);
+    const SkylineStyle tfar{night2, night1, rgb(0x4a4a86), kGold, kCream, night1, 100, 150, 8, 20, 236, 0.35, false, kRed1, kCyan, 3};
+    const SkylineStyle tmid{night1, night0, night2, kGold, kOrange2, night0, 115, 165, 10, 26, 246, 0.3, false, kRed1, kCyan, 4};
+    const SkylineStyle tnear{night0, rgb(0x060814), night1, kOrange2, kGold, rgb(0x060814), 135, 185, 14, 30, 254, 0.2, false, kRed1, kCyan, 6};
+    for (const auto& [name, tag, style, seed, masts, width] :
+         {std::tuple{"bg_tower_far", "far", tfar, 1400, 1, 10}, {"bg_tower_mid", "mid", tmid, 1500, 1, 16},
+          {"bg_tower_near", "near", tnear, 1600, 2, 24}}) {
+        Sheet s(name, centre, 1024);
+        std::vector<Canvas> t;
+        for (int i = 0; i < 3; ++i)
+            t.push_back(mastLayer(style, static_cast<uint64_t>(seed + i * 13), masts, width, kRed2));
+        s.add(tag, t, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    // Stage 6: the machine halls round the core.
+    {
+        Sheet s("bg_core_sky", centre, 1024);
+        std::vector<Canvas> sky;
+        for (int i = 0; i < 3; ++i) sky.push_back(coreSky(130 + static_cast<uint64_t>(i)));
+        s.add("sky", sky, 1000);
+        s.add("core", {coreGlow()}, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    for (const auto& [name, tag, body, shade, glow, glow2, seed, top, base, cols] :
+         {std::tuple{"bg_core_far", "far", rgb(0x2a1444), rgb(0x1c0c30), rgb(0x9a3ac8), rgb(0x5a2a8a), 1700, 120, 232, 4},
+          {"bg_core_mid", "mid", rgb(0x1c0e30), rgb(0x120822), rgb(0xf05ad0), kCyan, 1800, 160, 244, 3},
+          {"bg_core_near", "near", rgb(0x10081c), rgb(0x0a0412), kCyan, rgb(0xf05ad0), 1900, 200, 254, 2}}) {
+        Sheet s(name, centre, 1024);
+        std::vector<Canvas> t;
+        for (int i = 0; i < 3; ++i)
+            t.push_back(coreMachines(body, shade, glow, glow2, static_cast<uint64_t>(seed + i * 13), top, base, cols));
         s.add(tag, t, 1000);
         if (!s.write(dir, error)) return false;
     }

@@ -193,46 +193,54 @@ Canvas wheel() {
 constexpr Rgba kWater0 = rgb(0x1c2459), kWater1 = rgb(0x1f4f86), kWater2 = rgb(0x2683a6), kWater3 = rgb(0x4ec4c8);
 constexpr Rgba kFoam0 = rgb(0xa9e8e4), kFoam1 = rgb(0xe9fbf6);
 
+/// The colours of a wall of water (dark to light, then the foam) or of the core's plasma.
+struct FlowLook {
+    Rgba deep, body, light, streak, foam, crest;
+};
+constexpr FlowLook kWaterLook{kWater0, kWater1, kWater2, kWater3, kFoam0, kFoam1};
+constexpr FlowLook kPlasmaLook{rgb(0x3a0c4a), rgb(0x7a1a8a), rgb(0xc838b0), rgb(0xff7ae0),
+                               rgb(0xffb8f4), rgb(0xfff4ff)};
+
 /// Body tile 32 x 32, seamless both ways; the pattern scrolls down by 8 px a frame.
-Canvas waveBody(int frame) {
+Canvas waveBody(int frame, const FlowLook& look) {
     Canvas c(32, 32);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const double yy = y - frame * 8;
             const double v = std::sin(2 * kPi * x / 32 + 2.2 * std::sin(2 * kPi * yy / 32)) +
                              0.5 * std::sin(2 * kPi * (2 * x + yy) / 32);
-            c.set(x, y, v > 0.85 ? kWater2 : v < -0.7 ? kWater0 : kWater1);
+            c.set(x, y, v > 0.85 ? look.light : v < -0.7 ? look.deep : look.body);
         }
     // Light streaks running down the wall.
     for (int k = 0; k < 4; ++k) {
         const int x = 3 + k * 8;
         for (int s = 0; s < 4; ++s) {
             const int y = ((k * 11 + s + frame * 8) % 32 + 32) % 32;
-            c.set(x, y, k % 2 ? kWater3 : kWater2);
+            c.set(x, y, (k & 1) ? look.streak : look.light);
         }
     }
     return c;
 }
 
 /// Foam edge 16 x 32 at the wall's right side, repeating vertically.
-Canvas waveFoam(int frame) {
+Canvas waveFoam(int frame, const FlowLook& look) {
     Canvas c(16, 32);
     for (int y = 0; y < 32; ++y) {
         const double yy = y - frame * 8;
         const double edge = 9 + 2.5 * std::sin(yy * 2 * kPi / 32) + 1.5 * std::sin(yy * 6 * kPi / 32 + 1.0);
         for (int x = 0; x < 16; ++x) {
             if (x > edge) continue;
-            Rgba col = x < edge - 7 ? kWater1 : x < edge - 5 ? kWater2 : x < edge - 3 ? kWater3 : x < edge - 1 ? kFoam0 : kFoam1;
+            Rgba col = x < edge - 7 ? look.body : x < edge - 5 ? look.light : x < edge - 3 ? look.streak : x < edge - 1 ? look.foam : look.crest;
             c.set(x, y, col);
         }
-        c.set(static_cast<int>(edge) + 1, y, kFoam0);
+        c.set(static_cast<int>(edge) + 1, y, look.foam);
     }
     // Bubbles and flecks just ahead of the front.
     Rng rng(300 + static_cast<uint64_t>(frame));
-    for (int k = 0; k < 9; ++k) {
+    for (int n = 0; n < 9; ++n) {
         const int y = rng.range(0, 31);
         const int x = rng.range(11, 15);
-        c.set(x, y, k % 3 ? kFoam1 : kFoam0);
+        c.set(x, y, n % 3 ? look.crest : look.foam);
     }
     return c;
 }
@@ -343,13 +351,24 @@ bool writeWave(const std::string& dir, std::string& error) {
     Sheet s("wave", {0.5, 0.5});
     std::vector<Canvas> body, foam;
     for (int i = 0; i < 4; ++i) {
-        body.push_back(waveBody(i));
-        foam.push_back(waveFoam(i));
+        body.push_back(waveBody(i, kWaterLook));
+        foam.push_back(waveFoam(i, kWaterLook));
     }
     s.add("body", body, 110);
     s.add("foam", foam, 110, Pivot{0.0, 0.5});
     s.add("spray", sprayFrames(), 80);
-    return s.write(dir, error);
+    if (!s.write(dir, error)) return false;
+
+    // The core's plasma surge: the same flowing wall in magenta and white.
+    Sheet p("surge", {0.5, 0.5});
+    std::vector<Canvas> pbody, pfront;
+    for (int i = 0; i < 4; ++i) {
+        pbody.push_back(waveBody(i, kPlasmaLook));
+        pfront.push_back(waveFoam(i, kPlasmaLook));
+    }
+    p.add("body", pbody, 90);
+    p.add("front", pfront, 90, Pivot{0.0, 0.5});
+    return p.write(dir, error);
 }
 
 bool writePortal(const std::string& dir, std::string& error) {

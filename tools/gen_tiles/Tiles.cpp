@@ -696,6 +696,28 @@ const std::vector<Swap> kFlood = {
     {kPlank, {236, 200, 60}},    {kPlankLo, {170, 130, 40}}, {kRivet, {40, 36, 30}},
     {kIceHi, {200, 255, 220}},   {kIce, {60, 170, 130}},     {kIceStripe, {120, 220, 170}},
     {kIceLo, {30, 110, 90}}};
+// Stage 5, the signal tower: blue steel plating with a signal-red edge, cold concrete walls,
+// white gratings with red bolts, a frosted chute.
+const std::vector<Swap> kTower = {
+    {kEdgeHi, {255, 214, 214}},  {kEdge, {236, 72, 86}},      {kEdgeLo, {150, 40, 70}},
+    {kRock, {60, 70, 102}},      {kRockHi, {84, 96, 132}},    {kRockLo, {42, 50, 78}},
+    {kRockDot, {122, 136, 172}}, {kBrick, {74, 88, 124}},     {kBrickHi, {100, 116, 154}},
+    {kBrickLo, {54, 64, 96}},    {kMortar, {30, 36, 60}},     {kPlankHi, {252, 252, 255}},
+    {kPlank, {200, 210, 232}},   {kPlankLo, {128, 138, 172}}, {kRivet, {255, 90, 96}},
+    {kIceHi, {240, 252, 255}},   {kIce, {150, 200, 230}},     {kIceStripe, {200, 232, 250}},
+    {kIceLo, {96, 140, 190}},    {kLeaf, {120, 150, 170}},    {kLeafHi, {170, 200, 214}},
+    {kLeafLo, {80, 100, 124}}};
+// Stage 6, the core: obsidian with a magenta glow, violet panels with glowing seams, cyan light
+// bridges, an amber plasma chute.
+const std::vector<Swap> kCore = {
+    {kEdgeHi, {255, 224, 250}}, {kEdge, {240, 92, 220}},    {kEdgeLo, {150, 40, 150}},
+    {kRock, {34, 22, 50}},      {kRockHi, {54, 36, 76}},    {kRockLo, {22, 14, 36}},
+    {kRockDot, {96, 54, 130}},  {kBrick, {50, 32, 84}},     {kBrickHi, {72, 48, 114}},
+    {kBrickLo, {34, 22, 58}},   {kMortar, {150, 86, 240}},  {kPlankHi, {224, 255, 255}},
+    {kPlank, {90, 220, 242}},   {kPlankLo, {40, 140, 182}}, {kRivet, {255, 255, 255}},
+    {kIceHi, {255, 240, 200}},  {kIce, {250, 170, 60}},     {kIceStripe, {255, 212, 120}},
+    {kIceLo, {190, 100, 40}},   {kLeaf, {60, 200, 222}},    {kLeafHi, {150, 250, 255}},
+    {kLeafLo, {30, 120, 160}}};
 
 }  // namespace
 
@@ -705,7 +727,9 @@ bool writeTiles(const std::string& assets, std::string& error) {
     for (int id = 0; id < tile::Count; ++id) drawTile(img, id);
     if (!savePng(assets + "/sprites/tiles.png", img, error)) return false;
     for (const auto& [name, swaps] : {std::pair{std::string("tiles_foundry"), kFoundry},
-                                      {std::string("tiles_flood"), kFlood}}) {
+                                      {std::string("tiles_flood"), kFlood},
+                                      {std::string("tiles_tower"), kTower},
+                                      {std::string("tiles_core"), kCore}}) {
         const Image v = recoloured(img, swaps);
         if (!savePng(assets + "/sprites/" + name + ".png", v, error) ||
             !saveText(assets + "/maps/" + name + ".tsj", tilesetJson(name, v), error))

@@ -211,24 +211,17 @@ TEST_F(StageSelect, RankingOpensTheChosenStagesLeaderboardOverTheScreen) {
     EXPECT_FALSE(gs->leaderboardScreen().isOpen());
 }
 
-TEST_F(StageSelect, StartLeavesForTheStageAndAMissingStageKeepsTheLobby) {
+TEST_F(StageSelect, StartLeavesForTheChosenStageAtItsBuildIndex) {
+    // Every stage's scene exists now: the last one loads at build index 7 with the difficulty.
     openScreen();
-    tap(std::string(kPanel) + "Stage5");  // not built yet
     w->log().clear();
-    tap(std::string(kPanel) + "Start");
-    EXPECT_EQ((*w)->scenes().activeName(), "Lobby");
-    EXPECT_EQ(w->log().count(LogLevel::Error), 1) << "one line for the stage that is not there";
-    EXPECT_FALSE(LobbyUIManager::instance->Lobby);
-    w->step(10);
-    EXPECT_EQ(w->log().count(LogLevel::Error), 1);
-    EXPECT_TRUE(canvasOn("StageChooseUI")) << "the player can choose again";
-
-    tap(std::string(kPanel) + "Stage4");
+    tap(std::string(kPanel) + "Stage6");
     tap(std::string(kPanel) + "Hard");
     tap(std::string(kPanel) + "Start");
-    EXPECT_EQ((*w)->scenes().activeName(), "Stage4");
-    EXPECT_EQ((*w)->scenes().activeBuildIndex(), 5);
+    EXPECT_EQ((*w)->scenes().activeName(), "Stage6");
+    EXPECT_EQ((*w)->scenes().activeBuildIndex(), 7);
     EXPECT_EQ(DataSaver::instance->CurrentDifficulty, 3);
+    EXPECT_EQ(w->log().count(LogLevel::Error), 0);
 }
 
 }  // namespace

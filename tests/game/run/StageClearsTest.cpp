@@ -82,9 +82,9 @@ TEST_P(StageClears, EveryDifficultyClearsAndTheLimitsFollowTheHardClear) {
         EXPECT_EQ(test::dumpedField(end, "Run", "GameManager", "currentstage"), stage);
         EXPECT_TRUE(test::dumpedActive(end, "WinBoard"));
         const float lap = test::dumpedField(end, "Run", "GameManager", "LapTime").get<float>();
-        // A clean run of a finished stage takes 35 to 70 s.
+        // A clean run of a finished stage takes 35 to 70 s; the finale may take up to 90 s.
         EXPECT_GT(lap, 30.0f);
-        EXPECT_LT(lap, 70.0f);
+        EXPECT_LT(lap, stage == 6 ? 90.0f : 70.0f);
         if (c.difficulty == 3) hardTime = lap;
     }
     ASSERT_GT(hardTime, 0.0f);
