@@ -19,6 +19,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/Game.h"
+#include "game/frontend/DeviceSettings.h"
 #include "services/Services.h"
 #include "services/gameservices/GameServices.h"
 
@@ -41,7 +42,7 @@ std::unique_ptr<World> makeWorld(const Options& o) {
     registerGameTypes(world->types());
     installEngine(*world, EngineSetup{o.headless});
     installServices(*world, ServiceSetup{o.dataDir, o.player});
-    installGame(*world, GameSetup{o.difficulty});
+    installGame(*world, GameSetup{o.difficulty, o.settingsPath});
     applyServiceFaults(*world, o.serviceFaults);
     return world;
 }
@@ -55,7 +56,10 @@ int runApp(const Options& o) {
     // The GL contexts outlive the world, whose renderer frees its GPU objects in them.
     Window window;
     HeadlessGl offscreen;
-    auto world = makeWorld(o);
+    Options withSettings = o;
+    if (withSettings.settingsPath.empty())
+        withSettings.settingsPath = DeviceSettings::defaultPath();
+    auto world = makeWorld(withSettings);
     // On-screen numbers follow the device's culture; saved values never do.
     world->culture() = NumberCulture::fromSystemLocale();
     Renderer* renderer = world->system<Renderer>();
@@ -92,7 +96,8 @@ int runApp(const Options& o) {
     const bool screenshot = o.screenshotAt.has_value();
     if (!o.headless) {
         std::string err;
-        if (!window.open("Vesper", 1440, 810, err)) {
+        const DeviceSettings& device = deviceSettings(*world);
+        if (!window.open("Vesper", device.windowWidth, device.windowHeight, err)) {
             log::error(err + " (run with --headless for no window)");
             return 1;
         }

@@ -28,6 +28,9 @@ struct Options {
     std::string assetsDir;
     ServiceFaultSwitches serviceFaults;
     bool help = false;
+    /// The device settings file; the game starts with $XDG_CONFIG_HOME/vesper/settings.json,
+    /// worlds made for tests and benchmarks keep the defaults in memory.
+    std::string settingsPath;
 };
 
 /// Parses the command line; false with one clear message on an unknown or malformed argument.

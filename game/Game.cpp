@@ -6,11 +6,12 @@
 #include "game/data/DataSaver.h"
 #include "game/data/DesignRecords.h"
 #include "game/data/GoogleCloudSave.h"
+#include "game/frontend/DeviceSettings.h"
 #include "game/frontend/FadeInOutManager.h"
 #include "game/frontend/LoginManager.h"
 #include "game/frontend/MusicBootstrap.h"
-#include "game/frontend/QuickStart.h"
 #include "game/frontend/OptionManager.h"
+#include "game/frontend/QuickStart.h"
 #include "game/frontend/SafeArea.h"
 #include "game/frontend/audiomanager.h"
 #include "game/frontend/loginCharacterMovement.h"
@@ -99,6 +100,8 @@ void registerGameTypes(TypeRegistry& types) {
 }
 
 void installGame(World& world, const GameSetup& setup) {
+    // frontend: the device's settings (bindings, window, option toggles) before any scene
+    world.addSystem<SettingsStore>(setup.settingsPath);
     // data
     addDesignRecordLoaders(world.assets());
     world.addSystem<DataSaverStartup>(setup.difficulty);
