@@ -3,12 +3,17 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include "app/FrameLimiter.h"
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/audio/MusicCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/data/StateDump.h"
@@ -40,14 +45,16 @@ std::unique_ptr<World> makeWorld(const Options& o) {
     registerEngineTypes(world->types());
     registerServiceTypes(world->types());
     registerGameTypes(world->types());
-    installEngine(*world, EngineSetup{o.headless});
+    installEngine(*world, EngineSetup{o.headless, o.cacheDir});
     installServices(*world, ServiceSetup{o.dataDir, o.player});
     installGame(*world, GameSetup{o.difficulty, o.settingsPath});
     applyServiceFaults(*world, o.serviceFaults);
     return world;
 }
 
-int runApp(const Options& o) {
+int runApp(const Options& given) {
+    Options o = given;
+    if (o.cacheDir.empty()) o.cacheDir = defaultMusicCacheDir();
     // The player name becomes a folder of the game service: refuse what could leave it.
     if (!o.player.empty() && !isValidServiceName(o.player)) {
         log::error("--player '" + o.player + "': a player name is 1 to 64 letters, digits, _ or -");
@@ -145,6 +152,7 @@ int runApp(const Options& o) {
         for (int64_t at : o.dumpAt) lastFrame = std::max(lastFrame, at);
     }
     int exitCode = 0;
+    FrameLimiter limiter;
     for (int64_t frame = 0;; ++frame) {
         if (o.frames && frame >= *o.frames) break;
         if (lastFrame >= 0 && frame > lastFrame) break;
@@ -169,7 +177,13 @@ int runApp(const Options& o) {
             if (at == frame) std::printf("%s\n", dumpStateLine(*world).c_str());
         std::fflush(stdout);
         if (quit || world->quitRequested()) break;
-        if (!o.headless) window.swap();
+        if (!o.headless) {
+            window.swap();
+            // Vsync paces the frames where it works; elsewhere the limiter sleeps.
+            const double now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
+            const double wait = limiter.frameShown(now, world->time().targetFrameRate);
+            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
     }
     if (audio) {
         std::string err;

@@ -10,7 +10,7 @@ const char* usageText() {
     return "usage: vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N]\n"
            "              [--data-dir DIR] [--player NAME] [--input FILE] [--frames N] [--dt SECONDS]\n"
            "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out FILE.wav]\n"
-           "              [--assets DIR] [--service-faults LIST]";
+           "              [--assets DIR] [--service-faults LIST] [--cache-dir DIR]";
 }
 
 bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -82,6 +82,8 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             if (!value(o.assetsDir)) return false;
         } else if (a == "--service-faults") {
             if (!value(s) || !parseServiceFaults(s, o.serviceFaults, error)) return false;
+        } else if (a == "--cache-dir") {
+            if (!value(o.cacheDir)) return false;
         } else {
             error = "unknown argument '" + a + "'";
             return false;

@@ -1,7 +1,8 @@
 #pragma once
 // vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N] [--data-dir DIR]
 //        [--player NAME] [--input FILE] [--frames N] [--dt SECONDS] [--dump-at FRAME]...
-//        [--screenshot FILE --at FRAME] [--audio-out FILE.wav] [--service-faults LIST]
+//        [--screenshot FILE --at FRAME] [--audio-out FILE.wav] [--assets DIR]
+//        [--service-faults LIST] [--cache-dir DIR]
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,6 +28,9 @@ struct Options {
     std::string audioOut;
     std::string assetsDir;
     ServiceFaultSwitches serviceFaults;
+    /// Where rendered music is cached; runApp fills in the user's cache folder when empty, a
+    /// world made by makeWorld keeps its music in memory then.
+    std::string cacheDir;
     bool help = false;
     /// The device settings file; the game starts with $XDG_CONFIG_HOME/vesper/settings.json,
     /// worlds made for tests and benchmarks keep the defaults in memory.

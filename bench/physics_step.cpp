@@ -1,5 +1,7 @@
-// Cost of one physics step of a stage-sized world: a few hundred static rectangles (merged tiles,
-// one-way platforms), a few dozen moving bodies with sensor triggers, zone triggers and casts.
+// Cost of one physics step. BM_PhysicsStepStage/<stage>: the real stage worlds, stepped as their
+// committed clears play them (the step's own time, measured inside the physics system). And a
+// synthetic heavy world, about ten times a stage's moving bodies: 300 static rectangles, 20 zone
+// triggers and 40 movers with three sensor triggers each, driven and cast from every step.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -7,6 +9,7 @@
 
 #include "app/App.h"
 #include "bench/support/AllocCounter.h"
+#include "bench/support/BenchWorld.h"
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -34,9 +37,7 @@ struct Stage {
 
 Stage buildStage() {
     Stage s;
-    Options o;
-    o.headless = true;
-    s.world = makeWorld(o);
+    s.world = makeWorld(bench::benchOptions());
     World& w = *s.world;
     // 300 static rectangles along a 600-unit stage: ground runs, walls and one-way platforms.
     for (int i = 0; i < 300; ++i) {
@@ -96,7 +97,7 @@ int driveMovers(Stage& s, int step) {
     return hits;
 }
 
-void BM_PhysicsStep(benchmark::State& state) {
+void BM_PhysicsStepSyntheticHeavy(benchmark::State& state) {
     log::setQuiet(true);
     Stage s = buildStage();
     int step = 0;
@@ -116,7 +117,42 @@ void BM_PhysicsStep(benchmark::State& state) {
     state.counters["bodies"] = static_cast<double>(s.physics->bodyCount());
     state.counters["colliders"] = static_cast<double>(s.physics->colliderCount());
 }
-BENCHMARK(BM_PhysicsStep);
+BENCHMARK(BM_PhysicsStepSyntheticHeavy);
+
+void stageSteps(benchmark::State& state, const bench::StageClear& clear) {
+    for (auto _ : state) {
+        bench::StageRun run;
+        std::string err;
+        if (!run.start(clear, err)) {
+            state.SkipWithError(err.c_str());
+            return;
+        }
+        PhysicsWorld* physics = run.world->system<PhysicsWorld>();
+        while (run.frame() < 200) run.world->step(1.0f / 60.0f);  // the countdown
+        const double seconds = physics->stepSeconds();
+        const int64_t steps = physics->stepCount();
+        while (!run.won() && run.frame() < 6000) run.world->step(1.0f / 60.0f);
+        if (!run.won()) {
+            state.SkipWithError("the clear did not reach the win");
+            return;
+        }
+        state.SetIterationTime((physics->stepSeconds() - seconds) /
+                               static_cast<double>(physics->stepCount() - steps));
+        state.counters["steps"] = static_cast<double>(physics->stepCount() - steps);
+        state.counters["bodies"] = static_cast<double>(physics->bodyCount());
+        state.counters["colliders"] = static_cast<double>(physics->colliderCount());
+    }
+}
+
+const bool registered = [] {
+    for (const bench::StageClear& c : bench::stageClears())
+        benchmark::RegisterBenchmark(("BM_PhysicsStepStage/" + c.scene).c_str(),
+                                     [c](benchmark::State& s) { stageSteps(s, c); })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 }  // namespace
 

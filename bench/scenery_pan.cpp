@@ -1,8 +1,8 @@
 // Ten minutes of a camera panning right at a run's pace (6 units a second, 36000 frames of
 // 1/60 s) over stage 1's four-layer background, and over the login background that clears:
 // time per frame (background step plus building the frame's batches on the CPU), live sprites
-// at the end and heap allocations per frame. The stage background never removes a sprite, so
-// its count grows with the distance panned; the login one stays flat.
+// and scene objects at 1 and at 10 minutes, and heap allocations per frame. Both backgrounds
+// recycle the sprites far beside the view: neither grows with the distance panned.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "app/App.h"
 #include "bench/support/AllocCounter.h"
+#include "bench/support/BenchWorld.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneFile.h"
 #include "engine/render/Renderer.h"
@@ -25,8 +26,7 @@ constexpr float kSpeed = 6.0f;  // world units a second
 
 void pan(benchmark::State& state, const std::string& prefab, const std::string& type) {
     vesper::log::setQuiet(true);
-    vesper::Options o;
-    o.headless = true;
+    vesper::Options o = vesper::bench::benchOptions();
     auto world = vesper::makeWorld(o);
     const std::string scene = R"({"objects": [
         {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 3, -10]},
@@ -53,22 +53,31 @@ void pan(benchmark::State& state, const std::string& prefab, const std::string& 
         for (const vesper::SpriteRow& row : bg->layers()) n += row.size();
         return n;
     };
-    world->step(kDt);
+    for (int i = 0; i < 60; ++i) {  // warm up: the renderer's font, the rows' first sprites
+        world->step(kDt);
+        renderer->buildFrame();
+    }
     const uint64_t before = vesper::bench::allocationCount();
+    vesper::bench::traceAllocations(true);
     int frame = 0;
+    double sprites1 = 0, objects1 = 0;
     for (auto _ : state) {
         cam->transform().translate({kSpeed * kDt, 0, 0});
         world->step(kDt);
         renderer->buildFrame();
         ++frame;
-        if (frame == kFrames / 10)
-            state.counters["sprites at 1 min"] = static_cast<double>(sprites());
+        if (frame == kFrames / 10) {
+            sprites1 = static_cast<double>(sprites());
+            objects1 = static_cast<double>(world->objectCount());
+        }
     }
+    vesper::bench::traceAllocations(false);
+    const auto allocs = static_cast<double>(vesper::bench::allocationCount() - before);
+    state.counters["sprites at 1 min"] = sprites1;
+    state.counters["objects at 1 min"] = objects1;
     state.counters["sprites at 10 min"] = static_cast<double>(sprites());
-    state.counters["objects"] = static_cast<double>(world->objectCount());
-    state.counters["allocs/frame"] =
-        static_cast<double>(vesper::bench::allocationCount() - before) /
-        static_cast<double>(state.iterations());
+    state.counters["objects at 10 min"] = static_cast<double>(world->objectCount());
+    state.counters["allocs/frame"] = allocs / static_cast<double>(state.iterations());
 }
 
 void BM_StageBackgroundPan(benchmark::State& state) {

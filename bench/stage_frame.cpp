@@ -1,84 +1,116 @@
-// Cost and allocations of a frame of the game's own scenes, with the hero running.
+// Every stage with a committed scripted clear, played as a player plays it: one warm-up pass of
+// the whole clear, then the stage loaded again (as its replay button does) and the clear again,
+// measured from the end of the countdown to the win board. Per frame: CPU time of the simulation
+// and of the draw-list build (Renderer::buildFrame, what a window's frame adds before the GPU),
+// heap allocations counted at the allocator; the worst frame, and the worst around the win (the
+// full save, in real time from the portal on). The benchmark fails unless the hero runs the stage
+// and wins.
 #include <benchmark/benchmark.h>
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <chrono>
 #include <string>
+#include <thread>
 
-#include "app/App.h"
 #include "bench/support/AllocCounter.h"
-#include "engine/core/Log.h"
-#include "engine/input/Input.h"
-#include "engine/scene/SceneManager.h"
+#include "bench/support/BenchWorld.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
 
 namespace {
 
-void runScene(benchmark::State& state, const char* scene) {
-    vesper::log::setQuiet(true);
-    vesper::Options o;
-    o.headless = true;
-    auto world = vesper::makeWorld(o);
-    if (!world->scenes().loadNow(scene)) {
-        state.SkipWithError("scene did not load");
-        return;
-    }
-    world->input().queueKey(vesper::Input::keyCode("d"), true);
-    for (int i = 0; i < 240; ++i) world->step(1.0f / 60.0f);  // warm up: pools fill, the run starts
-    const uint64_t before = vesper::bench::allocationCount();
-    int64_t frames = 0;
+using vesper::bench::StageClear;
+using vesper::bench::StageRun;
+using Clock = std::chrono::steady_clock;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int64_t kCountdownEnd = 200;  // the hero is freed near frame 180
+constexpr int64_t kLimit = 6000;        // frames a clear may take
+constexpr int64_t kAfterWin = 60;       // frames measured after the board shows (callbacks)
+
+void stageClear(benchmark::State& state, const StageClear& clear) {
     for (auto _ : state) {
-        world->step(1.0f / 60.0f);
-        ++frames;
+        StageRun run;
+        std::string err;
+        if (!run.start(clear, err)) {
+            state.SkipWithError(err.c_str());
+            return;
+        }
+        auto* renderer = run.world->system<vesper::Renderer>();
+        auto frame = [&] {
+            run.world->step(kDt);
+            renderer->buildFrame();
+        };
+        while (!run.won() && run.frame() < kLimit) frame();
+        if (!run.won()) {
+            state.SkipWithError("the warm-up pass did not clear the stage");
+            return;
+        }
+        for (int i = 0; i < kAfterWin; ++i) frame();
+
+        if (!run.start(clear, err)) {
+            state.SkipWithError(err.c_str());
+            return;
+        }
+        while (run.frame() < kCountdownEnd) frame();
+        const float startX = run.heroX();
+        const uint64_t allocsBefore = vesper::bench::allocationCount();
+        vesper::bench::traceAllocations(true);
+        int64_t frames = 0, allocatingFrames = 0, wonAt = -1;
+        uint64_t runningAllocs = 0;
+        double total = 0, worst = 0, worstAtWin = 0;
+        int64_t worstWinFrame = 0;
+        while (run.frame() < kLimit && (wonAt < 0 || frames < wonAt + kAfterWin)) {
+            const uint64_t a = vesper::bench::allocationCount();
+            const auto t0 = Clock::now();
+            frame();
+            const double s = std::chrono::duration<double>(Clock::now() - t0).count();
+            // From the portal on, frames keep a player's pace, 1/60 s of wall time each, so the
+            // save's file work has the time it has in play before its callbacks fall due.
+            if (run.ended()) std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
+            total += s;
+            ++frames;
+            if (wonAt < 0 && run.won()) wonAt = frames;
+            if (wonAt < 0) {
+                runningAllocs += vesper::bench::allocationCount() - a;
+                allocatingFrames += vesper::bench::allocationCount() != a;
+            }
+            if (wonAt >= 0)
+                worstAtWin = std::max(worstAtWin, s);
+            else
+                worst = std::max(worst, s);
+        }
+        vesper::bench::traceAllocations(false);
+        const double allocs = static_cast<double>(vesper::bench::allocationCount() - allocsBefore);
+        const float moved = run.heroX() - startX;
+        if (wonAt < 0 || moved < 20) {
+            state.SkipWithError("the measured pass did not run the stage to its win");
+            return;
+        }
+        state.SetIterationTime(total / static_cast<double>(frames));
+        state.counters["frames"] = static_cast<double>(wonAt);
+        state.counters["hero moved"] = moved;
+        // Running: the countdown's end to the board; the board's frame and the second after it
+        // (the full save, the banner) are counted apart.
+        state.counters["allocs/frame"] =
+            static_cast<double>(runningAllocs) / static_cast<double>(wonAt);
+        state.counters["allocating frames"] = static_cast<double>(allocatingFrames);
+        state.counters["win allocs"] = allocs - static_cast<double>(runningAllocs);
+        state.counters["worst frame ms"] = worst * 1000;
+        state.counters["win frame ms"] = worstAtWin * 1000;
+        state.counters["win worst frame"] = static_cast<double>(worstWinFrame);  // 0: the board's
     }
-    state.counters["allocs/frame"] =
-        static_cast<double>(vesper::bench::allocationCount() - before) /
-        static_cast<double>(frames);
 }
 
-void BM_HeroLabFrame(benchmark::State& state) {
-    runScene(state, "HeroLab");
-}
-BENCHMARK(BM_HeroLabFrame)->Iterations(600);
-void BM_Stage1Frame(benchmark::State& state) {
-    runScene(state, "Stage1");
-}
-BENCHMARK(BM_Stage1Frame)->Iterations(600);
-// The overpass with its traffic and turrets; 200 frames, before the hero runs off the first deck.
-void BM_Stage4Frame(benchmark::State& state) {
-    runScene(state, "Stage4");
-}
-BENCHMARK(BM_Stage4Frame)->Iterations(200);
-
-// A whole scripted run of stage 4 at intermediate, from the end of the countdown to the portal:
-// oncoming cars and their horns, both turrets firing, the booster, the ledge, the stones.
-void BM_Stage4ClearRun(benchmark::State& state) {
-    vesper::log::setQuiet(true);
-    vesper::Options o;
-    o.headless = true;
-    o.difficulty = 2;
-    auto world = vesper::makeWorld(o);
-    std::ifstream in(std::string(VESPER_SOURCE_DIR) + "/tests/fixtures/stage4_clear.txt");
-    std::stringstream script;
-    script << in.rdbuf();
-    std::string error;
-    if (!world->scenes().loadNow("Stage4") ||
-        !world->input().loadScript(script.str(), "stage4_clear.txt", error)) {
-        state.SkipWithError("stage 4 or its script did not load");
-        return;
-    }
-    for (int i = 0; i < 200; ++i) world->step(1.0f / 60.0f);  // the countdown
-    const uint64_t before = vesper::bench::allocationCount();
-    int64_t frames = 0;
-    for (auto _ : state) {
-        world->step(1.0f / 60.0f);
-        ++frames;
-    }
-    const auto made = static_cast<double>(vesper::bench::allocationCount() - before);
-    state.counters["allocs/frame"] = made / static_cast<double>(frames);
-    state.counters["allocs"] = made;
-}
-BENCHMARK(BM_Stage4ClearRun)->Iterations(2440);
+const bool registered = [] {
+    for (const StageClear& c : vesper::bench::stageClears())
+        benchmark::RegisterBenchmark(("BM_StageClear/" + c.scene).c_str(),
+                                     [c](benchmark::State& s) { stageClear(s, c); })
+            ->Iterations(1)
+            ->UseManualTime()
+            ->Unit(benchmark::kMicrosecond);
+    return true;
+}();
 
 }  // namespace
 

@@ -4,10 +4,10 @@
 // the hero walking and wrapping, the fade (covering, in its first second).
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 
 #include "app/App.h"
 #include "bench/support/AllocCounter.h"
+#include "bench/support/BenchWorld.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/ScreenPainter.h"
@@ -32,8 +32,7 @@ public:
 
 void BM_UIGalleryFrame(benchmark::State& state) {
     vesper::log::setQuiet(true);
-    vesper::Options o;
-    o.headless = true;
+    vesper::Options o = vesper::bench::benchOptions();
     auto world = vesper::makeWorld(o);
     if (!world->scenes().loadNow("UIGallery")) {
         state.SkipWithError("UIGallery did not load");
@@ -66,11 +65,7 @@ BENCHMARK(BM_UIGalleryFrame);
 
 void BM_LoginFrame(benchmark::State& state) {
     vesper::log::setQuiet(true);
-    const auto dir = std::filesystem::temp_directory_path() / "vesper-bench-login";
-    vesper::Options o;
-    o.headless = true;
-    o.dataDir = dir.string();
-    o.player = "bench";
+    vesper::Options o = vesper::bench::benchOptions();
     o.serviceFaults.signInFails = true;  // the screen stays
     auto world = vesper::makeWorld(o);
     if (!world->scenes().loadNow("Login")) {
@@ -98,9 +93,6 @@ void BM_LoginFrame(benchmark::State& state) {
     state.counters["allocs/frame"] =
         static_cast<double>(vesper::bench::allocationCount() - before) /
         static_cast<double>(std::max<int64_t>(1, state.iterations() - 40));
-    world.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
 }
 BENCHMARK(BM_LoginFrame)->Iterations(2000);
 

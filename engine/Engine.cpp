@@ -89,7 +89,7 @@ void installEngine(World& world, const EngineSetup& setup) {
     addAnimatorLoader(world.assets());
     world.addSystem<AnimationSystem>();
     // audio
-    addAudioLoaders(world.assets());
+    addAudioLoaders(world.assets(), setup.musicCacheDir);
     world.addSystem<AudioSystem>(!setup.headless);
     // ui
     auto& ui = world.addSystem<UISystem>();

@@ -9,6 +9,7 @@ class TypeRegistry;
 
 struct EngineSetup {
     bool headless = true;
+    std::string musicCacheDir;  ///< where rendered scores are cached; empty: kept in memory
 };
 
 /// Registers every engine component type (one short list, module by module).

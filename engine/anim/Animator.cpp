@@ -26,6 +26,15 @@ void Animator::awake() {
     build();
 }
 
+void Animator::onCopied(const Component&) {
+    // A copy may wake long after it was made (a pooled one, switched on mid-run): room for its
+    // state now, so waking it costs no allocation.
+    if (const AnimatorController* c = controller.get()) {
+        values_.reserve(c->parameters.size());
+        layers_.reserve(c->layers.size());
+    }
+}
+
 void Animator::onEnable() {
     if (built_ != controller.get()) build();
     rebind();

@@ -64,6 +64,7 @@ public:
 
     void awake() override;
     void onEnable() override;
+    void onCopied(const Component& source) override;
     void onDestroy() override;
 
 private:

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/audio/MusicCache.h"
 #include "engine/audio/Score.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
@@ -20,12 +21,22 @@ bool AudioClip::prepare() {
     std::string err;
     const std::string text = std::move(pendingScore);
     pendingScore.clear();
-    if (!renderScore(text, pendingLabel, *this, err)) {
+    const bool ok = cacheDir.empty() ? renderScore(text, pendingLabel, *this, err)
+                                     : renderScoreCached(cacheDir, text, pendingLabel, *this, err);
+    if (!ok) {
         log::error(err);
         samples.clear();
         return false;
     }
     return true;
+}
+
+const float* AudioClip::data() const {
+    return mapping ? mapping->data() : samples.data();
+}
+
+size_t AudioClip::sampleCount() const {
+    return mapping ? mapping->count() : samples.size();
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int channels,
@@ -115,7 +126,8 @@ bool convert(SDL_AudioFormat format, int channels, int rate, const void* data, i
 
 /// Reads folder/NAME with the first extension that exists.
 std::shared_ptr<void> loadFrom(Assets& a, const std::string& folder, const std::string& kind,
-                               const std::string& name, std::string& err) {
+                               const std::string& name, const std::string& cacheDir,
+                               std::string& err) {
     if (!checkAssetName(kind, name, err)) return nullptr;
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
@@ -128,6 +140,7 @@ std::shared_ptr<void> loadFrom(Assets& a, const std::string& folder, const std::
             if (!renderScore(text, label, *clip, err, false)) return nullptr;
             clip->pendingScore = std::move(text);
             clip->pendingLabel = label;
+            clip->cacheDir = cacheDir;
             return clip;
         }
         return renderSoundDescription(text, label, *clip, err) ? clip : nullptr;
@@ -186,13 +199,14 @@ std::shared_ptr<AudioClip> loadClip(Assets& assets, std::string_view ref, std::s
         assets.loadAny(music ? "music" : "sound", ref, error));
 }
 
-void addAudioLoaders(Assets& assets) {
+void addAudioLoaders(Assets& assets, const std::string& musicCacheDir) {
     assets.addLoader("sound", [](Assets& a, const std::string& name, std::string& err) {
-        return loadFrom(a, "sounds", "sound", name, err);
+        return loadFrom(a, "sounds", "sound", name, {}, err);
     });
-    assets.addLoader("music", [](Assets& a, const std::string& name, std::string& err) {
-        return loadFrom(a, "music", "music", name, err);
-    });
+    assets.addLoader("music",
+                     [musicCacheDir](Assets& a, const std::string& name, std::string& err) {
+                         return loadFrom(a, "music", "music", name, musicCacheDir, err);
+                     });
 }
 
 bool FieldTraits<AssetRef<AudioClip>>::load(AssetRef<AudioClip>& out, const Json& v,

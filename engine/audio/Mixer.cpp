@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MusicCache.h"
 #include "engine/core/Log.h"
 
 namespace vesper {
@@ -30,6 +31,7 @@ inline float hermite(float a, float b, float c, float d, float t) {
 
 AudioMixer::AudioMixer() {
     for (auto& e : endedSeq_) e.store(0);
+    for (auto& p : playFrame_) p.store(0);
     retired_.reserve(256);
 }
 
@@ -69,6 +71,7 @@ void AudioMixer::play(int voice, std::shared_ptr<const AudioClip> clip, float vo
     if (voice < 0 || voice >= kMaxVoices || !clip || clip->frames() == 0) return;
     Slot& s = slots_[static_cast<size_t>(voice)];
     if (s.clip != clip) {
+        if (s.clip && s.clip->mapping) s.clip->mapping->keepOnly(0, 0, s.clip->channels);
         if (s.clip)
             retired_.push_back({std::move(s.clip), head_.load(std::memory_order_relaxed) + 1});
         s.clip = std::move(clip);
@@ -148,6 +151,17 @@ void AudioMixer::setLowpass(MixGroup g, float hz) {
 }
 
 void AudioMixer::collect() {
+    // Mapped music keeps a few seconds around the play position resident, the rest goes back.
+    for (size_t i = 0; i < slots_.size(); ++i) {
+        const Slot& s = slots_[i];
+        if (!s.used || !s.clip || !s.clip->mapping) continue;
+        if (!s.playing) {
+            s.clip->mapping->keepOnly(0, 0, s.clip->channels);
+            continue;
+        }
+        const int64_t at = playFrame_[i].load(std::memory_order_relaxed);
+        s.clip->mapping->keepOnly(at - kAudioRate, at + 3 * kAudioRate, s.clip->channels);
+    }
     const uint64_t done = tail_.load(std::memory_order_acquire);
     retired_.erase(std::remove_if(retired_.begin(), retired_.end(),
                                   [&](const Retired& r) { return r.after <= done; }),
@@ -202,7 +216,7 @@ void AudioMixer::mixVoice(int index, float* bus, int frames, float groupPitch) {
     Voice& v = voices_[static_cast<size_t>(index)];
     const AudioClip& clip = *v.clip;
     const int ch = clip.channels;
-    const float* data = clip.samples.data();
+    const float* data = clip.data();
     const int64_t total = clip.frames();
     const int64_t loopStart = std::clamp<int64_t>(clip.loopStart, 0, total);
     const int64_t loopEnd =
@@ -250,6 +264,8 @@ void AudioMixer::mixVoice(int index, float* bus, int frames, float groupPitch) {
     }
     v.pos = pos;
     v.gain = target;
+    playFrame_[static_cast<size_t>(index)].store(static_cast<int64_t>(pos),
+                                                 std::memory_order_relaxed);
     if (ended) {
         v.state = State::Idle;
         endedSeq_[static_cast<size_t>(index)].store(v.seq, std::memory_order_release);

@@ -54,7 +54,8 @@ public:
     float lowpass(MixGroup g) const {
         return groups_[idx(g)].lowpass.load(std::memory_order_relaxed);
     }
-    /// Frees clips the output thread no longer reads; called by the main thread once per frame.
+    /// Frees clips the output thread no longer reads and lets mapped music drop the pages far from
+    /// where it plays; called by the main thread once per frame.
     void collect();
 
     // Output thread
@@ -108,6 +109,7 @@ private:
     };
     std::array<Voice, kMaxVoices> voices_;
     std::array<std::atomic<uint32_t>, kMaxVoices> endedSeq_;
+    std::array<std::atomic<int64_t>, kMaxVoices> playFrame_;  ///< each voice's frame, published
 
     static constexpr size_t kQueueSize = 2048;
     std::array<Command, kQueueSize> queue_;

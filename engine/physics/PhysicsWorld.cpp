@@ -4,6 +4,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 
@@ -405,11 +406,14 @@ void PhysicsWorld::dropFixture(Collider2D& c) {
 // -----------------------------------------------------------------------------------------
 
 void PhysicsWorld::fixedStep(float dt) {
+    const auto t0 = std::chrono::steady_clock::now();
     syncBodies();
     syncColliders();
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
     writeBack();
     findTriggerPairs();
+    stepSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    ++stepCount_;
     flushEvents();
 }
 

@@ -73,6 +73,10 @@ public:
     uint64_t stateHash() const;
     size_t bodyCount() const;  ///< Box2D bodies, the static ones of lone colliders included
     size_t colliderCount() const { return colliders_.size(); }
+    /// Seconds spent in steps so far (syncing, Box2D, write-back, trigger pairs; not the
+    /// messages to components) and the steps taken, for benchmarks.
+    double stepSeconds() const { return stepSeconds_; }
+    int64_t stepCount() const { return stepCount_; }
 
     // Used by the components ---------------------------------------------------------------------
     void addBody(Rigidbody2D& rb);
@@ -84,6 +88,8 @@ public:
     void refreshCollider(Collider2D& c);
 
 private:
+    double stepSeconds_ = 0;
+    int64_t stepCount_ = 0;
     struct Impl;
     struct TriggerPair {
         uint64_t key;  // (lower id << 32) | higher id

@@ -1,5 +1,8 @@
 #include "game/hazards/tutorial.h"
 
+#include <algorithm>
+#include <cstring>
+
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
@@ -18,6 +21,12 @@ void tutorial::reflect(TypeBuilder<tutorial>& t) {
         .field("PlayerLayer", &tutorial::PlayerLayer)
         .field("tutorialCollider01", &tutorial::tutorialCollider01)
         .field("tutorialCollider02", &tutorial::tutorialCollider02);
+}
+
+void tutorial::start() {
+    // Room for the longer prompt now, so that showing it mid-run costs no allocation.
+    if (tutorialtext)
+        tutorialtext->text.reserve(std::max(std::strlen(kGrabPrompt), std::strlen(kDashPrompt)));
 }
 
 void tutorial::update() {

@@ -19,6 +19,7 @@ public:
     BoxCollider2D* tutorialCollider01 = nullptr;  ///< the ledge zone: grab prompt
     BoxCollider2D* tutorialCollider02 = nullptr;  ///< the gap zone: dash prompt
 
+    void start() override;
     void update() override;
 };
 

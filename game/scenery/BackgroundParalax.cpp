@@ -12,12 +12,12 @@ namespace vesper {
 
 namespace {
 constexpr float kSpawnMargin = 0.5f;  // world units a row reaches beyond the view
-constexpr float kClearMargin = 1.0f;  // world units beside the view before a sprite goes
+constexpr float kClearMargin = 1.0f;  // world units beside the view before a login sprite goes
 // Templates set high in the scene are copied this much lower (world units).
 constexpr float kHighTemplateY = 3.0f;
 constexpr float kHighTemplateDrop = 2.5f;
-// Copies of each template made before the run for the rows to grow into: a stage's rows keep
-// every sprite, so without these each new sprite would be copied mid-run.
+// Copies of each template made before the run for the rows to grow into, so that a new sprite is
+// never copied mid-run; recycled sprites top them up from then on.
 constexpr int kSpareCopies = 8;
 }  // namespace
 
@@ -87,15 +87,13 @@ void BackgroundParalax::start() {
         SpriteRow row;
         row.pushBack({copy->getComponent<SpriteRenderer>(), &first});
         backgroundLayers.push_back(std::move(row));
-        if (!clearsInvisible_)
-            for (const Transform* t : container->transform().children())
-                for (int k = 0; k < kSpareCopies; ++k) {
-                    const GameObject& tmpl = t->gameObject();
-                    GameObject* spare =
-                        scenery::placeCopy(world(), nullptr, tmpl, tmpl.transform().position(),
-                                           scenery::worldEuler(tmpl));
-                    pool_.park(*spare, &tmpl);
-                }
+        for (const Transform* t : container->transform().children())
+            for (int k = 0; k < kSpareCopies; ++k) {
+                const GameObject& tmpl = t->gameObject();
+                GameObject* spare = scenery::placeCopy(
+                    world(), nullptr, tmpl, tmpl.transform().position(), scenery::worldEuler(tmpl));
+                pool_.park(*spare, &tmpl);
+            }
         container->setActive(false);
     }
     matchOverlayWithCamera();
@@ -107,7 +105,7 @@ void BackgroundParalax::update() {
     updateDelta();
     moveParalax();
     spawnInView();
-    if (clearsInvisible_) clearInvisible();
+    clearInvisible();
 }
 
 void BackgroundParalax::updateDelta() {
@@ -174,6 +172,10 @@ void BackgroundParalax::spawnInView() {
 }
 
 void BackgroundParalax::clearInvisible() {
+    if (!clearsInvisible_) {
+        recycleFarEnds();
+        return;
+    }
     for (SpriteRow& row : backgroundLayers) {
         row.removeWhere([&](const RowSprite& s, size_t sizeNow) {
             if (sizeNow <= 1 || !CameraUtils::outOfView(s.renderer, playerCam, kClearMargin))
@@ -181,6 +183,29 @@ void BackgroundParalax::clearInvisible() {
             pool_.park(s.renderer->gameObject(), s.source);
             return true;
         });
+    }
+}
+
+void BackgroundParalax::recycleFarEnds() {
+    // A stage keeps a whole view's width of sprites on each side, so a hero turning back meets
+    // the same ones, and recycles what lies beyond, from the ends in: the sprite next to the one
+    // going must be far out as well, so the row still reaches towards the view from its end.
+    const float margin = 2 * CameraUtils::getCamWidth(playerCam);
+    const float camX = cameraPosition().x;
+    auto far = [&](const RowSprite& s, bool left) {
+        const Rect b = s.renderer->worldBounds();
+        return CameraUtils::outOfView(s.renderer, playerCam, margin) &&
+               (b.x + b.w * 0.5f < camX) == left;
+    };
+    for (SpriteRow& row : backgroundLayers) {
+        while (row.size() > 1 && far(row[1], true)) {
+            pool_.park(row.first().renderer->gameObject(), row.first().source);
+            row.popFront();
+        }
+        while (row.size() > 1 && far(row[row.size() - 2], false)) {
+            pool_.park(row.last().renderer->gameObject(), row.last().source);
+            row.popBack();
+        }
     }
 }
 

@@ -5,8 +5,9 @@
 // the camera by the layer's factor f(i), from `startSensitivity` for layer 0 to
 // `endSensitivity` for the last: 0 stays put in the world, 1 stays put on the screen.
 //
-// In the stages nothing is ever removed: every sprite added stays in its row (and is moved
-// every frame) until the scene unloads. LoginBackground is the variant that clears.
+// Sprites far beside the view are parked and reused for new ones: a stage keeps a view's width of
+// them on each side, LoginBackground (the login scene's variant) only 1 unit. Neither the rows nor
+// the scene grow with play time.
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -43,7 +44,7 @@ public:
 protected:
     /// Extra gap between neighbouring sprites of layer `id`, world units.
     virtual float getExtraOffset(int id) { return 0; }
-    /// The login variant removes sprites that left the view.
+    /// The login variant removes sprites as soon as they left the view.
     bool clearsInvisible_ = false;
 
 private:
@@ -57,6 +58,7 @@ private:
     void moveParalax();
     void spawnInView();
     void clearInvisible();
+    void recycleFarEnds();
     Vec2 cameraPosition() const;
 
     Vec2 lastPos{};

@@ -1,5 +1,7 @@
 #include "game/scenery/SpriteRow.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -19,11 +21,24 @@ void SpriteRow::pushFront(const RowSprite& s) {
 }
 
 void SpriteRow::grow(bool atFront) {
-    // Double the room and put the sprites in the middle, so either end has space again.
-    const size_t capacity = buf_.size() < 8 ? 16 : buf_.size() * 2;
-    std::vector<RowSprite> next(capacity);
+    // Put the sprites in the middle, so either end has space again; double the room only when
+    // they fill half of it (a row that gains at one end and loses at the other keeps its buffer).
+    const bool roomy = buf_.size() >= 16 && count_ * 2 <= buf_.size();
+    const size_t capacity = roomy ? buf_.size() : buf_.size() < 8 ? 16 : buf_.size() * 2;
     const size_t spare = capacity - count_;
     const size_t newHead = atFront ? spare - spare / 2 : spare / 2;
+    if (roomy) {
+        const auto from = buf_.begin() + static_cast<std::ptrdiff_t>(head_);
+        const auto to = from + static_cast<std::ptrdiff_t>(count_);
+        if (newHead < head_)
+            std::copy(from, to, buf_.begin() + static_cast<std::ptrdiff_t>(newHead));
+        else
+            std::copy_backward(from, to,
+                               buf_.begin() + static_cast<std::ptrdiff_t>(newHead + count_));
+        head_ = newHead;
+        return;
+    }
+    std::vector<RowSprite> next(capacity);
     for (size_t i = 0; i < count_; ++i) next[newHead + i] = buf_[head_ + i];
     buf_.swap(next);
     head_ = newHead;

@@ -26,9 +26,13 @@ public:
     const RowSprite& first() const { return buf_[head_]; }
     const RowSprite& last() const { return buf_[head_ + count_ - 1]; }
     const RowSprite& operator[](size_t i) const { return buf_[head_ + i]; }
+    /// Room for sprites the row holds at present (its buffer).
+    size_t capacity() const { return buf_.size(); }
 
     void pushBack(const RowSprite& s);
     void pushFront(const RowSprite& s);
+    void popFront() { ++head_, --count_; }
+    void popBack() { --count_; }
     /// Walks the row from first to last and unlinks the sprites `remove(sprite, sizeNow)` picks;
     /// `sizeNow` is how many sprites the row holds at that moment.
     template <class F>

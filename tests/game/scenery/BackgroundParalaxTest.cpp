@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -96,18 +97,20 @@ TEST(BackgroundParalax, ACameraJumpLeavesAGapClosedOneSpritePerFrame) {
         auto* bg = w.get<BackgroundParalax>("Bg");
         w.step(20);
         const SpriteRow& row = bg->layers()[0];
-        const size_t before = row.size();
+        // The end of the row on the jump's side.
+        auto reach = [&] { return jump > 0 ? rightEdge(row.last()) : -leftEdge(row.first()); };
+        const float start = reach();
         moveCamera(w, {jump, 0});
         int frames = 0;
         for (; frames < 100; ++frames) {
-            const size_t n = row.size();
+            const float was = reach();
             w.step();
-            if (row.size() == n) break;
-            EXPECT_EQ(row.size(), n + 1);
+            if (reach() == was) break;
+            EXPECT_NEAR(reach(), was + 4, 1e-3f);
         }
         // The row reached 18 units from the old view's centre; it must now reach 115.5:
         // 97.5 units, 25 sprites of 4 units, one a frame.
-        EXPECT_EQ(row.size() - before, 25u);
+        EXPECT_NEAR(reach() - start, 100, 1e-3f);
         EXPECT_EQ(frames, 25);
         expectSeamless(row);
     }
@@ -199,43 +202,76 @@ TEST(BackgroundParalax, SpritesAddedAfterAClimbLineUpWithTheirRow) {
     }
 }
 
-TEST(BackgroundParalax, TheStageVariantKeepsEverySpriteTheLoginVariantClears) {
-    for (const char* type : {"BackgroundParalax", "LoginBackground"}) {
-        SCOPED_TRACE(type);
-        const bool clears = std::string(type) == "LoginBackground";
+TEST(BackgroundParalax, SpritesFarBesideTheViewAreRecycled) {
+    struct Case {
+        const char* type;
+        float margin;  // how far beside the view a sprite may be and stay
+        float direction;
+    };
+    // The view is 30 units wide: a stage keeps one more view's width on each side.
+    const Case cases[] = {
+        {"BackgroundParalax", 30, 1}, {"BackgroundParalax", 30, -1}, {"LoginBackground", 1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.type) + (c.direction > 0 ? " right" : " left"));
+        // One template a layer, so that which copies exist does not hang on the draws; the second
+        // layer follows the camera.
         TestWorld w;
-        w.build(backgroundScene(type, {{{4}, {2}}}));
+        w.build(backgroundScene(c.type, {{{4}}, {{2}}}));
         auto* bg = w.get<BackgroundParalax>("Bg");
         w.step(20);
         const SpriteRow& row = bg->layers()[0];
-        const size_t filled = row.size();
 
-        // A jump far right: the old row is wholly beside the view.
-        moveCamera(w, {200, 0});
+        // A far jump: the old row is wholly beside the view and goes, but for one sprite.
+        moveCamera(w, {200 * c.direction, 0});
         w.step();
-        if (clears) {
-            // Everything more than 1 unit beside the view went, except the layer's last sprite.
-            ASSERT_EQ(row.size(), 1u);
-            EXPECT_TRUE(row.first().renderer->gameObject().activeInHierarchy());
-        } else {
-            EXPECT_EQ(row.size(), filled + 1);
-        }
-        // Panning on, the row refills the view; the login variant holds only what is near it.
-        for (int i = 0; i < 120; ++i) {
-            moveCamera(w, {0.25f, 0});
+        ASSERT_EQ(row.size(), 1u);
+        EXPECT_TRUE(row.first().renderer->gameObject().activeInHierarchy());
+
+        // Panning on, the row refills the view and holds only what is near it, and after a warm
+        // pass neither the row, its buffer nor the scene grows: copies are reused.
+        size_t objects = 0, room = 0, longest = 0;
+        for (int i = 0; i < 4000; ++i) {
+            moveCamera(w, {0.25f * c.direction, 0});
             w.step();
             const float camX = w.find("Cam")->transform().position().x;
-            if (clears && i > 100) {
-                for (size_t k = 0; k < row.size(); ++k) {
-                    EXPECT_LE(leftEdge(row[k]), camX + 15 + 1 + 1e-3f);
-                    EXPECT_GE(rightEdge(row[k]), camX - 15 - 1 - 1e-3f);
-                }
+            if (i == 400) objects = w->objectCount(), room = row.capacity();
+            if (i > 400) longest = std::max(longest, row.size());
+            if (i > 400 && i % 50 == 0) {
+                // At most the row's end sprite lies beyond the margin.
+                int beyond = 0;
+                for (size_t k = 0; k < row.size(); ++k)
+                    beyond += leftEdge(row[k]) > camX + 15 + c.margin + 1e-3f ||
+                              rightEdge(row[k]) < camX - 15 - c.margin - 1e-3f;
+                EXPECT_LE(beyond, 1);
             }
         }
+        EXPECT_EQ(w->objectCount(), objects);
+        EXPECT_EQ(row.capacity(), room);
+        EXPECT_LE(static_cast<float>(longest), (30 + 2 * c.margin) / 4 + 2);
         expectSeamless(row);
         EXPECT_LT(leftEdge(row.first()), w.find("Cam")->transform().position().x - 15);
         EXPECT_GT(rightEdge(row.last()), w.find("Cam")->transform().position().x + 15);
     }
+}
+
+TEST(BackgroundParalax, AHeroTurningBackMeetsTheSameSprites) {
+    TestWorld w;
+    w.build(backgroundScene("BackgroundParalax", {{{4}, {2}, {3}}}));
+    auto* bg = w.get<BackgroundParalax>("Bg");
+    w.step(20);
+    const SpriteRow& row = bg->layers()[0];
+    auto picture = [&] {
+        std::vector<std::pair<const GameObject*, float>> p;
+        for (size_t k = 0; k < row.size(); ++k)
+            if (rightEdge(row[k]) > -15 && leftEdge(row[k]) < 15)
+                p.push_back({row[k].source, leftEdge(row[k])});
+        return p;
+    };
+    const auto before = picture();
+    // Less than a view's width away and back (the layer has factor 0: fixed in the world).
+    for (int i = 0; i < 100; ++i) moveCamera(w, {0.25f, 0}), w.step();
+    for (int i = 0; i < 100; ++i) moveCamera(w, {-0.25f, 0}), w.step();
+    EXPECT_EQ(picture(), before);
 }
 
 TEST(BackgroundParalax, FitsTheOverlayOverTheView) {

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Peak resident memory: headless runs of the start screen and of stage 4's scripted clear, a
+# 30-minute headless stage 4 (the music loops on) against a 1-minute one, and, with a display, the
+# game's window beside a bare SDL2 GL window of the same size (bench/probe/bare_window.cpp) and
+# one of 1920 x 1080. Prints "figure value" lines for bench/summary.py.
+#   bench/memory.sh BUILD_DIR        (the bench build: vesper and vesper_probe_bare_window)
+set -euo pipefail
+build=${1:-build/bench}
+bin=$build/vesper
+probe=$build/bench/vesper_probe_bare_window
+src=$(cd "$(dirname "$0")/.." && pwd)
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+cache="$tmp/cache"
+
+peak_mb() {  # peak resident MB of the command
+  /usr/bin/time -f '%M' -o "$tmp/rss" "$@" >/dev/null 2>&1
+  awk '{ printf "%.1f\n", $1 / 1024 }' < <(tail -1 "$tmp/rss")
+}
+
+"$bin" --headless --frames 1 --scene Stage4 --data-dir "$tmp/data" --cache-dir "$cache" >/dev/null 2>&1
+echo "peak_headless_Login_mb $(peak_mb "$bin" --headless --frames 60 --scene Login --data-dir "$tmp/data" --cache-dir "$cache")"
+echo "peak_headless_Stage4_clear_mb $(peak_mb "$bin" --headless --frames 2800 --scene Stage4 --difficulty 2 --input "$src/tests/fixtures/stage4_clear.txt" --data-dir "$tmp/data" --cache-dir "$cache")"
+echo "peak_headless_Stage4_1min_mb $(peak_mb "$bin" --headless --frames 3600 --scene Stage4 --data-dir "$tmp/data" --cache-dir "$cache")"
+echo "peak_headless_Stage4_30min_mb $(peak_mb "$bin" --headless --frames 108000 --scene Stage4 --data-dir "$tmp/data" --cache-dir "$cache")"
+if [ -n "${DISPLAY:-}" ]; then
+  echo "peak_window_Login_mb $(peak_mb "$bin" --frames 300 --scene Login --data-dir "$tmp/data" --cache-dir "$cache")"
+  echo "peak_window_Stage4_mb $(peak_mb "$bin" --frames 600 --scene Stage4 --data-dir "$tmp/data" --cache-dir "$cache")"
+  echo "peak_bare_window_1440x810_mb $(peak_mb "$probe" 1440 810 300)"
+  echo "peak_bare_window_1920x1080_mb $(peak_mb "$probe" 1920 1080 300)"
+fi

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""The ./dev bench summary: one line per figure with its goal beside it.
+
+    bench/summary.py RESULTS_DIR
+
+reads RESULTS_DIR/*.json (Google Benchmark's --benchmark_out) and RESULTS_DIR/*.txt ("figure value"
+lines from bench/startup.sh and bench/memory.sh).
+"""
+import glob
+import json
+import os
+import sys
+
+results = sys.argv[1] if len(sys.argv) > 1 else "build/bench/results"
+figures = {}
+for path in glob.glob(os.path.join(results, "*.txt")):
+    for line in open(path):
+        parts = line.split()
+        if len(parts) == 2:
+            try:
+                figures[parts[0]] = float(parts[1])
+            except ValueError:
+                pass
+bench = {}
+for path in glob.glob(os.path.join(results, "*.json")):
+    try:
+        data = json.load(open(path))
+    except (OSError, ValueError):
+        continue
+    for b in data.get("benchmarks", []):
+        bench[b["name"].split("/iterations")[0].split("/manual_time")[0]] = b
+
+
+def unit_us(b):
+    scale = {"ns": 1e-3, "us": 1, "ms": 1e3, "s": 1e6}[b.get("time_unit", "ns")]
+    return b["real_time"] * scale
+
+
+rows = []  # (figure, value text, goal text, ok or None)
+
+
+def row(name, value, goal, ok):
+    rows.append((name, value, goal, ok))
+
+
+def fig(key, name, goal, limit, unit):
+    if key in figures:
+        v = figures[key]
+        row(name, f"{v:g} {unit}", goal, None if limit is None else v <= limit)
+
+
+fig("start_headless_Login_ms", "start-up, headless, start screen", "<= 150 ms", 150, "ms")
+fig("start_headless_Stage4_ms", "start-up, headless, stage 4", "<= 150 ms", 150, "ms")
+fig("start_headless_Stage4_empty_cache_ms", "start-up, headless, stage 4, empty music cache",
+    "(once per machine)", None, "ms")
+fig("start_window_Login_ms", "start-up, window, start screen", "<= 250 ms", 250, "ms")
+fig("start_bare_window_ms", "start-up, bare SDL2 GL window 1440x810", "(yardstick)", None, "ms")
+fig("peak_headless_Login_mb", "peak memory, headless, start screen", "<= 40 MB", 40, "MB")
+fig("peak_headless_Stage4_clear_mb", "peak memory, headless, stage 4 clear", "<= 40 MB", 40, "MB")
+if "peak_headless_Stage4_30min_mb" in figures and "peak_headless_Stage4_1min_mb" in figures:
+    a, b = figures["peak_headless_Stage4_1min_mb"], figures["peak_headless_Stage4_30min_mb"]
+    row("peak memory, headless stage 4, 1 min -> 30 min", f"{a:g} -> {b:g} MB", "flat (+1 MB)",
+        b - a <= 1.0)
+bare = figures.get("peak_bare_window_1440x810_mb")
+for key, name in (("peak_window_Login_mb", "start screen"), ("peak_window_Stage4_mb", "stage 4")):
+    if key in figures and bare:
+        v = figures[key]
+        row(f"peak memory, window 1440x810, {name} (bare window {bare:g} MB)",
+            f"{v:g} MB (+{v - bare:.1f})", "<= bare + 20 MB", v - bare <= 20)
+fig("peak_bare_window_1920x1080_mb", "peak memory, bare SDL2 GL window 1920x1080", "(yardstick)",
+    None, "MB")
+
+for name, b in sorted(bench.items()):
+    if "error_message" in b:
+        row(name, "skipped: " + b["error_message"], "", False)
+        continue
+    if name.startswith("BM_StageClear/"):
+        stage = name.split("/")[1]
+        row(f"{stage} frame CPU (simulation + draw list)", f"{unit_us(b):.0f} us", "(reference)", None)
+        row(f"{stage} allocations per frame (after a warm pass)",
+            f"{b['allocs/frame']:.3f} ({b['allocating frames']:.0f} of {b['frames']:.0f} frames)",
+            "0", b["allocs/frame"] == 0)
+        row(f"{stage} worst frame while running", f"{b['worst frame ms']:.1f} ms", "<= 16.7 ms",
+            b["worst frame ms"] <= 16.7)
+        row(f"{stage} worst frame at the win (full save)", f"{b['win frame ms']:.1f} ms",
+            "<= 16.7 ms", b["win frame ms"] <= 16.7)
+        row(f"{stage} hero moved (clear replayed)", f"{b['hero moved']:.0f} units", "> 20",
+            b["hero moved"] > 20)
+    elif name.startswith("BM_PhysicsStepStage/"):
+        row(f"{name.split('/')[1]} physics step ({b['bodies']:.0f} bodies)",
+            f"{unit_us(b):.0f} us", "(reference)", None)
+    elif name == "BM_PhysicsStepSyntheticHeavy":
+        row("physics step, synthetic heavy world", f"{unit_us(b):.0f} us", "(reference)", None)
+    elif name.startswith("BM_RenderStage/"):
+        row(f"{name.split('/')[1]} drawn at {b['drawable w']:.0f}x{b['drawable h']:.0f}",
+            f"{unit_us(b) / 1000:.2f} ms, {b['draw calls']:.1f} draw calls",
+            "<= 16.7 ms", unit_us(b) / 1000 <= 16.7)
+        row(f"{name.split('/')[1]} drawing allocations per frame (first pass; ours)",
+            f"{b['allocs/frame']:.3f} (with the GL driver's {b['all allocs/frame']:.0f})",
+            "(reference)", None)
+    elif name in ("BM_StageBackgroundPan", "BM_LoginBackgroundPan"):
+        row(f"{name[3:]}: scene objects at 1 -> 10 min (live sprites)",
+            f"{b['objects at 1 min']:.0f} -> {b['objects at 10 min']:.0f} "
+            f"({b['sprites at 1 min']:.0f} -> {b['sprites at 10 min']:.0f})", "flat",
+            b["objects at 10 min"] <= b["objects at 1 min"])
+        row(f"{name[3:]} frame", f"{unit_us(b):.1f} us, {b['allocs/frame']:.3f} allocs",
+            "0 allocs", b["allocs/frame"] == 0)
+
+width = max((len(r[0]) for r in rows), default=10)
+vw = max((len(r[1]) for r in rows), default=10)
+gw = max((len(r[2]) for r in rows), default=4)
+print(f"{'figure':<{width}}  {'value':<{vw}}  {'goal':<{gw}}  met")
+for name, value, goal, ok in rows:
+    mark = "" if ok is None else ("yes" if ok else "NO")
+    print(f"{name:<{width}}  {value:<{vw}}  {goal:<{gw}}  {mark}")
+try:
+    # Timings move with what else the machine runs: the load goes with the figures.
+    print("load average while summarising:", open("/proc/loadavg").read().split()[0],
+          f"on {os.cpu_count()} CPUs")
+except OSError:
+    pass
