@@ -55,6 +55,7 @@ std::unique_ptr<World> makeWorld(const Options& o) {
 int runApp(const Options& given) {
     Options o = given;
     if (o.cacheDir.empty()) o.cacheDir = defaultMusicCacheDir();
+    if (o.settingsPath.empty()) o.settingsPath = DeviceSettings::defaultPath();
     // The player name becomes a folder of the game service: refuse what could leave it.
     if (!o.player.empty() && !isValidServiceName(o.player)) {
         log::error("--player '" + o.player + "': a player name is 1 to 64 letters, digits, _ or -");
@@ -63,10 +64,7 @@ int runApp(const Options& given) {
     // The GL contexts outlive the world, whose renderer frees its GPU objects in them.
     Window window;
     HeadlessGl offscreen;
-    Options withSettings = o;
-    if (withSettings.settingsPath.empty())
-        withSettings.settingsPath = DeviceSettings::defaultPath();
-    auto world = makeWorld(withSettings);
+    auto world = makeWorld(o);
     // On-screen numbers follow the device's culture; saved values never do.
     world->culture() = NumberCulture::fromSystemLocale();
     Renderer* renderer = world->system<Renderer>();

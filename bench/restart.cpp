@@ -34,6 +34,10 @@ void restartStage(benchmark::State& state, const char* scene) {
         world->step(1.0f / 60.0f);  // the press and the reload
         world->step(1.0f / 60.0f);  // the reloaded stage's first frame
         state.PauseTiming();
+        if (world->time().timeSinceLevelLoad > 0.05f) {
+            state.SkipWithError("the restart key did not reload the stage");
+            break;
+        }
         in.queueKey(restart, false);
         world->step(1.0f / 60.0f);
         state.ResumeTiming();
@@ -50,3 +54,5 @@ void BM_Stage4Restart(benchmark::State& state) {
 BENCHMARK(BM_Stage4Restart)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+BENCHMARK_MAIN();
