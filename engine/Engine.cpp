@@ -27,6 +27,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/LinkOpener.h"
@@ -63,6 +64,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<AudioSource>("AudioSource");
     // ui
     types.add<Canvas>("Canvas");
+    types.add<FocusGroup>("FocusGroup");
     types.add<RectTransform>("RectTransform");
     types.add<Image>("Image");
     types.add<Text>("Text");
