@@ -14,7 +14,6 @@
 #include "game/frontend/LoginManager.h"
 #include "game/frontend/MusicBootstrap.h"
 #include "game/frontend/OptionManager.h"
-#include "game/frontend/QuickStart.h"
 #include "game/frontend/SafeArea.h"
 #include "game/frontend/StageChoose.h"
 #include "game/frontend/StageChooseMarks.h"

@@ -56,6 +56,12 @@ bool HeroBindings::bindKey(HeroAction a, std::string_view key, std::string& erro
         error = "unknown key '" + std::string(key) + "'";
         return false;
     }
+    // The menus' own keys stay theirs, or a binding could lock the player out of the options.
+    for (const char* reserved : {"escape", "return", "keypad enter", "f11"})
+        if (sameKey(key, reserved)) {
+            error = "'" + std::string(key) + "' is kept for the menus";
+            return false;
+        }
     if (const HeroAction other = keyConflict(key, a); other != HeroAction::Count) {
         error = "'" + std::string(key) + "' is already " + actionName(other);
         return false;

@@ -34,8 +34,8 @@ struct HeroBindings {
     const std::string& button(HeroAction a) const { return buttons[static_cast<size_t>(a)]; }
     /// Another action already bound to `key` (any case), or Count when none is.
     HeroAction keyConflict(std::string_view key, HeroAction except) const;
-    /// Binds `key` to `a` unless SDL knows no such key or another action has it; `error` says
-    /// which in one line.
+    /// Binds `key` to `a` unless SDL knows no such key, another action has it, or the menus use
+    /// it (Escape, Enter, F11); `error` says which in one line.
     bool bindKey(HeroAction a, std::string_view key, std::string& error);
 };
 

@@ -52,6 +52,8 @@ TEST(DeviceSettings, AKeyTakenByAnotherActionOrUnknownIsRefused) {
     EXPECT_EQ(error, "'D' is already right");
     EXPECT_FALSE(b.bindKey(HeroAction::Jump, "no such key", error));
     EXPECT_EQ(error, "unknown key 'no such key'");
+    EXPECT_FALSE(b.bindKey(HeroAction::Jump, "Escape", error));
+    EXPECT_EQ(error, "'Escape' is kept for the menus");
     EXPECT_EQ(b.key(HeroAction::Jump), "space") << "a refused binding changes nothing";
     EXPECT_TRUE(b.bindKey(HeroAction::Jump, "K", error));
     EXPECT_EQ(b.key(HeroAction::Jump), "k");
