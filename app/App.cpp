@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -14,8 +15,10 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MusicCache.h"
+#include "engine/core/FileOut.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/data/Assets.h"
 #include "engine/data/StateDump.h"
 #include "engine/input/Input.h"
 #include "engine/render/HeadlessGl.h"
@@ -61,6 +64,14 @@ int runApp(const Options& given) {
         log::error("--player '" + o.player + "': a player name is 1 to 64 letters, digits, _ or -");
         return 2;
     }
+    // Output files are checked before the run, not found wrong at its end.
+    if (!o.screenshot.empty()) {
+        std::string err;
+        if (!files::checkOutputTarget(o.screenshot, err)) {
+            log::error("--screenshot " + err);
+            return 2;
+        }
+    }
     // The GL contexts outlive the world, whose renderer frees its GPU objects in them.
     Window window;
     HeadlessGl offscreen;
@@ -70,6 +81,12 @@ int runApp(const Options& given) {
     Renderer* renderer = world->system<Renderer>();
 
     if (!o.inputFile.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(o.inputFile, ec) &&
+            !std::filesystem::is_regular_file(o.inputFile, ec)) {
+            log::error("--input " + o.inputFile + " is not a file");
+            return 2;
+        }
         std::ifstream in(o.inputFile);
         if (!in) {
             log::error("cannot read the input script " + o.inputFile);
@@ -135,6 +152,10 @@ int runApp(const Options& given) {
             return 2;
         }
         start = table[static_cast<size_t>(*idx)];
+    } else if (!world->assets().exists("scenes/" + start + ".json")) {
+        log::error("--scene " + start + ": scene '" + start +
+                   "' does not exist (no assets/scenes/" + start + ".json)");
+        return 2;
     }
     if (!world->scenes().loadNow(start)) return 1;
 

@@ -7,14 +7,19 @@
 #include "game/data/DesignRecords.h"
 #include "game/data/GoogleCloudSave.h"
 #include "game/frontend/ColliderWithLobbyPortal.h"
+#include "game/frontend/CurrencyText.h"
 #include "game/frontend/DeviceSettings.h"
 #include "game/frontend/FadeInOutManager.h"
 #include "game/frontend/GameStartUIManager.h"
 #include "game/frontend/LobbyUIManager.h"
 #include "game/frontend/LoginManager.h"
+#include "game/frontend/MasteryManager.h"
+#include "game/frontend/MasterySkillMark.h"
 #include "game/frontend/MusicBootstrap.h"
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/SafeArea.h"
+#include "game/frontend/ShopItemText.h"
+#include "game/frontend/ShopScript.h"
 #include "game/frontend/StageChoose.h"
 #include "game/frontend/StageChooseMarks.h"
 #include "game/frontend/audiomanager.h"
@@ -88,6 +93,11 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<OptionManager>("OptionManager");
     types.add<MusicBootstrap>("MusicBootstrap");
     types.add<audiomanager>("audiomanager");
+    types.add<MasteryManager>("MasteryManager");
+    types.add<MasterySkillMark>("MasterySkillMark");
+    types.add<ShopScript>("ShopScript");
+    types.add<ShopItemText>("ShopItemText");
+    types.add<CurrencyText>("CurrencyText");
     types.add<LobbyUIManager>("LobbyUIManager");
     types.add<ColliderWithLobbyPortal>("ColliderWithLobbyPortal");
     types.add<GameStartUIManager>("GameStartUIManager");

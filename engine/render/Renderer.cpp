@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include <cstring>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/FileOut.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
@@ -917,14 +919,36 @@ bool Renderer::saveScreenshot(const std::string& path, std::string& error) {
         error = "screenshot " + path + ": " + SDL_GetError();
         return false;
     }
-    // Written beside the target, then renamed over it: a reader never sees half a file.
-    const std::string tmp = path + ".tmp";
-    const int rc = IMG_SavePNG(s, tmp.c_str());
+    // Written beside the target under a fresh name, then renamed over it: a reader never sees
+    // half a file, and nothing already at a temporary name is followed or overwritten.
+    std::string tmp, why;
+    if (!files::checkOutputTarget(path, why)) {
+        SDL_FreeSurface(s);
+        error = "screenshot " + why;
+        return false;
+    }
+    const int fd = files::createTemporary(path + ".tmp", tmp, why);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        SDL_FreeSurface(s);
+        if (fd >= 0) {
+            ::close(fd);
+            std::remove(tmp.c_str());
+        }
+        error = "screenshot " + path + ": cannot write the file (" + why + ")";
+        return false;
+    }
+    SDL_RWops* out = SDL_RWFromFP(f, SDL_TRUE);  // closes f with it
+    if (!out) std::fclose(f);
+    const int rc = out ? IMG_SavePNG_RW(s, out, 1) : -1;
     SDL_FreeSurface(s);
-    if (rc != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (rc != 0) {
         std::remove(tmp.c_str());
-        error = "screenshot " + path + ": cannot write the file (" +
-                (rc != 0 ? IMG_GetError() : "rename failed") + ")";
+        error = "screenshot " + path + ": cannot write the file (" + IMG_GetError() + ")";
+        return false;
+    }
+    if (!files::replaceWith(tmp, path, why)) {
+        error = "screenshot " + why;
         return false;
     }
     return true;

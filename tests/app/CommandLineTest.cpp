@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/reflect/Reflect.h"
+#include "tests/support/Harness.h"
 
 namespace vesper {
 namespace {
@@ -22,7 +23,9 @@ ProcessResult runVesper(const std::string& args, std::string* err = nullptr) {
     static int calls = 0;
     const std::string errFile = testing::TempDir() + "/vesper-stderr-" + std::to_string(getpid()) +
                                 "-" + std::to_string(++calls) + ".txt";
-    const std::string cmd = std::string(VESPER_BINARY) + " " + args + " 2>" + errFile;
+    test::TempDir profile;  // never the real player's saves
+    const std::string cmd = "XDG_DATA_HOME='" + profile.path() + "' " + std::string(VESPER_BINARY) +
+                            " " + args + " 2>" + errFile;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf;
@@ -105,13 +108,58 @@ TEST(CommandLine, TheDifficultyIsBeginnerUnlessGiven) {
     }
 }
 
-TEST(CommandLine, UnknownStartSceneFailsClearly) {
-    std::string err;
-    ProcessResult r = runVesper("--headless --frames 1 --scene Nowhere", &err);
-    EXPECT_NE(r.code, 0);
-    EXPECT_NE(err.find("scene 'Nowhere' does not exist"), std::string::npos) << err;
-    r = runVesper("--headless --frames 1 --scene 12", &err);
-    EXPECT_EQ(r.code, 2);
+TEST(CommandLine, EachArgumentIsCheckedOnItsOwn) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--data-dir", ""}, "--data-dir needs a value, not an empty text"},
+        {{"--scene", ""}, "--scene needs a value, not an empty text"},
+        {{"--input", ""}, "--input needs a value, not an empty text"},
+        {{"--player", ""}, "--player needs a value, not an empty text"},
+        {{"--scene", "../Stage1"}, "--scene: scene name '../Stage1' may hold only"},
+        {{"--scene", "scenes/Stage1"}, "--scene: scene name 'scenes/Stage1' may hold only"},
+        {{"--frames", "9223372036854775808"},
+         "--frames takes a whole number from 0 to 9223372036854775807"},
+        {{"--frames", "1e3"}, "--frames takes a whole number"},
+        {{"--seed", "-1"}, "--seed takes a whole number"},
+        {{"--frames", ""}, "--frames takes a whole number"},
+        // Found by the fuzzer: a newline inside an argument broke the error's one line.
+        {{"--sce\nne", "x"}, "unknown argument '--sce\\x0ane'"},
+        {{"--seed", "1\x1b[2J"}, "not '1\\x1b[2J'"},
+    };
+    for (const auto& c : cases) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(parseCommandLine(c.args, o, error)) << c.args[0] << " '" << c.args[1] << "'";
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(error.find_first_of("\n\r\x1b"), std::string::npos) << error;
+    }
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine({"--frames", "9223372036854775807", "--scene", "7"}, o, error))
+        << error;
+    EXPECT_EQ(*o.frames, INT64_MAX) << "the largest number the error offers is taken as it is";
+}
+
+TEST(CommandLine, StartProblemsGetOneLineAndCodeTwo) {
+    const std::string dir = testing::TempDir();
+    const struct {
+        std::string args, message;
+    } cases[] = {
+        {"--scene Nowhere", "scene 'Nowhere' does not exist"},
+        {"--scene 12", "no such build index"},
+        {"--scene ''", "--scene needs a value"},
+        {"--scene ../assets/scenes/Login", "may hold only letters"},
+        {"--input " + dir, "--input " + dir + " is not a file"},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        ProcessResult r = runVesper("--headless --frames 1 " + c.args, &err);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(err.find("error: "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
 }
 
 TEST(CommandLine, BadInputScriptNamesItsLine) {

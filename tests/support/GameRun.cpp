@@ -4,17 +4,26 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <sstream>
+
+#include "tests/support/Harness.h"
 
 namespace vesper::test {
 
 GameRun runGame(const std::string& args, const std::string& env) {
     GameRun r;
+    std::unique_ptr<TempDir> profile;
+    std::string home;
+    if (args.find("--data-dir") == std::string::npos) {
+        profile = std::make_unique<TempDir>();
+        home = "XDG_DATA_HOME='" + profile->path() + "' ";
+    }
     // No developer's own settings file (remapped keys) reaches a test run unless `env` says so.
-    const std::string cmd =
-        "env -u LC_ALL -u LC_NUMERIC LANG=C "
-        "XDG_CONFIG_HOME=/nonexistent/vesper-test-config " +
-        env + " " + std::string(VESPER_BINARY) + " --headless " + args + " 2>&1";
+    const std::string cmd = "env -u LC_ALL -u LC_NUMERIC LANG=C "
+                            "XDG_CONFIG_HOME=/nonexistent/vesper-test-config " +
+                            home + env + " " + std::string(VESPER_BINARY) + " --headless " +
+                            args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::string out;

@@ -15,6 +15,7 @@ bool writeBooster(const std::string& dir, std::string& error);
 bool writeBackgrounds(const std::string& dir, std::string& error);
 bool writeProps(const std::string& dir, std::string& error);
 bool writeUi(const std::string& dir, std::string& error);
+bool writeScreens(const std::string& dir, std::string& error);
 bool writeFade(const std::string& dir, std::string& error);
 
 }  // namespace art

@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
     using Writer = bool (*)(const std::string&, std::string&);
     const Writer writers[] = {art::writeHero,   art::writeDust,   art::writeDashFx,      art::writeTurret,
                               art::writeCar,    art::writeWave,   art::writePortal,      art::writeBooster,
-                              art::writeBackgrounds, art::writeProps, art::writeUi, art::writeFade};
+                              art::writeBackgrounds, art::writeProps, art::writeUi, art::writeFade,
+                              art::writeScreens};
     try {
         for (Writer w : writers) {
             std::string error;

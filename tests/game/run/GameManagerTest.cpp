@@ -187,13 +187,13 @@ TEST_F(RunFixture, TheClocksStandStillThroughTheCountdownThenRun) {
 }
 
 TEST_F(RunFixture, TheTimeLimitFollowsTheDifficulty) {
-    // Stage 1's records: 120, 100 and 80 s. Without a difficulty the editor's 50 s stays and
+    // Stage 1's records: 75, 60 and 45 s. Without a difficulty the editor's 50 s stays and
     // neither runs out nor counts.
     const struct {
         int difficulty;
         float setTime;
         int current;
-    } cases[] = {{1, 120, 1}, {2, 100, 2}, {3, 80, 3}, {0, 50, 0}};
+    } cases[] = {{1, 75, 1}, {2, 60, 2}, {3, 45, 3}, {0, 50, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.difficulty);
         open(c.difficulty);
@@ -523,6 +523,16 @@ TEST_F(RunFixture, ClearsPayByDifficultyAndOnlyAStrictlyBetterHardTimeIsANewBest
         EXPECT_EQ(count("SaveFile") - savesBefore, 15) << "the full group, whatever the result";
         EXPECT_EQ(cloudFile("Gold"), std::to_string(100 + c.gold));
     }
+}
+
+TEST_F(RunFixture, AWinOnAFullPurseStopsAtTheLargestAmount) {
+    open(3, 2, false, [](DataSaver& d) { d.Gold = 2147483647 - 10; });
+    w->stepSeconds(0.2f);  // the cloud values have loaded: only loaded values are saved
+    run().LapTime = 70.0f;
+    run().ScoreBoard();
+    EXPECT_EQ(DataSaver::instance->Gold, 2147483647);
+    EXPECT_EQ(text("HUD/WinBoard/Gold"), "GOLD : 60");
+    EXPECT_EQ(cloudFile("Gold"), "2147483647");
 }
 
 TEST_F(RunFixture, AStageWithoutARecordPaysNothingButStillSaves) {
