@@ -27,6 +27,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/Game.h"
+#include "game/frontend/DeviceSettings.h"
 #include "services/Services.h"
 #include "services/gameservices/GameServices.h"
 
@@ -49,7 +50,7 @@ std::unique_ptr<World> makeWorld(const Options& o) {
     registerGameTypes(world->types());
     installEngine(*world, EngineSetup{o.headless, o.cacheDir});
     installServices(*world, ServiceSetup{o.dataDir, o.player});
-    installGame(*world, GameSetup{o.difficulty});
+    installGame(*world, GameSetup{o.difficulty, o.settingsPath});
     applyServiceFaults(*world, o.serviceFaults);
     return world;
 }
@@ -57,6 +58,7 @@ std::unique_ptr<World> makeWorld(const Options& o) {
 int runApp(const Options& given) {
     Options o = given;
     if (o.cacheDir.empty()) o.cacheDir = defaultMusicCacheDir();
+    if (o.settingsPath.empty()) o.settingsPath = DeviceSettings::defaultPath();
     // The player name becomes a folder of the game service: refuse what could leave it.
     if (!o.player.empty() && !isValidServiceName(o.player)) {
         log::error("--player '" + o.player + "': a player name is 1 to 64 letters, digits, _ or -");
@@ -117,7 +119,11 @@ int runApp(const Options& given) {
     const bool screenshot = o.screenshotAt.has_value();
     if (!o.headless) {
         std::string err;
-        if (!window.open("Vesper", o.windowWidth, o.windowHeight, err)) {
+        // --window wins over the size the settings file remembers.
+        const DeviceSettings& device = deviceSettings(*world);
+        const int width = o.windowWidth > 0 ? o.windowWidth : device.windowWidth;
+        const int height = o.windowHeight > 0 ? o.windowHeight : device.windowHeight;
+        if (!window.open("Vesper", width, height, err)) {
             log::error(err + " (run with --headless for no window)");
             return 1;
         }

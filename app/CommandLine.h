@@ -27,12 +27,15 @@ struct Options {
     std::optional<int64_t> screenshotAt;
     std::string audioOut;
     std::string assetsDir;
-    int windowWidth = 1440, windowHeight = 810;  ///< the window's size when it opens
+    int windowWidth = 0, windowHeight = 0;  ///< --window; 0: the size the settings remember
     ServiceFaultSwitches serviceFaults;
     /// Where rendered music is cached; runApp fills in the user's cache folder when empty, a
     /// world made by makeWorld keeps its music in memory then.
     std::string cacheDir;
     bool help = false;
+    /// The device settings file; the game starts with $XDG_CONFIG_HOME/vesper/settings.json,
+    /// worlds made for tests and benchmarks keep the defaults in memory.
+    std::string settingsPath;
 };
 
 /// Parses the command line; false with one clear message on an unknown or malformed argument.

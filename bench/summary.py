@@ -98,6 +98,10 @@ for name, b in sorted(bench.items()):
         row(f"{name.split('/')[1]} drawing allocations per frame (first pass; ours)",
             f"{b['allocs/frame']:.3f} (with the GL driver's {b['all allocs/frame']:.0f})",
             "(reference)", None)
+    elif name.endswith("Restart/iterations:20"):
+        stage = name[3:].split("Restart")[0]
+        row(f"{stage} restart key: press, reload and the first frame", f"{unit_us(b) / 1000:.2f} ms",
+            "<= 100 ms", unit_us(b) / 1000 <= 100)
     elif name in ("BM_StageBackgroundPan", "BM_LoginBackgroundPan"):
         row(f"{name[3:]}: scene objects at 1 -> 10 min (live sprites)",
             f"{b['objects at 1 min']:.0f} -> {b['objects at 10 min']:.0f} "

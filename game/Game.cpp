@@ -8,6 +8,7 @@
 #include "game/data/GoogleCloudSave.h"
 #include "game/frontend/ColliderWithLobbyPortal.h"
 #include "game/frontend/CurrencyText.h"
+#include "game/frontend/DeviceSettings.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/frontend/FadeInOutManager.h"
 #include "game/frontend/GameStartUIManager.h"
@@ -125,6 +126,8 @@ void registerGameTypes(TypeRegistry& types) {
 }
 
 void installGame(World& world, const GameSetup& setup) {
+    // frontend: the device's settings (bindings, window, option toggles) before any scene
+    world.addSystem<SettingsStore>(setup.settingsPath);
     // data
     addDesignRecordLoaders(world.assets());
     world.addSystem<DataSaverStartup>(setup.difficulty);

@@ -538,6 +538,8 @@ bool World::loadSceneNow(const std::string& name, int buildIndex) {
     }
     unloadScene(built);
     time_.timeSinceLevelLoad = 0;
+    // A scene's run must not depend on the moment it was entered: its physics steps start afresh.
+    fixedAccumulator_ = 0;
     scenes_->setActive(name, buildIndex);
     for (GameObject* o : built) wake(*o);
     for (auto& s : systems_) s->sceneLoaded();

@@ -79,7 +79,8 @@ void Ability::Dash() {
 }
 
 void Ability::Hourglass() {
-    const Player* hero = Player::instance;
+    Player* hero = Player::instance;
+    if (hero) hero->noteHourglassTap();
     if (!hero || !hero->Gamestarted) return;
     if (HourglassObject) HourglassObject->setActive(false);
     if (GameManager::instance) GameManager::instance->startRoutine("HourGlass");

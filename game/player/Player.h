@@ -6,6 +6,7 @@
 #include "engine/data/Assets.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/scene/Component.h"
+#include "game/player/HeroCommand.h"
 
 namespace vesper {
 
@@ -93,6 +94,12 @@ public:
     Joystick* joystick = nullptr;
     float inputRaw = 0;  ///< this frame's horizontal command: -1, 0 or +1
 
+    /// What the player asks of the hero this frame (built at the start of the frame step; the
+    /// touch-button operations of the frame's UI phase are in it too).
+    const HeroCommand& command() const { return command_; }
+    /// The hourglass button was used (it acts at once; the next command keeps it).
+    void noteHourglassTap() { taps_.hourglassTapped = true; }
+
     // Touch-button operations and calls from other components.
     void JumpMobile();
     void MobileDash();
@@ -137,17 +144,18 @@ public:
 private:
     /// The options menu is open: the hero takes no input from the keys or the stick.
     bool inputPaused() const;
-    const Input& heroInput() const;
-    // Joystick deflections of this frame, 0 without a joystick (or while input is paused).
-    float stickHorizontal() const;
-    float stickVertical() const;
-    void frameActions(float vertical, float horizontal);
+    void readCommand();
+    void jump();
+    void frameActions();
     void setVelocityX(float vx);
     void wallSensorsDisable(float seconds);
     void faceInput();
     void senseLedge();
     void animBool(std::string_view name, bool value);
     void animTrigger(std::string_view name);
+
+    HeroCommand command_;
+    HeroCommand taps_;  // touch-button operations since the last frame step
 };
 
 }  // namespace vesper

@@ -1,13 +1,12 @@
-// The hero's frame step: input to a horizontal command, speed, stance and the action chain; the
-// jump and wall jump; the touch-button operations.
+// The hero's frame step: the frame's command to a horizontal command, speed, stance and the action
+// chain; the jump and wall jump; the touch-button operations.
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "engine/ui/Joystick.h"
 #include "game/frontend/OptionManager.h"
+#include "game/frontend/DeviceSettings.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/Sensor_Vesper.h"
@@ -31,23 +30,22 @@ bool Player::inputPaused() const {
     return OptionManager::instance && OptionManager::instance->ButtonClickedNum == 1;
 }
 
-const Input& Player::heroInput() const {
+void Player::readCommand() {
     // While the options menu is open the keys and the stick drive the menu, not the hero.
-    static const Input kNothingHeld;
-    return inputPaused() ? kNothingHeld : world().input();
-}
-
-float Player::stickHorizontal() const {
-    return joystick && !inputPaused() ? joystick->horizontal() : 0.0f;
-}
-float Player::stickVertical() const {
-    return joystick && !inputPaused() ? joystick->vertical() : 0.0f;
+    command_ = inputPaused() ? HeroCommand{}
+                             : readHeroCommand(world().input(), joystick, heroKeys(world()));
+    command_.jumpTapped = taps_.jumpTapped;
+    command_.slideTapped = taps_.slideTapped;
+    command_.dashTapped = taps_.dashTapped;
+    command_.hourglassTapped = taps_.hourglassTapped;
+    taps_ = {};
 }
 
 void Player::update() {
-    const Input& in = heroInput();
-    const float horizontal = stickHorizontal();
-    const float vertical = stickVertical();
+    readCommand();
+    const HeroCommand& in = command_;
+    const float horizontal = in.horizontal;
+    const float vertical = in.vertical;
 
     m_dashForce = 35 + masteryBonus(2);
     if (!m_moving && m_animator) m_animator->setInteger("AnimState", 0);
@@ -58,7 +56,7 @@ void Player::update() {
     }
 
     // Drop through a one-way platform: "s", or a jump press with the stick held down.
-    if ((in.getKeyDown("s") || (vertical <= kStickCrouch && JumpPressed)) && !m_ledgeGrab &&
+    if ((in.crouchPressed || (vertical <= kStickCrouch && JumpPressed)) && !m_ledgeGrab &&
         !m_ledgeClimb && !m_wallSlide && m_grounded && OnPlatForm) {
         animBool("PlatformJumpDown", true);
         startRoutine("FallTimer");
@@ -66,9 +64,9 @@ void Player::update() {
 
     m_disableMovementTimer -= time().deltaTime;
 
-    if ((horizontal >= kStickRun || in.getKey("d")) && !m_leftwalljump && Gamestarted)
+    if ((horizontal >= kStickRun || in.right) && !m_leftwalljump && Gamestarted)
         inputRaw = 1;
-    else if ((horizontal <= -kStickRun || in.getKey("a")) && !m_rightwalljump && Gamestarted)
+    else if ((horizontal <= -kStickRun || in.left) && !m_rightwalljump && Gamestarted)
         inputRaw = -1;
     else
         inputRaw = 0;
@@ -77,7 +75,7 @@ void Player::update() {
                static_cast<int>(inputRaw) == m_facingDirection;
     if (m_body2d) m_body2d->setMaterial(m_moving ? NoFriction : WithFriction);
 
-    if (in.getKeyDown("space")) JumpMobile();
+    if (in.jumpPressed) jump();
 
     if (!m_dodging && !m_dashing && !m_ledgeGrab && !m_ledgeClimb && !m_crouching &&
         !movementLocked()) {
@@ -96,35 +94,37 @@ void Player::update() {
     if (m_animator && m_animator->layerCount() > 1)
         m_animator->setLayerWeight(1, m_hideSword ? 1.0f : 0.0f);
 
-    if (in.getKey("e") && canDash) startRoutine("Dash");
+    if (in.dashHeld && canDash) startRoutine("Dash");
 
-    frameActions(vertical, horizontal);
+    frameActions();
 }
 
 // The action chain: the first branch that applies runs. Only a moving frame that reaches the last
 // branch may walk; every other moving frame runs.
-void Player::frameActions(float vertical, float horizontal) {
-    const Input& in = heroInput();
+void Player::frameActions() {
+    const HeroCommand& in = command_;
+    const float horizontal = in.horizontal;
+    const float vertical = in.vertical;
     bool walking = false;
     if (m_laying) {
         animTrigger("laying");
-    } else if (in.getKeyDown("left shift") && m_grounded && !m_dashing && !m_dodging &&
-               !m_ledgeGrab && !m_ledgeClimb && Gamestarted) {
+    } else if (in.slidePressed && m_grounded && !m_dashing && !m_dodging && !m_ledgeGrab &&
+               !m_ledgeClimb && Gamestarted) {
         startRoutine("ResetDodgingDelay");
-    } else if ((in.getKeyDown("w") || vertical >= kStickUp) && m_ledgeGrab) {
+    } else if ((in.climbPressed || vertical >= kStickUp) && m_ledgeGrab) {
         DisableWallSensors();
         m_ledgeClimb = true;
         if (m_body2d) m_body2d->setGravityScale(0);
         m_disableMovementTimer = kClimbLock;
         animTrigger("LedgeClimb");
-    } else if ((in.getKey("s") || vertical <= kStickLetGo) && m_ledgeGrab) {
+    } else if ((in.crouchHeld || vertical <= kStickLetGo) && m_ledgeGrab) {
         DisableWallSensors();
-    } else if ((in.getKey("s") || vertical <= kStickCrouch) && m_grounded && !m_dashing &&
+    } else if ((in.crouchHeld || vertical <= kStickCrouch) && m_grounded && !m_dashing &&
                !m_dodging && !m_ledgeGrab && !m_ledgeClimb) {
         m_crouching = true;
         animBool("Crouching", true);
         if (m_body2d) setVelocityX(m_body2d->velocity().x * 0.5f);  // a skid to a stop while held
-    } else if (in.getKeyUp("s") || vertical == 0 ||
+    } else if (in.crouchReleased || vertical == 0 ||
                ((horizontal >= kStickStand || horizontal <= -kStickStand ||
                  vertical > kStickCrouch) &&
                 m_crouching)) {
@@ -132,7 +132,7 @@ void Player::frameActions(float vertical, float horizontal) {
         animBool("Crouching", false);
     } else {
         if (!m_moving) return;
-        walking = in.getKey("left ctrl");
+        walking = in.walkHeld;
     }
 
     if (m_moving) {
@@ -142,11 +142,16 @@ void Player::frameActions(float vertical, float horizontal) {
 }
 
 void Player::JumpMobile() {
+    taps_.jumpTapped = true;
+    jump();
+}
+
+void Player::jump() {
     startRoutine("JumpPressedReset");
     if (!m_grounded && !m_wallSlide) return;
     // A press with the stick held down stays remembered for the drop-through test.
-    if (stickVertical() <= kStickCrouch || m_dashing || m_dodging || m_ledgeGrab || m_ledgeClimb ||
-        m_crouching || movementLocked() || !Gamestarted)
+    if (command_.vertical <= kStickCrouch || m_dashing || m_dodging || m_ledgeGrab ||
+        m_ledgeClimb || m_crouching || movementLocked() || !Gamestarted)
         return;
     if (!m_body2d) return;
 
@@ -182,10 +187,12 @@ void Player::JumpMobile() {
 }
 
 void Player::MobileDash() {
+    taps_.dashTapped = true;
     if (canDash) startRoutine("Dash");
 }
 
 void Player::MobileSlide() {
+    taps_.slideTapped = true;
     if (m_grounded && !m_dashing && !m_dodging && !m_ledgeGrab && !m_ledgeClimb && Gamestarted)
         startRoutine("ResetDodgingDelay");
 }

@@ -3,6 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -10,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdmobManager.h"
 #include "game/data/DataSaver.h"
+#include "game/frontend/DeviceSettings.h"
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/audiomanager.h"
 #include "game/player/Player.h"
@@ -122,6 +124,17 @@ void GameManager::start() {
 }
 
 void GameManager::update() {
+    // The restart key or gamepad button: the options menu's replay in one press, at any moment
+    // of the run, on the boards too.
+    const HeroKeys& keys = heroKeys(world());
+    const Input& in = world().input();
+    if (in.pressed(keys.key(HeroAction::Restart)) ||
+        in.gamepadPressed(keys.button(HeroAction::Restart))) {
+        if (OptionManager::instance)
+            OptionManager::instance->Replay();
+        else
+            Replay();
+    }
     // Each step reads the run's state afresh: a time-out in step 2 ends the run, and the steps
     // after it must see that (no lap time for that frame, no warning pitch over the lose pitch).
     const auto started = [] { return Player::instance && Player::instance->Gamestarted; };

@@ -19,8 +19,11 @@ GameRun runGame(const std::string& args, const std::string& env) {
         profile = std::make_unique<TempDir>();
         home = "XDG_DATA_HOME='" + profile->path() + "' ";
     }
-    const std::string cmd = "env -u LC_ALL -u LC_NUMERIC LANG=C " + home + env + " " +
-                            std::string(VESPER_BINARY) + " --headless " + args + " 2>&1";
+    // No developer's own settings file (remapped keys) reaches a test run unless `env` says so.
+    const std::string cmd = "env -u LC_ALL -u LC_NUMERIC LANG=C "
+                            "XDG_CONFIG_HOME=/nonexistent/vesper-test-config " +
+                            home + env + " " + std::string(VESPER_BINARY) + " --headless " +
+                            args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::string out;

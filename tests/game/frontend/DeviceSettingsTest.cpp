@@ -1,0 +1,198 @@
+// The device settings file: bindings, window and option toggles read and written as one small
+// JSON file; broken files fall back to the defaults with one line; a remapped key drives the hero
+// in the real game.
+#include "game/frontend/DeviceSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/GameRun.h"
+#include "tests/support/Harness.h"
+
+namespace vesper {
+namespace {
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+int linesStartingWith(const std::string& log, const std::string& prefix) {
+    std::istringstream lines(log);
+    int n = 0;
+    for (std::string line; std::getline(lines, line);) n += line.rfind(prefix, 0) == 0;
+    return n;
+}
+
+TEST(DeviceSettings, DefaultsAreTheShippedKeyboardMap) {
+    const HeroBindings b = HeroBindings::defaults();
+    EXPECT_EQ(b.key(HeroAction::Right), "d");
+    EXPECT_EQ(b.key(HeroAction::Left), "a");
+    EXPECT_EQ(b.key(HeroAction::Crouch), "s");
+    EXPECT_EQ(b.key(HeroAction::Climb), "w");
+    EXPECT_EQ(b.key(HeroAction::Jump), "space");
+    EXPECT_EQ(b.key(HeroAction::Slide), "left shift");
+    EXPECT_EQ(b.key(HeroAction::Dash), "e");
+    EXPECT_EQ(b.key(HeroAction::Walk), "left ctrl");
+    EXPECT_EQ(b.key(HeroAction::Restart), "r");
+    EXPECT_EQ(b.button(HeroAction::Restart), "back");
+    const HeroKeys k = HeroKeys::of(b);
+    for (size_t i = 0; i < kHeroActionCount; ++i) EXPECT_GE(k.codes[i], 0) << b.keys[i];
+}
+
+TEST(DeviceSettings, AKeyTakenByAnotherActionOrUnknownIsRefused) {
+    HeroBindings b = HeroBindings::defaults();
+    std::string error;
+    EXPECT_FALSE(b.bindKey(HeroAction::Jump, "D", error));
+    EXPECT_EQ(error, "'D' is already right");
+    EXPECT_FALSE(b.bindKey(HeroAction::Jump, "no such key", error));
+    EXPECT_EQ(error, "unknown key 'no such key'");
+    EXPECT_FALSE(b.bindKey(HeroAction::Jump, "Escape", error));
+    EXPECT_EQ(error, "'Escape' is kept for the menus");
+    EXPECT_EQ(b.key(HeroAction::Jump), "space") << "a refused binding changes nothing";
+    EXPECT_TRUE(b.bindKey(HeroAction::Jump, "K", error));
+    EXPECT_EQ(b.key(HeroAction::Jump), "k");
+    EXPECT_TRUE(b.bindKey(HeroAction::Jump, "k", error)) << "an action keeps its own key";
+}
+
+TEST(DeviceSettings, WrittenAndReadBackUnchanged) {
+    DeviceSettings s;
+    std::string error;
+    ASSERT_TRUE(s.bindings.bindKey(HeroAction::Jump, "k", error));
+    s.bindings.buttons[static_cast<size_t>(HeroAction::Restart)] = "start";
+    s.windowWidth = 960;
+    s.windowHeight = 540;
+    s.fullscreen = true;
+    s.toggles["ghost"] = false;
+    DeviceSettings back;
+    ASSERT_TRUE(DeviceSettings::parse(s.toJson(), back, error)) << error;
+    EXPECT_EQ(back.toJson(), s.toJson());
+    EXPECT_EQ(back.bindings.key(HeroAction::Jump), "k");
+    EXPECT_FALSE(back.toggle("ghost", true));
+    EXPECT_TRUE(back.fullscreen);
+}
+
+TEST(DeviceSettings, AFileMayLeaveThingsOutAndSwapKeys) {
+    DeviceSettings s;
+    std::string error;
+    ASSERT_TRUE(DeviceSettings::parse(R"({"keys": {"jump": "d", "right": "l"}})", s, error))
+        << error;
+    EXPECT_EQ(s.bindings.key(HeroAction::Jump), "d");
+    EXPECT_EQ(s.bindings.key(HeroAction::Right), "l");
+    EXPECT_EQ(s.bindings.key(HeroAction::Dash), "e");
+    EXPECT_EQ(s.windowWidth, DeviceSettings::kDefaultWidth);
+}
+
+struct Broken {
+    const char* text;
+    const char* error;
+};
+
+TEST(DeviceSettings, ABrokenFileGivesTheDefaultsAndSaysWhy) {
+    const Broken cases[] = {
+        {"{\"keys\": ", "not a JSON object"},
+        {"[1, 2]", "not a JSON object"},
+        {R"({"keys": []})", "\"keys\" is not an object"},
+        {R"({"keys": {"jump": "no such key"}})", "key of jump: unknown key 'no such key'"},
+        {R"({"keys": {"jump": "d"}})", "key of jump: 'd' is already right"},
+        {R"({"keys": {"jump": 5}})", "key of jump is not a name"},
+        {R"({"keys": {"fly": "k"}})", "no action \"fly\" to bind a key to"},
+        {R"({"buttons": {"jump": "zz"}})", "button of jump: unknown gamepad button 'zz'"},
+        {R"({"window": {"width": 10}})", "window width is not a whole number from 160 to 16384"},
+        {R"({"window": {"fullscreen": "yes"}})", "window fullscreen is not true/false"},
+        {R"({"options": {"ghost": 1}})", "option ghost is not true/false"},
+    };
+    for (const Broken& c : cases) {
+        SCOPED_TRACE(c.text);
+        DeviceSettings s;
+        s.windowWidth = 1;
+        std::string error;
+        EXPECT_FALSE(DeviceSettings::parse(c.text, s, error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(s.toJson(), DeviceSettings{}.toJson());
+    }
+}
+
+TEST(SettingsStore, SavesAtomicallyAndReadsBack) {
+    test::TempDir dir;
+    const std::string path = dir.path() + "/config/vesper/settings.json";
+    {
+        SettingsStore store(path);
+        EXPECT_FALSE(std::filesystem::exists(path)) << "no file until something is saved";
+        std::string error;
+        ASSERT_TRUE(store.edit().bindings.bindKey(HeroAction::Dash, "q", error));
+        store.edit().toggles["ghost"] = true;
+        ASSERT_TRUE(store.save(error)) << error;
+        EXPECT_EQ(store.keys().key(HeroAction::Dash), Input::keyCode("q"));
+    }
+    size_t files = 0;
+    for ([[maybe_unused]] const auto& e :
+         std::filesystem::directory_iterator(dir.path() + "/config/vesper"))
+        ++files;
+    EXPECT_EQ(files, 1u) << "no temporary file left behind";
+    SettingsStore again(path);
+    EXPECT_EQ(again.settings().bindings.key(HeroAction::Dash), "q");
+    EXPECT_TRUE(again.settings().toggle("ghost"));
+}
+
+TEST(SettingsStore, ABrokenFileIsReportedOnceAndReplacedByTheDefaults) {
+    test::TempDir dir;
+    const std::string path = dir.file("settings.json");
+    std::ofstream(path) << "{ \"keys\": { \"jump\": ";
+    LogCapture log;
+    SettingsStore store(path);
+    EXPECT_EQ(store.settings().toJson(), DeviceSettings{}.toJson());
+    EXPECT_EQ(log.count(LogLevel::Warning), 1);
+    EXPECT_EQ(log.count("settings " + path + ": not a JSON object; using the defaults"), 1);
+    EXPECT_EQ(readFile(path), DeviceSettings{}.toJson());
+}
+
+// The real game with a settings file: a remapped jump key jumps, the old key does nothing, and
+// the file is left as it was.
+TEST(SettingsRun, ARemappedJumpKeyJumpsInAScriptedRun) {
+    test::TempDir config;
+    std::filesystem::create_directories(config.path() + "/vesper");
+    const std::string path = config.path() + "/vesper/settings.json";
+    const std::string text = R"({"keys": {"jump": "k"}})";
+    std::ofstream(path) << text;
+    const std::string script = config.file("run.txt");
+    std::ofstream(script)
+        << "@10 key k down\n@11 key k up\n@130 key space down\n@131 key space up\n";
+    const test::GameRun r = test::runGame(
+        "--scene HeroLab --frames 171 --input " + script + " --dump-at 47 --dump-at 170",
+        "XDG_CONFIG_HOME=" + config.path());
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_EQ(r.log.find("warning:"), std::string::npos) << r.log;
+    const Json* top = test::dumpedObject(r.dumps.at(47), "Hero");
+    const Json* after = test::dumpedObject(r.dumps.at(170), "Hero");
+    ASSERT_TRUE(top && after);
+    EXPECT_GT(top->at("position")[1].get<float>(), 4.1f) << "k jumped";
+    EXPECT_NEAR(after->at("position")[1].get<float>(), 0.645f, 0.01f) << "space no longer jumps";
+    EXPECT_EQ(readFile(path), text);
+}
+
+TEST(SettingsRun, ACorruptFileStartsTheGameWithTheDefaultsAndOneLine) {
+    test::TempDir config;
+    std::filesystem::create_directories(config.path() + "/vesper");
+    const std::string path = config.path() + "/vesper/settings.json";
+    std::ofstream(path) << "\x01\x02 not settings";
+    const test::GameRun r =
+        test::runGame("--scene HeroLab --frames 48 --input " +
+                          test::fixturePath("herolab_jump.txt") + " --dump-at 47",
+                      "XDG_CONFIG_HOME=" + config.path());
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_EQ(linesStartingWith(r.log, "warning: settings "), 1) << r.log;
+    EXPECT_EQ(linesStartingWith(r.log, "warning:"), 1) << r.log;
+    const Json* top = test::dumpedObject(r.dumps.at(47), "Hero");
+    ASSERT_TRUE(top);
+    EXPECT_GT(top->at("position")[1].get<float>(), 4.1f) << "space jumps again";
+    EXPECT_EQ(readFile(path), DeviceSettings{}.toJson());
+}
+
+}  // namespace
+}  // namespace vesper
