@@ -10,12 +10,15 @@
 #include <thread>
 
 #include "app/FrameLimiter.h"
+#include "app/InstallPaths.h"
+#include "app/RunLog.h"
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MusicCache.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/data/Assets.h"
 #include "engine/data/StateDump.h"
 #include "engine/input/Input.h"
 #include "engine/render/HeadlessGl.h"
@@ -54,6 +57,13 @@ std::unique_ptr<World> makeWorld(const Options& o) {
 int runApp(const Options& given) {
     Options o = given;
     if (o.cacheDir.empty()) o.cacheDir = defaultMusicCacheDir();
+    // An installed game reads the assets installed beside it, from any working folder.
+    if (o.assetsDir.empty()) o.assetsDir = installedAssetsDir();
+    std::string logPath, logError;
+    if (!openRunLog(logPath, logError)) log::warning(logError);
+    struct LogCloser {
+        ~LogCloser() { closeRunLog(); }
+    } logCloser;
     // The player name becomes a folder of the game service: refuse what could leave it.
     if (!o.player.empty() && !isValidServiceName(o.player)) {
         log::error("--player '" + o.player + "': a player name is 1 to 64 letters, digits, _ or -");
@@ -103,6 +113,7 @@ int runApp(const Options& given) {
             log::error(err + " (run with --headless for no window)");
             return 1;
         }
+        if (!window.setIcon(world->assets().root() + "/sprites/icon.png", err)) log::warning(err);
         if (!renderer->initGpu(Window::loader(), window.isGles(), err)) {
             log::error(err);
             return 1;

@@ -3,6 +3,7 @@
 //        [--player NAME] [--input FILE] [--frames N] [--dt SECONDS] [--dump-at FRAME]...
 //        [--screenshot FILE --at FRAME] [--audio-out FILE.wav] [--assets DIR]
 //        [--service-faults LIST] [--cache-dir DIR]
+//        vesper --help | --version
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -32,6 +33,7 @@ struct Options {
     /// world made by makeWorld keeps its music in memory then.
     std::string cacheDir;
     bool help = false;
+    bool version = false;
 };
 
 /// Parses the command line; false with one clear message on an unknown or malformed argument.

@@ -1,5 +1,6 @@
 #include "tests/support/GameRun.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -10,8 +11,11 @@ namespace vesper::test {
 
 GameRun runGame(const std::string& args, const std::string& env) {
     GameRun r;
-    const std::string cmd = "env -u LC_ALL -u LC_NUMERIC LANG=C " + env + " " +
-                            std::string(VESPER_BINARY) + " --headless " + args + " 2>&1";
+    // Test runs keep their log files out of the developer's own state folder.
+    const std::string cmd =
+        "env -u LC_ALL -u LC_NUMERIC LANG=C XDG_STATE_HOME=" + testing::TempDir() +
+        "vesper-test-state " + env + " " + std::string(VESPER_BINARY) + " --headless " + args +
+        " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::string out;
