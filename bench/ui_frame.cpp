@@ -4,7 +4,6 @@
 // the hero walking and wrapping, the fade (covering, in its first second).
 #include <benchmark/benchmark.h>
 
-
 #include "app/App.h"
 #include "bench/support/AllocCounter.h"
 #include "bench/support/BenchWorld.h"
@@ -13,6 +12,7 @@
 #include "engine/render/ScreenPainter.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
+#include "game/frontend/LobbyUIManager.h"
 
 namespace {
 
@@ -95,6 +95,41 @@ void BM_LoginFrame(benchmark::State& state) {
         static_cast<double>(std::max<int64_t>(1, state.iterations() - 40));
 }
 BENCHMARK(BM_LoginFrame)->Iterations(2000);
+
+// The lobby hub: the hero walking, the stage selection screen open and its texts refreshed every
+// frame, the keyboard focus moving between its buttons.
+void BM_LobbyFrame(benchmark::State& state) {
+    vesper::log::setQuiet(true);
+    auto world = vesper::makeWorld(vesper::bench::benchOptions());
+    if (!world->scenes().loadNow("Lobby")) {
+        state.SkipWithError("Lobby did not load");
+        return;
+    }
+    CountingPainter painter;
+    auto* layers = world->system<vesper::ScreenLayers>();
+    vesper::Input& in = world->input();
+    auto step = [&] {
+        world->step(1.0f / 60.0f);
+        layers->drawAll(painter);
+    };
+    in.queueKey(vesper::Input::keyCode("d"), true);
+    for (int i = 0; i < 600; ++i) step();  // the data gate opens
+    vesper::LobbyUIManager::instance->OpenGameStartPortalUI();
+    vesper::LobbyUIManager::instance->ClickedStageChoose();
+    for (int i = 0; i < 30; ++i) step();
+    const uint64_t before = vesper::bench::allocationCount();
+    int64_t frames = 0;
+    const int arrows[] = {vesper::Input::keyCode("right"), vesper::Input::keyCode("down")};
+    for (auto _ : state) {
+        in.queueKey(arrows[frames % 2], frames % 4 < 2);
+        step();
+        ++frames;
+    }
+    state.counters["allocs/frame"] =
+        static_cast<double>(vesper::bench::allocationCount() - before) /
+        static_cast<double>(std::max<int64_t>(1, frames));
+}
+BENCHMARK(BM_LobbyFrame)->Iterations(600);
 
 }  // namespace
 

@@ -28,6 +28,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/DeviceToast.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/LinkOpener.h"
@@ -64,6 +65,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<AudioSource>("AudioSource");
     // ui
     types.add<Canvas>("Canvas");
+    types.add<FocusGroup>("FocusGroup");
     types.add<RectTransform>("RectTransform");
     types.add<Image>("Image");
     types.add<Text>("Text");

@@ -6,12 +6,16 @@
 #include "game/data/DataSaver.h"
 #include "game/data/DesignRecords.h"
 #include "game/data/GoogleCloudSave.h"
+#include "game/frontend/ColliderWithLobbyPortal.h"
 #include "game/frontend/FadeInOutManager.h"
+#include "game/frontend/GameStartUIManager.h"
+#include "game/frontend/LobbyUIManager.h"
 #include "game/frontend/LoginManager.h"
 #include "game/frontend/MusicBootstrap.h"
-#include "game/frontend/QuickStart.h"
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/SafeArea.h"
+#include "game/frontend/StageChoose.h"
+#include "game/frontend/StageChooseMarks.h"
 #include "game/frontend/audiomanager.h"
 #include "game/frontend/loginCharacterMovement.h"
 #include "game/frontend/urlopen.h"
@@ -82,8 +86,12 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<urlopen>("urlopen");
     types.add<OptionManager>("OptionManager");
     types.add<MusicBootstrap>("MusicBootstrap");
-    types.add<QuickStart>("QuickStart");
     types.add<audiomanager>("audiomanager");
+    types.add<LobbyUIManager>("LobbyUIManager");
+    types.add<ColliderWithLobbyPortal>("ColliderWithLobbyPortal");
+    types.add<GameStartUIManager>("GameStartUIManager");
+    types.add<StageChoose>("StageChoose");
+    types.add<StageChooseMarks>("StageChooseMarks");
     types.add<LoginManager>("LoginManager");
     types.add<loginCharacterMovement>("loginCharacterMovement");
     types.add<FadeInOutManager>("FadeInOutManager");

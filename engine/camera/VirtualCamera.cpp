@@ -1,5 +1,6 @@
 #include "engine/camera/VirtualCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/camera/Camera.h"
@@ -15,7 +16,10 @@ void VirtualCamera::reflect(TypeBuilder<VirtualCamera>& t) {
         .field("deadZone", &VirtualCamera::deadZone)
         .field("orthographicSize", &VirtualCamera::orthographicSize)
         .field("limitBelow", &VirtualCamera::limitBelow)
-        .field("lowestY", &VirtualCamera::lowestY);
+        .field("lowestY", &VirtualCamera::lowestY)
+        .field("limitX", &VirtualCamera::limitX)
+        .field("minX", &VirtualCamera::minX)
+        .field("maxX", &VirtualCamera::maxX);
 }
 
 void VirtualCamera::setPriority(int p) {
@@ -51,6 +55,7 @@ void VirtualCamera::updateState(float dt) {
     position_.x = follow(position_.x, target.x, deadZone.x * 0.5f, damping.x, dt, snap_);
     position_.y = follow(position_.y, target.y, deadZone.y * 0.5f, damping.y, dt, snap_);
     if (limitBelow && position_.y < lowestY) position_.y = lowestY;
+    if (limitX) position_.x = std::max(minX, std::min(maxX, position_.x));
     snap_ = false;
     const Vec3 p = transform().position();
     transform().setPosition({position_.x, position_.y, p.z});

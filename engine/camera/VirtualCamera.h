@@ -2,7 +2,8 @@
 // A virtual camera: a framing the brain can give to the real camera. The live one is the
 // active virtual camera with the highest Priority; among equals, the one raised most recently
 // (enabled, or its priority changed). It follows `Follow` (plus `offset`) with a dead zone and
-// damping, or stays where its object is when it follows nothing; it may be kept above a floor.
+// damping, or stays where its object is when it follows nothing; it may be kept above a floor
+// and between two sides.
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -24,6 +25,11 @@ public:
     /// the stage drops out of the view instead of taking the camera down with it.
     bool limitBelow = false;
     float lowestY = 0;
+    /// With `limitX`, the framing's centre stays between `minX` and `maxX`: a small room whose
+    /// ends stay at the view's edges.
+    bool limitX = false;
+    float minX = 0;
+    float maxX = 0;
 
     /// Sets Priority and counts as raised now.
     void setPriority(int p);

@@ -170,6 +170,24 @@ int formatFixedTo(char* buffer, int size, double value, int decimals, const Numb
     return n;
 }
 
+int formatIntTo(char* buffer, int size, int64_t value, const NumberCulture& c) {
+    if (size <= 0) return 0;
+    char raw[32];
+    std::snprintf(raw, sizeof raw, "%lld", static_cast<long long>(value));
+    int n = 0;
+    auto put = [&](const char* s, size_t len) {
+        for (size_t i = 0; i < len && n < size - 1; ++i) buffer[n++] = s[i];
+    };
+    for (const char* q = raw; *q; ++q) {
+        if (*q == '-')
+            put(c.negativeSign.data(), c.negativeSign.size());
+        else
+            put(q, 1);
+    }
+    buffer[n] = 0;
+    return n;
+}
+
 std::optional<int32_t> parseInt(std::string_view text, const NumberCulture& c) {
     std::string_view s = trim(text);
     const bool negative = readSign(s, c);

@@ -41,6 +41,9 @@ std::string formatFixed(double value, int decimals,
 /// written, truncated to `size - 1`; the buffer is always terminated.
 int formatFixedTo(char* buffer, int size, double value, int decimals,
                   const NumberCulture& c = NumberCulture::invariant());
+/// formatInt into a caller's buffer, on the same terms as formatFixedTo.
+int formatIntTo(char* buffer, int size, int64_t value,
+                const NumberCulture& c = NumberCulture::invariant());
 
 /// Reads a 32-bit integer: surrounding white space and one leading sign only. "250.0", "2,500",
 /// "abc" and "99999999999" fail.

@@ -54,14 +54,31 @@ public:
     };
     /// Adds a drawer; `owner` identifies it for removal.
     void add(int order, const void* owner, std::function<void(ScreenPainter&)> draw);
+    /// Removes the owner's drawers and input catcher.
     void remove(const void* owner);
     void drawAll(ScreenPainter& painter);
+
+    /// An overlay that takes pointer presses before the UI does: `tap` gets each press (logical
+    /// pixels) and returns true if it took it; `modal` says whether the overlay covers the game
+    /// now (a full-screen ad, the leaderboard screen), which keeps the keyboard and gamepad
+    /// focus of the UI still. One catcher per owner; `remove` drops it.
+    void setInputCatcher(const void* owner, std::function<bool(Vec2)> tap,
+                         std::function<bool()> modal);
+    /// Offers a press to the catchers, latest set first; true if one took it.
+    bool tap(Vec2 pos) const;
+    bool modalOpen() const;
     /// The logical canvas size (480 x 270 until the window says otherwise).
     Vec2 canvasSize() const { return canvasSize_; }
     void setCanvasSize(Vec2 s) { canvasSize_ = s; }
 
 private:
+    struct Catcher {
+        const void* owner;
+        std::function<bool(Vec2)> tap;
+        std::function<bool()> modal;
+    };
     std::vector<Layer> layers_;
+    std::vector<Catcher> catchers_;
     Vec2 canvasSize_{480, 270};
 };
 

@@ -9,9 +9,11 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 
 namespace vesper {
@@ -62,6 +64,19 @@ UISystem::UISystem() : insets_(insetsFromEnvironment()) {
     elements_.reserve(128);
     holds_.reserve(8);
     gamepadHolds_.reserve(8);
+    groups_.reserve(16);
+    scratch_.reserve(64);
+}
+
+void UISystem::addFocusGroup(FocusGroup& g) {
+    groups_.push_back(&g);
+}
+void UISystem::removeFocusGroup(FocusGroup& g) {
+    eraseValue(groups_, &g);
+    if (group_ == &g) {
+        group_ = nullptr;
+        focused_ = nullptr;
+    }
 }
 
 void UISystem::addCanvas(Canvas& c) {
@@ -76,6 +91,7 @@ void UISystem::addControl(Selectable& s) {
 
 void UISystem::removeControl(Selectable& s) {
     release(s);
+    if (focused_ == &s) focused_ = nullptr;
     eraseValue(controls_, &s);
     for (Element& e : elements_)
         if (e.control == &s) e = {nullptr, false, {}};
@@ -182,6 +198,8 @@ void UISystem::routePointer(const PointerEvent& e) {
     while (h < holds_.size() && holds_[h].pointer != e.id) ++h;
     if (e.phase == PointerEvent::Phase::Down) {
         if (h < holds_.size()) release(*holds_[h].control);  // a lost release: start afresh
+        if (ScreenLayers* layers = world().system<ScreenLayers>(); layers && layers->tap(e.pos))
+            return;  // an overlay above the UI took it
         Selectable* c = controlAt(e.pos);
         if (!c || c->pressed_ || !isOnScreen(*c)) return;  // one pointer holds a control at a time
         holds_.push_back({e.id, c});
@@ -235,17 +253,21 @@ void UISystem::tap(const ScriptEvent& e) {
         log::warning(where + "the control is not on screen");
         return;
     }
-    if (!s->interactable || s->pressed_) return;  // as a finger on it would do: nothing
+    pressAt(*s);
+}
+
+void UISystem::pressAt(Selectable& s) {
+    if (!s.interactable || s.pressed_) return;  // as a finger on it would do: nothing
     // A finger that goes down and up at the control's centre.
-    const Rect area = areaOf(*s);
+    const Rect area = areaOf(s);
     const Vec2 at = area.center();
-    s->pressed_ = true;
-    s->over_ = true;
-    s->pointerDown(at, area);
-    if (!s->pressed_) return;  // the press itself took the control away
-    s->pressed_ = false;
-    s->over_ = false;
-    s->pointerUp(at, area, true);
+    s.pressed_ = true;
+    s.over_ = true;
+    s.pointerDown(at, area);
+    if (!s.pressed_) return;  // the press itself took the control away
+    s.pressed_ = false;
+    s.over_ = false;
+    s.pointerUp(at, area, true);
 }
 
 void UISystem::pressGamepadButtons() {
@@ -274,6 +296,118 @@ void UISystem::pressGamepadButtons() {
     }
 }
 
+// Focus -----------------------------------------------------------------------------------------
+
+FocusGroup* UISystem::topGroup() const {
+    FocusGroup* top = nullptr;
+    for (FocusGroup* g : groups_)
+        if (g->isOpen() && (!top || g->canvasOrder() >= top->canvasOrder())) top = g;
+    return top;
+}
+
+bool UISystem::usable(const Selectable& s) const {
+    return s.interactable && !s.hideWithGamepad && !dynamic_cast<const Joystick*>(&s) &&
+           isOnScreen(s);
+}
+
+Selectable* UISystem::firstUsable(const FocusGroup& g) {
+    if (g.firstSelected && usable(*g.firstSelected)) return g.firstSelected;
+    return scratch_.empty() ? nullptr : scratch_.front();
+}
+
+Selectable* UISystem::nearest(Selectable& from, Vec2 dir) {
+    const Vec2 c = areaOf(from).center();
+    Selectable* best = nullptr;
+    float bestScore = 0;
+    for (Selectable* s : scratch_) {
+        if (s == &from) continue;
+        const Vec2 d = areaOf(*s).center() - c;
+        const float along = d.x * dir.x + d.y * dir.y;
+        if (along < 1) continue;  // not in that direction
+        // Straight on beats nearer but far off to the side.
+        const float score = along + 2 * std::fabs(d.x * dir.y - d.y * dir.x);
+        if (!best || score < bestScore) {
+            best = s;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+void UISystem::navigate() {
+    const Input& in = world().input();
+    for (const PointerEvent& e : in.pointerEvents())
+        if (e.phase == PointerEvent::Phase::Down) focusVisible_ = false;
+    if (const ScreenLayers* layers = world().system<ScreenLayers>(); layers && layers->modalOpen())
+        return;
+
+    FocusGroup* g = topGroup();
+    if (g != group_) {
+        group_ = g;
+        focused_ = nullptr;
+        autoFocus_ = true;
+    }
+    if (!g) return;
+
+    // The group's usable controls, in tree order; a group inside it keeps its own.
+    scratch_.clear();
+    auto collect = [&](auto& self, GameObject& o) -> void {
+        for (const auto& c : o.components())
+            if (auto* s = dynamic_cast<Selectable*>(c.get()); s && usable(*s))
+                scratch_.push_back(s);
+        for (const Transform* t : o.transform().children()) {
+            GameObject& child = t->gameObject();
+            if (child.activeSelf() && !child.isDestroyed() && !child.getComponent<FocusGroup>())
+                self(self, child);
+        }
+    };
+    collect(collect, g->gameObject());
+    if (autoFocus_ || !focused_ || !usable(*focused_)) {
+        focused_ = firstUsable(*g);
+        autoFocus_ = true;
+    }
+
+    static const int kUp = Input::gamepadButtonCode("dpup"),
+                     kDown = Input::gamepadButtonCode("dpdown"),
+                     kLeft = Input::gamepadButtonCode("dpleft"),
+                     kRight = Input::gamepadButtonCode("dpright"),
+                     kA = Input::gamepadButtonCode("a"), kB = Input::gamepadButtonCode("b");
+    const bool pad = g->gamepad;
+    Vec2 dir{};
+    if (in.getKeyDown("up") || (pad && in.gamepadPressed(kUp))) dir = {0, -1};  // y grows down
+    if (in.getKeyDown("down") || (pad && in.gamepadPressed(kDown))) dir = {0, 1};
+    if (in.getKeyDown("left") || (pad && in.gamepadPressed(kLeft))) dir = {-1, 0};
+    if (in.getKeyDown("right") || (pad && in.gamepadPressed(kRight))) dir = {1, 0};
+    const bool alt = in.getKey("left alt") || in.getKey("right alt");  // Alt+Enter: fullscreen
+    const bool press = ((in.getKeyDown("return") || in.getKeyDown("keypad enter")) && !alt) ||
+                       (pad && in.gamepadPressed(kA));
+    const bool back = in.getKeyDown("escape") || (pad && in.gamepadPressed(kB));
+    if (dir.x == 0 && dir.y == 0 && !press && !back) return;
+    const bool wasVisible = focusVisible_;
+    focusVisible_ = true;
+
+    if (dir.x != 0 || dir.y != 0) {
+        if (!wasVisible || !focused_) return;  // the first arrow only shows where the focus is
+        if (auto* slider = dynamic_cast<Slider*>(focused_); slider && dir.x != 0) {
+            const float range = slider->maxValue - slider->minValue;
+            const float step =
+                slider->wholeNumbers ? std::max(1.0f, std::round(range / 10)) : range / 10;
+            const bool up =
+                (slider->direction == Slider::Direction::RightToLeft) ? dir.x < 0 : dir.x > 0;
+            slider->SetValue(slider->value + (up ? step : -step));
+            return;
+        }
+        if (Selectable* next = nearest(*focused_, dir)) {
+            focused_ = next;
+            autoFocus_ = false;
+        }
+    } else if (press) {
+        if (focused_) pressAt(*focused_);
+    } else if (g->backButton && g->backButton->interactable && isOnScreen(*g->backButton)) {
+        pressAt(*g->backButton);
+    }
+}
+
 void UISystem::beginFrame() {
     canvasHeight_ = ui::canvasSize(world()).y;
     collectElements();
@@ -288,6 +422,7 @@ void UISystem::beginFrame() {
     }
     for (const PointerEvent& e : in.pointerEvents()) routePointer(e);
     pressGamepadButtons();
+    navigate();
     // Holds on controls that went away or were switched off end without a click.
     for (size_t i = 0; i < holds_.size();) {
         Selectable* c = holds_[i].control;
@@ -315,6 +450,19 @@ void UISystem::draw(ScreenPainter& painter) {
                 img->draw(painter, r);
             else if (auto* text = dynamic_cast<Text*>(comp.get()))
                 text->draw(painter, r);
+        }
+        if (focusVisible_ && focused_ && &focused_->gameObject() == &o) {
+            // A gold frame with a dark rim, just outside the control.
+            const auto frame = [&](float out, Color c) {
+                const Rect f{r.x - out, r.y - out, r.w + 2 * out, r.h + 2 * out};
+                painter.fillRect({f.x, f.y, f.w, 1}, c);
+                painter.fillRect({f.x, f.y + f.h - 1, f.w, 1}, c);
+                painter.fillRect({f.x, f.y + 1, 1, f.h - 2}, c);
+                painter.fillRect({f.x + f.w - 1, f.y + 1, 1, f.h - 2}, c);
+            };
+            frame(3, Color::rgba8(20, 12, 34));
+            frame(2, Color::rgba8(255, 207, 92));
+            frame(1, Color::rgba8(255, 241, 207));
         }
     });
 }

@@ -7,6 +7,19 @@
 // Routing: a pointer that goes down on a control holds it until it goes up; the control follows
 // the drags and gets its click when the pointer is released over it. Images marked as raycast
 // targets catch pointers for the control they belong to, or for none (the back of a dialog).
+// Overlays drawn above the UI (ScreenLayers' input catchers: a full-screen ad, the leaderboard
+// screen) see each press first.
+//
+// Focus: the topmost open FocusGroup (highest canvas sort order; the later created among equals)
+// holds the keyboard and gamepad focus. Arrows / d-pad move it to the nearest usable control in
+// that direction (a focused slider takes left and right as steps of a tenth of its range), Enter
+// / A taps the focused control, Escape / B taps the group's back button. A control is usable when
+// it is on screen, interactable and not an on-screen touch control (joysticks, controls hidden
+// with a gamepad). When the group opens its first usable control (or its `firstSelected`) takes
+// the focus, and keeps following that choice until the player moves it, so a button that becomes
+// usable later (after a load) still gets it. The focus frame is drawn once the player uses keys
+// or a gamepad and hidden again by a touch or click; while hidden, the first arrow only shows it.
+// Nothing of this runs while a modal overlay is open.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -19,6 +32,7 @@
 namespace vesper {
 
 class Canvas;
+class FocusGroup;
 class Selectable;
 
 /// Distances from the screen's left, bottom, right and top edges, logical pixels.
@@ -52,7 +66,14 @@ public:
     /// (logical pixels). Also set from VESPER_SAFE_AREA_INSETS="left,bottom,right,top".
     void setSafeAreaInsets(std::optional<Insets> insets) { insets_ = insets; }
 
+    /// The control that has the keyboard / gamepad focus, or null.
+    Selectable* focused() const { return focused_; }
+    /// The focus frame is drawn (the player is using keys or a gamepad).
+    bool focusVisible() const { return focusVisible_; }
+
     // Called by the components.
+    void addFocusGroup(FocusGroup& g);
+    void removeFocusGroup(FocusGroup& g);
     void addCanvas(Canvas& c);
     void removeCanvas(Canvas& c);
     void addControl(Selectable& s);
@@ -81,6 +102,13 @@ private:
     void tap(const ScriptEvent& e);
     void pressGamepadButtons();
     Rect areaOf(const Selectable& s) const;
+    void pressAt(Selectable& s);
+    // Focus.
+    FocusGroup* topGroup() const;
+    bool usable(const Selectable& s) const;
+    Selectable* firstUsable(const FocusGroup& g);
+    Selectable* nearest(Selectable& from, Vec2 dir);
+    void navigate();
 
     std::vector<Canvas*> canvases_;
     std::vector<Canvas*> shown_;
@@ -88,6 +116,12 @@ private:
     std::vector<Element> elements_;
     std::vector<Hold> holds_;
     std::vector<Selectable*> gamepadHolds_;
+    std::vector<FocusGroup*> groups_;
+    std::vector<Selectable*> scratch_;
+    FocusGroup* group_ = nullptr;
+    Selectable* focused_ = nullptr;
+    bool autoFocus_ = true;  // the focus follows the group's first choice until the player moves it
+    bool focusVisible_ = false;
     bool scriptStick_ = false;
     Vec2 scriptStickValue_{};
     std::optional<Insets> insets_;

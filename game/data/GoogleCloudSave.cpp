@@ -194,9 +194,17 @@ void GoogleCloudSave::LoadData() {
             });
         }
     }
-    startRoutine("DataLoad");
+    // The timer runs on the data store's object, which outlives scene loads: a load started in
+    // a scene that closes within the 8 s (the login hands over to the lobby after about 5 s)
+    // still opens the lobby's gate. On this component's own object it would die with the login,
+    // and the portal menu would stay locked for good.
+    if (DataSaver* store = DataSaver::instance)
+        store->startRoutine(DataLoad());
+    else
+        startRoutine("DataLoad");
 }
 
+// Touches nothing of this component, so it may run on another object.
 Routine GoogleCloudSave::DataLoad() {
     co_await wait(8.0f);
     if (DataSaver::instance) DataSaver::instance->Loaded = true;

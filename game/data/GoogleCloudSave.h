@@ -50,7 +50,7 @@ public:
     void CurrentDashSave();
     /// "BGMVolume" and "SFXVolume": the options menu closing after a slider moved.
     void VolumeSave();
-    /// Waits 8 s, then marks the store loaded.
+    /// Waits 8 s, then marks the store loaded. Started on the store's object (see LoadData).
     Routine DataLoad();
 
     void awake() override;

@@ -225,8 +225,11 @@ void AdsNetwork::updateLayer() {
     if (!layers) return;
     bool any = showing() != nullptr;
     for (const auto& b : banners_) any = any || b->isVisible() || b->loading_;
-    if (any && !layerAdded_)
+    if (any && !layerAdded_) {
         layers->add(overlay::kOrder, this, [this](ScreenPainter& p) { draw(p); });
+        layers->setInputCatcher(
+            this, [this](Vec2 p) { return handleTap(p); }, [this] { return showing() != nullptr; });
+    }
     if (!any && layerAdded_) layers->remove(this);
     layerAdded_ = any;
 }

@@ -37,8 +37,12 @@ void LeaderboardScreen::open(ScreenLayers* layers, const std::string& title,
     }
     if (open_ && layers_ != layers) close();
     layers_ = layers;
-    if (!open_ && layers_)
+    if (!open_ && layers_) {
         layers_->add(overlay::kOrder, this, [this](ScreenPainter& p) { draw(p); });
+        // Over the game it takes every press and keeps the screens below still.
+        layers_->setInputCatcher(
+            this, [this](Vec2 p) { return handleTap(p); }, [this] { return open_; });
+    }
     open_ = true;
 }
 

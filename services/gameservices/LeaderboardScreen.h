@@ -1,8 +1,8 @@
 #pragma once
 // The game service's own leaderboard screen: a panel over the game listing the top scores with
 // rank, player and time (mm:ss.mmm), the signed-in player's row highlighted, and a close control.
-// Escape closes it too (the service checks the key); taps reach it through handleTap once the
-// pointer input forwards them.
+// Escape closes it too (the service checks the key); while it is open it takes every press
+// (handleTap, through the screen layers' input catcher), so nothing below reacts.
 #include <cstdint>
 #include <string>
 #include <vector>

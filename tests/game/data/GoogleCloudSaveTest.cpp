@@ -198,14 +198,18 @@ TEST_F(CloudFixture, ValuesArriveAsTheirFilesComeInAnyOrder) {
     EXPECT_EQ(sliders->drags, 1) << "set as a drag would set it, once";
 }
 
-TEST_F(CloudFixture, ALoadWhoseRecordsAreGoneStillWritesItsValuesButNeverMarksLoaded) {
+TEST_F(CloudFixture, ALoadWhoseRecordsAreGoneStillWritesItsValuesAndMarksLoaded) {
+    // As when the login scene, which started the first load, hands over to the lobby after 5 s:
+    // the values arrive, and the store (which outlives the scene) is still marked loaded at 8 s.
     put("Gold", "9");
     start();
     w->step(1);
     (*w)->destroy(*(*w)->findObject("Cloud"));
-    w->stepSeconds(9.0f);
+    w->stepSeconds(7.5f);
     EXPECT_EQ(store().Gold, 9);
     EXPECT_FALSE(store().Loaded);
+    w->stepSeconds(1.0f);
+    EXPECT_TRUE(store().Loaded);
 }
 
 TEST_F(CloudFixture, TheReloadAfterALobbyReturnStartsItsOwnTimerAndLoadedStaysTrue) {

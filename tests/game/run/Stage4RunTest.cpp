@@ -113,11 +113,11 @@ TEST(Stage4, AHardClearKeepsAndReportsTheBestTime) {
 
 TEST(Stage4, AFallThroughTheFirstGapLosesTheRunOnce) {
     // Holding right without a jump runs off the first deck near frame 400; then the fail
-    // board's lobby button, and stage 4 on hard from the lobby.
+    // board's lobby button, and stage 4 on hard from the lobby's stage selection.
     const std::string input = test::fixturePath("stage4_fall.txt");
     const test::GameRun run =
         test::runGame("--scene Stage4 --difficulty 1 --input " + input +
-                      " --frames 1000 --dump-at 420 --dump-at 899 --dump-at 930 --dump-at 990");
+                      " --frames 1400 --dump-at 420 --dump-at 899 --dump-at 930 --dump-at 1390");
     ASSERT_EQ(run.code, 0) << run.log;
     ASSERT_TRUE(run.dumps.count(420) && run.dumps.count(899)) << run.log;
     EXPECT_EQ(countLines(run.log, "info: Failed"), 1) << run.log;
@@ -128,8 +128,8 @@ TEST(Stage4, AFallThroughTheFirstGapLosesTheRunOnce) {
     EXPECT_TRUE(dumpedActive(run.dumps.at(899), "FailBoard"));
     EXPECT_FALSE(dumpedActive(run.dumps.at(899), "WinBoard"));
     EXPECT_EQ(run.dumps.at(930)["scene"], "Lobby");
-    EXPECT_EQ(run.dumps.at(990)["scene"], "Stage4");
-    EXPECT_EQ(dumpedField(run.dumps.at(990), "Run", "GameManager", "currentdifficulty"), 3);
+    EXPECT_EQ(run.dumps.at(1390)["scene"], "Stage4");
+    EXPECT_EQ(dumpedField(run.dumps.at(1390), "Run", "GameManager", "currentdifficulty"), 3);
     EXPECT_EQ(run.log.find("error:"), std::string::npos) << run.log;
 }
 

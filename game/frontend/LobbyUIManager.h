@@ -1,0 +1,48 @@
+#pragma once
+// The lobby's screens: the main canvas shown while the hero walks the hub, the portal menu and
+// the three screens it opens (stage selection, mastery, shop), the on-screen movement controls,
+// and the gold and crystal counts, refreshed every frame so a change shows in the next one.
+// The latest lobby's manager is the instance; nothing of it outlives its scene.
+#include "engine/scene/Component.h"
+
+namespace vesper {
+
+class Canvas;
+class Text;
+
+class LobbyUIManager : public Component {
+public:
+    static inline InstanceSlot<LobbyUIManager> instance;
+
+    Canvas* UI = nullptr;                 ///< shown while the hero walks
+    Canvas* GameStartPortalUI = nullptr;  ///< the portal menu
+    Canvas* StageChooseUI = nullptr;
+    Canvas* MasteryUI = nullptr;
+    Canvas* ShopUI = nullptr;
+    GameObject* Controller = nullptr;  ///< the on-screen movement controls
+    bool OtherUIOpened = false;        ///< one of the three screens is open
+    bool Lobby = true;                 ///< cleared by the stage start just before it leaves
+    Text* GoldAmount = nullptr;
+    Text* GoldAmountMastery = nullptr;
+    Text* CrystalAmount = nullptr;
+
+    /// The portal's start button: refused while a screen is open.
+    void OpenGameStartPortalUI();
+    void ClickedStageChoose();
+    void ClickedMastery();
+    void ClickedShop();
+    /// A screen's back control: to the portal menu.
+    void BackToMenu();
+    /// The portal menu's close control: back to walking. Leaves the shop canvas as it is.
+    void CloseUIs();
+
+    void awake() override;
+    void update() override;
+    void onDestroy() override;
+    static void reflect(TypeBuilder<LobbyUIManager>& t);
+
+private:
+    char number_[24] = "";
+};
+
+}  // namespace vesper
