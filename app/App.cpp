@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -16,6 +17,7 @@
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/audio/MusicCache.h"
+#include "engine/core/FileOut.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/data/Assets.h"
@@ -69,6 +71,14 @@ int runApp(const Options& given) {
         log::error("--player '" + o.player + "': a player name is 1 to 64 letters, digits, _ or -");
         return 2;
     }
+    // Output files are checked before the run, not found wrong at its end.
+    if (!o.screenshot.empty()) {
+        std::string err;
+        if (!files::checkOutputTarget(o.screenshot, err)) {
+            log::error("--screenshot " + err);
+            return 2;
+        }
+    }
     // The GL contexts outlive the world, whose renderer frees its GPU objects in them.
     Window window;
     HeadlessGl offscreen;
@@ -78,6 +88,12 @@ int runApp(const Options& given) {
     Renderer* renderer = world->system<Renderer>();
 
     if (!o.inputFile.empty()) {
+        std::error_code ec;
+        if (std::filesystem::exists(o.inputFile, ec) &&
+            !std::filesystem::is_regular_file(o.inputFile, ec)) {
+            log::error("--input " + o.inputFile + " is not a file");
+            return 2;
+        }
         std::ifstream in(o.inputFile);
         if (!in) {
             log::error("cannot read the input script " + o.inputFile);
@@ -96,7 +112,8 @@ int runApp(const Options& given) {
     if (!o.audioOut.empty()) {
         std::string err;
         if (!o.headless) {
-            log::error("--audio-out needs --headless (the mix is recorded in step with the frames)");
+            log::error(
+                "--audio-out needs --headless (the mix is recorded in step with the frames)");
             return 2;
         }
         if (!audio || !audio->recordTo(o.audioOut, err)) {
@@ -109,7 +126,7 @@ int runApp(const Options& given) {
     const bool screenshot = o.screenshotAt.has_value();
     if (!o.headless) {
         std::string err;
-        if (!window.open("Vesper", 1440, 810, err)) {
+        if (!window.open("Vesper", o.windowWidth, o.windowHeight, err)) {
             log::error(err + " (run with --headless for no window)");
             return 1;
         }
@@ -118,6 +135,8 @@ int runApp(const Options& given) {
             log::error(err);
             return 1;
         }
+        // A desktop without a touch screen shows the on-screen controls only after a touch.
+        world->input().setTouchDevice(SDL_GetNumTouchDevices() > 0);
         world->mutableTime().refreshRate = window.refreshRate();
         world->onPollInput = [&] {
             window.pollEvents(world->input(), quit);
@@ -128,7 +147,8 @@ int runApp(const Options& given) {
     } else if (screenshot) {
         // Headless runs draw only for a screenshot, off screen, and only its frame.
         std::string err;
-        if (!offscreen.create(err) || !renderer->initGpu(HeadlessGl::loader(), offscreen.isGles(), err)) {
+        if (!offscreen.create(err) ||
+            !renderer->initGpu(HeadlessGl::loader(), offscreen.isGles(), err)) {
             log::error("--screenshot " + o.screenshot + ": " + err);
             return 1;
         }
@@ -139,10 +159,15 @@ int runApp(const Options& given) {
     if (auto idx = parseInt(o.scene)) {
         const auto& table = world->scenes().buildTable();
         if (*idx < 0 || *idx >= static_cast<int>(table.size())) {
-            log::error("--scene " + o.scene + ": no such build index (0.." + std::to_string(table.size() - 1) + ")");
+            log::error("--scene " + o.scene + ": no such build index (0.." +
+                       std::to_string(table.size() - 1) + ")");
             return 2;
         }
         start = table[static_cast<size_t>(*idx)];
+    } else if (!world->assets().exists("scenes/" + start + ".json")) {
+        log::error("--scene " + start + ": scene '" + start +
+                   "' does not exist (no assets/scenes/" + start + ".json)");
+        return 2;
     }
     if (!world->scenes().loadNow(start)) return 1;
 

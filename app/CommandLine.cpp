@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
-#include <cmath>
+#include <algorithm>
+#include <charconv>
 
 #include "engine/core/NumberText.h"
+#include "engine/data/Assets.h"
 
 namespace vesper {
 
@@ -11,6 +13,7 @@ const char* usageText() {
            "              [--data-dir DIR] [--player NAME] [--input FILE] [--frames N] [--dt SECONDS]\n"
            "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out FILE.wav]\n"
            "              [--assets DIR] [--service-faults LIST] [--cache-dir DIR]\n"
+           "              [--window WIDTHxHEIGHT]\n"
            "       vesper --help | --version\n"
            "\n"
            "  --headless             no window, no audio device; fixed 1/60 s frames\n"
@@ -30,11 +33,43 @@ const char* usageText() {
            "  --assets DIR           read the assets from DIR\n"
            "  --service-faults LIST  make the game service or ads fail (see README)\n"
            "  --cache-dir DIR        where synthesised music is cached\n"
+           "  --window WIDTHxHEIGHT  the window's size when it opens (default 1440x810)\n"
            "  --help                 print this and exit (-h too)\n"
            "  --version              print the version and the build's commit and exit";
 }
 
+namespace {
+
+// Arguments are quoted in errors: a newline or other control character in one must not break the
+// error's one line (nor write terminal controls), so they are shown escaped.
+std::string printable(const std::string& text) {
+    static const char* hex = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : text) {
+        if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+bool parseArguments(const std::vector<std::string>& args, Options& o, std::string& error);
+
+}  // namespace
+
 bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::string& error) {
+    if (parseArguments(args, o, error)) return true;
+    error = printable(error);
+    return false;
+}
+
+namespace {
+
+bool parseArguments(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
@@ -45,17 +80,28 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             out = args[++i];
             return true;
         };
+        // Names and paths: an empty one is a mistake, never "the default".
+        auto text = [&](std::string& out) {
+            if (!value(out)) return false;
+            if (out.empty()) {
+                error = a + " needs a value, not an empty text";
+                return false;
+            }
+            return true;
+        };
         auto integer = [&](int64_t lo, int64_t hi, int64_t& out) {
             std::string v;
             if (!value(v)) return false;
-            auto n = parseDouble(v);
-            if (!n || *n != std::floor(*n) || *n < static_cast<double>(lo) || *n > static_cast<double>(hi) ||
-                v.find_first_of(".eE,") != std::string::npos) {
+            // Parsed as a whole number, not through a double: 2^63 - 1 must stay 2^63 - 1.
+            int64_t n = 0;
+            const char* end = v.data() + v.size();
+            const auto [ptr, ec] = std::from_chars(v.data(), end, n);
+            if (v.empty() || ec != std::errc() || ptr != end || n < lo || n > hi) {
                 error = a + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
                         ", not '" + v + "'";
                 return false;
             }
-            out = static_cast<int64_t>(*n);
+            out = n;
             return true;
         };
         int64_t n = 0;
@@ -67,7 +113,13 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
         } else if (a == "--version") {
             o.version = true;
         } else if (a == "--scene") {
-            if (!value(o.scene)) return false;
+            if (!text(o.scene)) return false;
+            const bool index = std::all_of(o.scene.begin(), o.scene.end(),
+                                           [](char c) { return c >= '0' && c <= '9'; });
+            if (!index && !checkAssetName("scene", o.scene, error)) {
+                error = "--scene: " + error;
+                return false;
+            }
         } else if (a == "--difficulty") {
             if (!integer(1, 3, n)) return false;
             o.difficulty = static_cast<int>(n);
@@ -75,11 +127,11 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             if (!integer(0, INT64_MAX, n)) return false;
             o.seed = static_cast<uint64_t>(n);
         } else if (a == "--data-dir") {
-            if (!value(o.dataDir)) return false;
+            if (!text(o.dataDir)) return false;
         } else if (a == "--player") {
-            if (!value(o.player)) return false;
+            if (!text(o.player)) return false;
         } else if (a == "--input") {
-            if (!value(o.inputFile)) return false;
+            if (!text(o.inputFile)) return false;
         } else if (a == "--frames") {
             if (!integer(0, INT64_MAX, n)) return false;
             o.frames = n;
@@ -95,14 +147,25 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
             if (!integer(0, INT64_MAX, n)) return false;
             o.dumpAt.push_back(n);
         } else if (a == "--screenshot") {
-            if (!value(o.screenshot)) return false;
+            if (!text(o.screenshot)) return false;
         } else if (a == "--at") {
             if (!integer(0, INT64_MAX, n)) return false;
             o.screenshotAt = n;
         } else if (a == "--audio-out") {
-            if (!value(o.audioOut)) return false;
+            if (!text(o.audioOut)) return false;
         } else if (a == "--assets") {
-            if (!value(o.assetsDir)) return false;
+            if (!text(o.assetsDir)) return false;
+        } else if (a == "--window") {
+            if (!text(s)) return false;
+            const size_t x = s.find('x');
+            auto w = x == std::string::npos ? std::nullopt : parseInt(s.substr(0, x));
+            auto h = x == std::string::npos ? std::nullopt : parseInt(s.substr(x + 1));
+            if (!w || !h || *w < 320 || *h < 180 || *w > 16384 || *h > 16384) {
+                error = "--window takes WIDTHxHEIGHT in pixels, at least 320x180, not '" + s + "'";
+                return false;
+            }
+            o.windowWidth = *w;
+            o.windowHeight = *h;
         } else if (a == "--service-faults") {
             if (!value(s) || !parseServiceFaults(s, o.serviceFaults, error)) return false;
         } else if (a == "--cache-dir") {
@@ -124,5 +187,7 @@ bool parseCommandLine(const std::vector<std::string>& args, Options& o, std::str
     if (!o.difficulty) o.difficulty = 1;
     return true;
 }
+
+}  // namespace
 
 }  // namespace vesper

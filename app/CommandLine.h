@@ -28,6 +28,7 @@ struct Options {
     std::optional<int64_t> screenshotAt;
     std::string audioOut;
     std::string assetsDir;
+    int windowWidth = 1440, windowHeight = 810;  ///< the window's size when it opens
     ServiceFaultSwitches serviceFaults;
     /// Where rendered music is cached; runApp fills in the user's cache folder when empty, a
     /// world made by makeWorld keeps its music in memory then.

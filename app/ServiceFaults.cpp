@@ -14,7 +14,7 @@ struct FaultItem {
     bool ServiceFaultSwitches::*flag;
 };
 
-// Every item without a value; `delay=SECONDS` is the one that takes one.
+// Every item without a value; `delay=SECONDS` and `slow-disk=SECONDS` take one.
 constexpr FaultItem kItems[] = {
     {"signin=fail", &ServiceFaultSwitches::signInFails},
     {"load=fail", &ServiceFaultSwitches::loadFails},
@@ -28,6 +28,8 @@ constexpr FaultItem kItems[] = {
 };
 constexpr std::string_view kDelay = "delay=";
 constexpr float kMaxDelay = 600;  // seconds; a headless run lasts 10 minutes of game time
+constexpr std::string_view kSlowDisk = "slow-disk=";
+constexpr float kMaxSlowDisk = 10;  // seconds of real time per request
 
 bool parseItem(std::string_view item, ServiceFaultSwitches& out, std::string& error) {
     for (const FaultItem& f : kItems)
@@ -45,10 +47,20 @@ bool parseItem(std::string_view item, ServiceFaultSwitches& out, std::string& er
         out.delay = *seconds;
         return true;
     }
+    if (item.substr(0, kSlowDisk.size()) == kSlowDisk) {
+        const std::string value(item.substr(kSlowDisk.size()));
+        const auto seconds = parseFloat(value);
+        if (!seconds || !(*seconds >= 0) || *seconds > kMaxSlowDisk) {
+            error = "--service-faults: slow-disk takes seconds from 0 to 10, not '" + value + "'";
+            return false;
+        }
+        out.slowDisk = *seconds;
+        return true;
+    }
     std::string known;
     for (const FaultItem& f : kItems) known += std::string(f.text) + " ";
     error = "--service-faults: unknown item '" + std::string(item) + "' (known: " + known +
-            "delay=SECONDS)";
+            "delay=SECONDS slow-disk=SECONDS)";
     return false;
 }
 
@@ -79,6 +91,7 @@ void applyServiceFaults(World& world, const ServiceFaultSwitches& f) {
         s.signInFails = s.signInFails || f.signInFails;
         s.reverseCallbacks = s.reverseCallbacks || f.reorder;
         s.crashBeforeRename = s.crashBeforeRename || f.crashBeforeRename;
+        if (f.slowDisk) s.slowDisk = *f.slowDisk;
         if (f.delay) {
             s.callbackDelay = *f.delay;
             s.signInDelay = *f.delay;

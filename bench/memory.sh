@@ -20,7 +20,7 @@ peak_mb() {  # peak resident MB of the command
 
 "$bin" --headless --frames 1 --scene Stage4 --data-dir "$tmp/data" --cache-dir "$cache" >/dev/null 2>&1
 echo "peak_headless_Login_mb $(peak_mb "$bin" --headless --frames 60 --scene Login --data-dir "$tmp/data" --cache-dir "$cache")"
-echo "peak_headless_Stage4_clear_mb $(peak_mb "$bin" --headless --frames 2800 --scene Stage4 --difficulty 2 --input "$src/tests/fixtures/stage4_clear.txt" --data-dir "$tmp/data" --cache-dir "$cache")"
+echo "peak_headless_Stage4_clear_mb $(peak_mb "$bin" --headless --frames 2800 --scene Stage4 --difficulty 2 --input "$src/tests/fixtures/stage4_d2.txt" --data-dir "$tmp/data" --cache-dir "$cache")"
 echo "peak_headless_Stage4_1min_mb $(peak_mb "$bin" --headless --frames 3600 --scene Stage4 --data-dir "$tmp/data" --cache-dir "$cache")"
 echo "peak_headless_Stage4_30min_mb $(peak_mb "$bin" --headless --frames 108000 --scene Stage4 --data-dir "$tmp/data" --cache-dir "$cache")"
 if [ -n "${DISPLAY:-}" ]; then

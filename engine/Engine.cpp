@@ -23,6 +23,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TiledMap.h"
 #include "engine/render/WorldText.h"
+#include "engine/scene/ActiveSwitch.h"
 #include "engine/scene/SceneLoad.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
@@ -34,6 +35,7 @@
 #include "engine/ui/LinkOpener.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
+#include "engine/ui/StateSwap.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/UISystem.h"
@@ -44,6 +46,7 @@ void registerEngineTypes(TypeRegistry& types) {
     // Each module adds its components here, in dependency order.
     // scene
     types.add<SceneLoad>("SceneLoad");
+    types.add<ActiveSwitch>("ActiveSwitch");
     // physics
     types.add<Rigidbody2D>("Rigidbody2D");
     types.add<Collider2D>("Collider2D");
@@ -74,6 +77,7 @@ void registerEngineTypes(TypeRegistry& types) {
     types.add<Toggle, Selectable>("Toggle");
     types.add<Slider, Selectable>("Slider");
     types.add<Joystick, Selectable>("Joystick");
+    types.add<StateSwap>("StateSwap");
 }
 
 void installEngine(World& world, const EngineSetup& setup) {

@@ -7,19 +7,26 @@
 #include "game/data/DesignRecords.h"
 #include "game/data/GoogleCloudSave.h"
 #include "game/frontend/ColliderWithLobbyPortal.h"
+#include "game/frontend/CurrencyText.h"
+#include "game/frontend/DisplayOptions.h"
 #include "game/frontend/FadeInOutManager.h"
 #include "game/frontend/GameStartUIManager.h"
 #include "game/frontend/LobbyUIManager.h"
 #include "game/frontend/LoginManager.h"
+#include "game/frontend/MasteryManager.h"
+#include "game/frontend/MasterySkillMark.h"
 #include "game/frontend/MusicBootstrap.h"
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/SafeArea.h"
+#include "game/frontend/ShopItemText.h"
+#include "game/frontend/ShopScript.h"
 #include "game/frontend/StageChoose.h"
 #include "game/frontend/StageChooseMarks.h"
 #include "game/frontend/audiomanager.h"
 #include "game/frontend/loginCharacterMovement.h"
 #include "game/frontend/urlopen.h"
 #include "game/hazards/Bullet.h"
+#include "game/hazards/CarBump.h"
 #include "game/hazards/CarExit.h"
 #include "game/hazards/CarHorn.h"
 #include "game/hazards/CarMoveForward.h"
@@ -67,6 +74,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<RobotLaser>("RobotLaser");
     types.add<Bullet>("Bullet");
     types.add<DieParticleDestroy>("DieParticleDestroy");
+    types.add<CarBump>("CarBump");
     types.add<CarExit>("CarExit");
     types.add<CarHorn>("CarHorn");
     types.add<CarMoveForward>("CarMoveForward");
@@ -85,8 +93,14 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<SafeArea>("SafeArea");
     types.add<urlopen>("urlopen");
     types.add<OptionManager>("OptionManager");
+    types.add<DisplayOptions>("DisplayOptions");
     types.add<MusicBootstrap>("MusicBootstrap");
     types.add<audiomanager>("audiomanager");
+    types.add<MasteryManager>("MasteryManager");
+    types.add<MasterySkillMark>("MasterySkillMark");
+    types.add<ShopScript>("ShopScript");
+    types.add<ShopItemText>("ShopItemText");
+    types.add<CurrencyText>("CurrencyText");
     types.add<LobbyUIManager>("LobbyUIManager");
     types.add<ColliderWithLobbyPortal>("ColliderWithLobbyPortal");
     types.add<GameStartUIManager>("GameStartUIManager");

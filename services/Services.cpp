@@ -17,7 +17,9 @@ void installServices(World& world, const ServiceSetup& setup) {
     auto& config = world.addSystem<ServiceConfig>();
     std::string error;
     if (!config.load(world.assets(), error)) log::error(error);
-    world.addSystem<LocalGameServices>(setup.dataDir, setup.player);
+    auto& games = world.addSystem<LocalGameServices>(setup.dataDir, setup.player);
+    // A windowed game never waits for the disk; a headless run does, so that it repeats exactly.
+    games.settings.waitForWork = world.config().headless;
     world.addSystem<AdsNetwork>();
 }
 

@@ -15,6 +15,7 @@
 #include "engine/scene/World.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
+#include "services/gameservices/LocalGameServices.h"
 
 namespace vesper::bench {
 
@@ -57,7 +58,7 @@ std::vector<StageClear> stageClears() {
     std::vector<StageClear> out;
     for (int n = 1; n <= 6; ++n) {
         const std::string path =
-            sourcePath("tests/fixtures/stage" + std::to_string(n) + "_clear.txt");
+            sourcePath("tests/fixtures/stage" + std::to_string(n) + "_d2.txt");
         if (!std::filesystem::exists(path)) continue;
         out.push_back({"Stage" + std::to_string(n), readFile(path)});
     }
@@ -82,7 +83,12 @@ std::string shiftScript(const std::string& text, int64_t offset) {
 bool StageRun::start(const StageClear& clear, std::string& error) {
     log::setQuiet(true);
     const bool fresh = !world;
-    if (fresh) world = makeWorld(benchOptions());
+    if (fresh) {
+        world = makeWorld(benchOptions());
+        // The frames measured are a windowed game's: its frames never wait for the disk (a
+        // headless world waits for due file work so that its runs repeat exactly).
+        world->system<LocalGameServices>()->settings.waitForWork = false;
+    }
     // A scene loaded now plays its first frame as the next world frame (frame 0 in a new world).
     loadFrame = fresh ? 0 : world->time().frameCount + 1;
     if (!world->scenes().loadNow(clear.scene)) {

@@ -18,11 +18,11 @@ namespace vesper::bench {
 /// Headless options with a temporary data folder (removed when the program ends) and the user's
 /// music cache.
 Options benchOptions();
-/// A file of the source tree ("tests/fixtures/stage1_clear.txt").
+/// A file of the source tree ("tests/fixtures/stage1_d2.txt").
 std::string sourcePath(const std::string& relative);
 std::string readFile(const std::string& path);
 
-/// A stage with a committed scripted clear (tests/fixtures/stageN_clear.txt), at difficulty 2.
+/// A stage with a committed scripted clear (tests/fixtures/stageN_d2.txt), at difficulty 2.
 struct StageClear {
     std::string scene;   ///< "Stage1"
     std::string script;  ///< the script's text

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/core/FileOut.h"
 
 namespace vesper {
 
@@ -48,10 +49,20 @@ WavWriter::~WavWriter() {
 
 bool WavWriter::open(const std::string& path, std::string& error) {
     path_ = path;
-    temp_ = path + ".part";
-    file_ = std::fopen(temp_.c_str(), "wb");
+    std::string why;
+    if (!files::checkOutputTarget(path, why)) {
+        error = "--audio-out " + why;
+        return false;
+    }
+    const int fd = files::createTemporary(path + ".part", temp_, why);
+    if (fd >= 0) file_ = ::fdopen(fd, "wb");
     if (!file_) {
-        error = path + ": cannot write the audio file (" + std::strerror(errno) + ")";
+        if (fd >= 0) {
+            ::close(fd);
+            ::unlink(temp_.c_str());
+        }
+        error = path + ": cannot write the audio file (" +
+                (why.empty() ? std::strerror(errno) : why) + ")";
         return false;
     }
     unsigned char h[44];
@@ -88,12 +99,17 @@ bool WavWriter::finish(std::string& error) {
               fsync(fileno(file_)) == 0;
     ok = std::fclose(file_) == 0 && ok;
     file_ = nullptr;
-    if (ok) ok = std::rename(temp_.c_str(), path_.c_str()) == 0;
     if (!ok) {
         error = path_ + ": cannot finish the audio file (" + std::strerror(errno) + ")";
         std::remove(temp_.c_str());
+        return false;
     }
-    return ok;
+    std::string why;
+    if (!files::replaceWith(temp_, path_, why)) {
+        error = path_ + ": cannot finish the audio file (" + why + ")";
+        return false;
+    }
+    return true;
 }
 
 bool readWavFile(const std::string& path, std::vector<float>& samples, int& channels, int& rate,

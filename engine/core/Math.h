@@ -113,6 +113,14 @@ struct Mat4 {
     Mat4 inverseAffine() const;
 };
 
+/// Positions placed from data lie within this many units of the origin on every axis: far beyond
+/// any stage, and small enough for the physics to take (its boxes overflow near float's limit).
+constexpr float kWorldLimit = 1.0e6f;
+inline bool insideWorld(Vec3 v) {
+    return std::fabs(v.x) <= kWorldLimit && std::fabs(v.y) <= kWorldLimit &&
+           std::fabs(v.z) <= kWorldLimit;  // false for NaN too
+}
+
 inline float clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }

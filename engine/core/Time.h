@@ -15,6 +15,9 @@ struct Time {
     int64_t frameCount = 0;
     /// Seconds between physics steps.
     float fixedDeltaTime = 0.02f;
+    /// How far this frame lies between the last physics step and the next, 0..1: drawing puts
+    /// moving bodies that far between their last two physics poses.
+    float stepFraction = 0;
     /// Frame duration of the last frame step, kept while fixed updates run.
     float frameDeltaTime = 0;
     /// Refresh rate of the window's display in Hz: 60 when headless, 0 when the display

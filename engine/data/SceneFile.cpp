@@ -5,24 +5,76 @@
 
 namespace vesper {
 
+namespace {
+
+std::string place(const std::string& label, const std::string& text, size_t byte) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return label + ":" + std::to_string(line) + ":" + std::to_string(col);
+}
+
+// Where the text nests deeper than kMaxJsonDepth (outside strings), or npos.
+size_t tooDeep(const std::string& text) {
+    int depth = 0;
+    bool inString = false;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > kMaxJsonDepth) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 bool parseJson(const std::string& text, const std::string& label, Json& out, std::string& error) {
+    // Everything that walks a document (scene building, reflection, dumps) recurses: a document
+    // nested without end would run the stack out.
+    if (const size_t deep = tooDeep(text); deep != std::string::npos) {
+        error = place(label, text, deep) + ": bad JSON (nested deeper than " +
+                std::to_string(kMaxJsonDepth) + " levels)";
+        return false;
+    }
     try {
         out = Json::parse(text);
         return true;
     } catch (const Json::parse_error& e) {
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i < e.byte && i < text.size(); ++i) {
-            if (text[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
         std::string what = e.what();
         const size_t p = what.find("parse error");
-        error = label + ":" + std::to_string(line) + ":" + std::to_string(col) + ": bad JSON (" +
+        error = place(label, text, e.byte) + ": bad JSON (" +
                 (p == std::string::npos ? what : what.substr(p)) + ")";
+        return false;
+    } catch (const Json::exception& e) {
+        // A number outside double range ("number overflow parsing '1e309'"): find the number.
+        std::string what = e.what();
+        size_t at = std::string::npos;
+        const size_t q = what.find('\'');
+        if (q != std::string::npos) {
+            const size_t q2 = what.find('\'', q + 1);
+            if (q2 != std::string::npos && q2 > q + 1)
+                at = text.find(what.substr(q + 1, q2 - q - 1));
+        }
+        const size_t p = what.find("] ");
+        if (p != std::string::npos) what = what.substr(p + 2);
+        error = (at == std::string::npos ? label : place(label, text, at)) + ": bad JSON (" + what +
+                ")";
         return false;
     }
 }
@@ -56,6 +108,13 @@ bool SceneFile::build(World& world, std::vector<GameObject*>& roots, std::string
     const Json& objs = doc_["objects"];
     for (size_t i = 0; i < objs.size(); ++i) {
         const std::string place = "objects[" + std::to_string(i) + "]";
+        if (objs[i].is_object() && objs[i].contains("include")) {
+            if (!buildInclude(world, objs[i], ctx, place, roots, error)) {
+                error = label_ + ": " + error;
+                return false;
+            }
+            continue;
+        }
         GameObject* o = buildObject(world, objs[i], nullptr, ctx, false, place, error);
         if (!o) {
             error = label_ + ": " + error;
@@ -84,11 +143,17 @@ bool readTransform(GameObject& o, const Json& t, LoadContext& ctx, std::string& 
             err = "transform: " + it.key() + ": " + err;
             return false;
         }
-        if (it.key() == "position")
+        if (it.key() == "position") {
+            if (!insideWorld(v)) {
+                err = "transform: position: outside the world (each coordinate from -" +
+                      std::to_string(static_cast<int>(kWorldLimit)) + " to " +
+                      std::to_string(static_cast<int>(kWorldLimit)) + ")";
+                return false;
+            }
             o.transform().setLocalPosition(v);
-        else if (it.key() == "rotation")
+        } else if (it.key() == "rotation") {
             o.transform().setLocalEulerAngles(v);
-        else if (it.key() == "scale") {
+        } else if (it.key() == "scale") {
             if (it.value().size() == 2) v.z = 1;
             o.transform().setLocalScale(v);
         } else {
@@ -328,6 +393,119 @@ GameObject* buildObjectInto(World& world, const Json& j, GameObject* parent, Loa
     return o;
 }
 }  // namespace
+
+namespace {
+/// The root among `roots` that a path's first name picks, and the rest of the path.
+GameObject* frameObject(const std::vector<GameObject*>& roots, size_t first,
+                        const std::string& path, std::string& rest) {
+    const size_t slash = path.find('/');
+    const std::string head = path.substr(0, slash);
+    rest = slash == std::string::npos ? "" : path.substr(slash + 1);
+    for (size_t i = first; i < roots.size(); ++i)
+        if (roots[i]->name() == head) return roots[i];
+    return nullptr;
+}
+}  // namespace
+
+bool buildInclude(World& world, const Json& j, LoadContext& ctx, const std::string& place,
+                  std::vector<GameObject*>& roots, std::string& error) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (it.key() != "include" && it.key() != "overrides" && it.key() != "children") {
+            error = place + ": unknown key '" + it.key() + "' (include, overrides, children)";
+            return false;
+        }
+    if (!j["include"].is_string()) {
+        error = place + ": include: expected a frame name";
+        return false;
+    }
+    const std::string name = j["include"].get<std::string>();
+    if (!checkAssetName("frame", name, error)) {
+        error = place + ": " + error;
+        return false;
+    }
+    const std::string label = "frames/" + name + ".json";
+    if (!world.assets().exists(label)) {
+        error = place + ": frame '" + name + "' does not exist (no assets/" + label + ")";
+        return false;
+    }
+    std::string text;
+    Json doc;
+    if (!world.assets().readText(label, text, error) || !parseJson(text, label, doc, error)) {
+        error = place + ": " + error;
+        return false;
+    }
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
+        error = place + ": " + label + ": expected {\"objects\": [...]}";
+        return false;
+    }
+    // The frame's objects become roots of the scene, so their "@" paths and the scene's own
+    // reach each other.
+    const size_t first = roots.size();
+    const Json& objs = doc["objects"];
+    for (size_t i = 0; i < objs.size(); ++i) {
+        const std::string here = label + ": objects[" + std::to_string(i) + "]";
+        GameObject* o = buildObject(world, objs[i], nullptr, ctx, false, here, error);
+        if (!o) {
+            error = place + ": " + error;
+            return false;
+        }
+        roots.push_back(o);
+        ctx.fileRoots.push_back(o);
+    }
+    if (j.contains("overrides")) {
+        const Json& ov = j["overrides"];
+        if (!ov.is_object()) {
+            error = place + ": overrides: expected {\"Object/Path:Type\": {...}}";
+            return false;
+        }
+        for (auto it = ov.begin(); it != ov.end(); ++it) {
+            const std::string key = it.key();
+            const size_t colon = key.rfind(':');
+            std::string rest;
+            GameObject* root = colon == std::string::npos
+                                   ? nullptr
+                                   : frameObject(roots, first, key.substr(0, colon), rest);
+            if (!root) {
+                error = place + ": overrides '" + key + "': no object '" + key.substr(0, colon) +
+                        "' in frame '" + name + "'";
+                return false;
+            }
+            Json one = Json::object();
+            one[rest.empty() ? key.substr(colon + 1) : rest + key.substr(colon)] = it.value();
+            if (!applyOverrides(*root, one, ctx, error)) {
+                error = place + ": " + error;
+                return false;
+            }
+        }
+    }
+    if (j.contains("children")) {
+        const Json& ch = j["children"];
+        if (!ch.is_object()) {
+            error = place + ": children: expected {\"Object/Path\": [...]}";
+            return false;
+        }
+        for (auto it = ch.begin(); it != ch.end(); ++it) {
+            std::string rest;
+            GameObject* root = frameObject(roots, first, it.key(), rest);
+            GameObject* parent = root && !rest.empty() ? root->findChild(rest) : root;
+            if (!parent) {
+                error = place + ": children '" + it.key() + "': no object '" + it.key() +
+                        "' in frame '" + name + "'";
+                return false;
+            }
+            if (!it.value().is_array()) {
+                error = place + ": children '" + it.key() + "': expected a list";
+                return false;
+            }
+            for (size_t i = 0; i < it.value().size(); ++i)
+                if (!buildObject(
+                        world, it.value()[i], parent, ctx, false,
+                        place + " > children '" + it.key() + "'[" + std::to_string(i) + "]", error))
+                    return false;
+        }
+    }
+    return true;
+}
 
 std::shared_ptr<Prefab> loadPrefab(World& world, const std::string& name, std::string& error) {
     if (!checkAssetName("prefab", name, error)) return nullptr;

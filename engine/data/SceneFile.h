@@ -9,10 +9,13 @@
 //                 "overrides": {"Player": {"m_runSpeed": 5}, "GroundSensor:BoxCollider2D":
 //                 {...}}}]}
 //
-// A prefab file holds one object ({"object": {...}}). Object references are "@Path/To/Object",
-// component references "@Path:Type"; in a prefab, paths resolve below the prefab's root first.
-// Errors name the file and the place: "scenes/Stage1.json: objects[2] 'HUD' > children[0]
-// 'Timer': component 'Text': field 'text': expected a text, got 3".
+// A prefab file holds one object ({"object": {...}}). A frame file (assets/frames/<Name>.json,
+// {"objects": [...]}) holds objects that several scenes share: a scene's {"include": "Name"}
+// entry builds them as its own roots there, with "overrides" ("Object/Path:Type" keys) and
+// "children" ({"Object/Path": [...]}) for what the scene sets differently. Object references are
+// "@Path/To/Object", component references "@Path:Type"; in a prefab, paths resolve below the
+// prefab's root first. Errors name the file and the place: "scenes/Stage1.json: objects[2] 'HUD' >
+// children[0] 'Timer': component 'Text': field 'text': expected a text, got 3".
 #include <memory>
 #include <string>
 #include <vector>
@@ -43,12 +46,19 @@ private:
 
 /// Parses JSON text; on failure the error names `label`, line and column.
 bool parseJson(const std::string& text, const std::string& label, Json& out, std::string& error);
+/// Deepest nesting of arrays and objects parseJson accepts.
+constexpr int kMaxJsonDepth = 256;
 
 /// Builds one object tree, dormant, under `parent`. `place` names it in errors.
 GameObject* buildObject(World& world, const Json& j, GameObject* parent, LoadContext& ctx,
                         bool asTemplate, const std::string& place, std::string& error);
 /// Sets the fields of a component from {"field": value}.
 bool applyFields(Component& c, const Json& fields, LoadContext& ctx, std::string& error);
+/// Builds the objects of the frame that `j` includes ({"include": "Name", "overrides":
+/// {"Object/Path:Type": {...}}, "children": {"Object/Path": [...]}}) from
+/// assets/frames/<Name>.json as scene roots, appended to `roots`.
+bool buildInclude(World& world, const Json& j, LoadContext& ctx, const std::string& place,
+                  std::vector<GameObject*>& roots, std::string& error);
 /// Applies {"Type": {...}, "Child/Path:Type": {...}} to a tree.
 bool applyOverrides(GameObject& root, const Json& overrides, LoadContext& ctx, std::string& error);
 /// Loads assets/prefabs/<name>.json as a template tree.

@@ -305,6 +305,7 @@ void Input::beginFrame(int64_t frame) {
             continue;
         }
         frameEvents_.push_back(e);
+        onScreenControls_ = true;  // taps, touches and stick moves play the on-screen controls
         if (e.kind == ScriptEvent::Kind::Touch) {
             const auto phase = e.phase == "down" ? PointerEvent::Phase::Down
                                : e.phase == "up" ? PointerEvent::Phase::Up
@@ -319,6 +320,7 @@ void Input::beginFrame(int64_t frame) {
                 held_[i] = true;
                 pressedFrame_[i] = frame;
                 anyPressed_ = true;
+                onScreenControls_ = false;
             }
         } else if (held_[i]) {
             held_[i] = false;
@@ -351,6 +353,7 @@ void Input::beginFrame(int64_t frame) {
             padHeld_[i] = true;
             padPressedFrame_[i] = frame;
             gamepadInUse_ = true;
+            onScreenControls_ = false;
         } else if (!g.value && padHeld_[i]) {
             padHeld_[i] = false;
             padReleasedFrame_[i] = frame;
@@ -359,10 +362,16 @@ void Input::beginFrame(int64_t frame) {
     queuedGamepad_.clear();
     const bool wasCentred = stick_.x == 0 && stick_.y == 0;
     updateStick();
-    if (wasCentred && (stick_.x != 0 || stick_.y != 0)) gamepadInUse_ = true;
-    // A touch or a click brings the on-screen controls back.
-    for (const PointerEvent& p : pointerEvents_)
-        if (p.phase == PointerEvent::Phase::Down) gamepadInUse_ = false;
+    if (wasCentred && (stick_.x != 0 || stick_.y != 0)) {
+        gamepadInUse_ = true;
+        onScreenControls_ = false;
+    }
+    // A touch or a click ends gamepad play; a finger brings the on-screen controls back.
+    for (const PointerEvent& p : pointerEvents_) {
+        if (p.phase != PointerEvent::Phase::Down) continue;
+        gamepadInUse_ = false;
+        if (p.id != kMousePointer) onScreenControls_ = true;
+    }
 }
 
 }  // namespace vesper

@@ -112,6 +112,12 @@ public:
     /// The player is playing with a gamepad: set by its buttons and stick, cleared by any touch
     /// or click (the on-screen controls hide in between).
     bool gamepadInUse() const { return gamepadInUse_; }
+    /// Whether on-screen touch controls should show: on a touch device from the start, after
+    /// any finger touch (or scripted touch, tap or stick); not while the keyboard or a gamepad
+    /// plays (a key press or gamepad use hides them until the next touch).
+    bool onScreenControlsShown() const { return onScreenControls_; }
+    /// Windowed runs say whether the machine has a touch screen; headless runs play as a phone.
+    void setTouchDevice(bool touch) { onScreenControls_ = touch; }
     /// A button or axis event from the platform (tests feed SDL events the same way).
     void queueGamepadButton(int button, bool down);
     /// Axis 0 left x, 1 left y (SDL's: y grows downwards), value -32768..32767.
@@ -176,6 +182,7 @@ private:
     float axisX_ = 0, axisY_ = 0;  // left stick, -1..1, SDL's y direction
     Vec2 stick_{};
     bool gamepadInUse_ = false;
+    bool onScreenControls_ = true;
     bool gamepadsEnabled_ = false;
     std::vector<std::pair<int32_t, _SDL_GameController*>> controllers_;  // instance id, handle
     uint32_t gamepadNoticeSerial_ = 0;

@@ -15,7 +15,8 @@ struct PhysicsMaterial2D {
 };
 
 /// Friction and bounciness of colliders whose body has no material.
-inline constexpr PhysicsMaterial2D kDefaultPhysicsMaterial{"", 0.4f, 0.0f};
+// Not constexpr: clang cannot make a std::string of libstdc++ at compile time.
+inline const PhysicsMaterial2D kDefaultPhysicsMaterial{"", 0.4f, 0.0f};
 
 /// Parses a material file's text; errors name `label` and the key.
 bool parsePhysicsMaterial(const std::string& text, const std::string& label, PhysicsMaterial2D& out,

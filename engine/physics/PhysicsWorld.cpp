@@ -24,6 +24,11 @@ constexpr float kMinHalfExtent = 0.005f;
 // A body counts as above a one-way collider while its lowest point is at most this far below
 // the collider's top (world units, under a pixel): enough for the contact skin and a landing.
 constexpr float kOneWayTolerance = 0.05f;
+// A contact this close to the end of a static box's face may be a snag at a seam (world units:
+// the two shapes' skins and the contact slop, under a pixel).
+constexpr float kSeamReach = 0.05f;
+// How far across and short of a face's end the continuing surface is looked for (world units).
+constexpr float kSeamProbe = 0.01f;
 
 Collider2D* colliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
@@ -122,8 +127,94 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
     void PreSolve(b2Contact* contact, const b2Manifold*) override {
         b2Fixture* fa = contact->GetFixtureA();
         b2Fixture* fb = contact->GetFixtureB();
-        if (passesThrough(*colliderOf(fa), *fa, *fb) || passesThrough(*colliderOf(fb), *fb, *fa))
+        if (passesThrough(*colliderOf(fa), *fa, *fb) || passesThrough(*colliderOf(fb), *fb, *fa) ||
+            atSeam(*contact))
             contact->SetEnabled(false);
+    }
+
+    /// A solid static box that two-sided collisions count: no trigger, no one-way collider.
+    static bool isFixedSolid(const b2Fixture& f) {
+        return f.GetBody()->GetType() == b2_staticBody && !f.IsSensor() &&
+               f.GetType() == b2Shape::e_polygon && !colliderOf(&f)->built_.oneWay;
+    }
+
+    /// Two static boxes that meet flush (a floor of two pieces, a wall of two stacked pieces)
+    /// make a seam. A body sliding along it meets the next box's corner a little before the
+    /// surfaces join, because contacts reach round corners by the shapes' skin, and that contact
+    /// pushes across the surface: the body snags. A contact with a static box that lies only at
+    /// the end of one of its faces, where another solid static collider continues the surface
+    /// across that face, is such a snag and is dropped.
+    bool atSeam(b2Contact& contact) const {
+        b2Fixture* fa = contact.GetFixtureA();
+        b2Fixture* fb = contact.GetFixtureB();
+        const bool aFixed = isFixedSolid(*fa), bFixed = isFixedSolid(*fb);
+        if (aFixed == bFixed) return false;
+        const b2Fixture& fixed = aFixed ? *fa : *fb;
+        const b2Fixture& moving = aFixed ? *fb : *fa;
+        const b2Manifold* m = contact.GetManifold();
+        if (m->pointCount == 0) return false;
+        b2WorldManifold wm;
+        contact.GetWorldManifold(&wm);
+        const b2Vec2 out = aFixed ? wm.normal : -wm.normal;  // away from the fixed box
+
+        const auto& box = static_cast<const b2PolygonShape&>(*fixed.GetShape());
+        const b2Transform& xf = fixed.GetBody()->GetTransform();
+        const b2Vec2 n = b2MulT(xf.q, out);
+        int face = -1;
+        for (int32 i = 0; i < box.m_count; ++i)
+            if (b2Dot(box.m_normals[i], n) > 0.999f) face = i;
+        if (face < 0) return false;
+        const b2Vec2 v1 = box.m_vertices[face];
+        const b2Vec2 v2 = box.m_vertices[(face + 1) % box.m_count];
+        b2Vec2 along = v2 - v1;
+        const float length = along.Normalize();
+
+        const int moverLayer = colliderOf(&moving)->gameObject().layer();
+        for (int32 i = 0; i < m->pointCount; ++i) {
+            const float s = b2Dot(b2MulT(xf, wm.points[i]) - v1, along);
+            b2Vec2 corner, beyond;  // the face's end near the contact, the way past it
+            if (s < kSeamReach) {
+                corner = v1;
+                beyond = -along;
+            } else if (s > length - kSeamReach) {
+                corner = v2;
+                beyond = along;
+            } else {
+                return false;  // on the face itself: a real contact
+            }
+            // Just across the face, just short of its end: solid if the surface runs on there.
+            const b2Vec2 probe = b2Mul(xf, corner + kSeamProbe * n - kSeamProbe * beyond);
+            if (!solidAt(probe, fixed, moverLayer)) return false;
+        }
+        return true;
+    }
+
+    /// True when a solid static collider other than `self` that collides with `layer` holds `p`.
+    bool solidAt(b2Vec2 p, const b2Fixture& self, int layer) const {
+        struct Probe final : b2QueryCallback {
+            const Impl* impl;
+            const b2Fixture* self;
+            b2Vec2 point;
+            int layer;
+            bool hit = false;
+            bool ReportFixture(b2Fixture* f) override {
+                if (f == self || !isFixedSolid(*f) || !f->TestPoint(point)) return true;
+                if (!impl->owner.world().layers().collide(colliderOf(f)->gameObject().layer(),
+                                                          layer))
+                    return true;
+                hit = true;
+                return false;
+            }
+        } q;
+        q.impl = this;
+        q.self = &self;
+        q.point = p;
+        q.layer = layer;
+        b2AABB box;
+        box.lowerBound = p - b2Vec2(b2_linearSlop, b2_linearSlop);
+        box.upperBound = p + b2Vec2(b2_linearSlop, b2_linearSlop);
+        world.QueryAABB(&q, box);
+        return q.hit;
     }
 
     /// A one-way collider lets `other` through unless all of it is above the collider's top.
@@ -236,6 +327,7 @@ b2Body* PhysicsWorld::ensureBody(Rigidbody2D& rb) {
     d.fixedRotation = rb.fixedRotation_;
     rb.body_ = impl_->world.CreateBody(&d);
     rb.syncedVersion_ = t.version();
+    rb.stepFrom_ = rb.stepTo_ = {p.x, p.y};
     bodies_.push_back(&rb);
     return rb.body_;
 }
@@ -409,6 +501,7 @@ void PhysicsWorld::fixedStep(float dt) {
     const auto t0 = std::chrono::steady_clock::now();
     syncBodies();
     syncColliders();
+    for (Rigidbody2D* rb : bodies_) rb->stepFrom_ = toVec(rb->body_->GetPosition());
     impl_->world.Step(dt, kVelocityIterations, kPositionIterations);
     writeBack();
     findTriggerPairs();
@@ -476,6 +569,7 @@ void PhysicsWorld::writeBack() {
         Transform& t = rb->transform();
         const b2Vec2 p = b->GetPosition();
         t.setPosition({p.x, p.y, t.position().z});
+        rb->stepTo_ = {p.x, p.y};
         const float parentZ = t.parent() ? t.parent()->rotationZ() : 0.0f;
         const Vec3 e = t.localEulerAngles();
         const float z = b->GetAngle() * kRadToDeg - parentZ;

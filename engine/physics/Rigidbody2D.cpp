@@ -70,4 +70,15 @@ Vec2 Rigidbody2D::position() const {
     return {p.x, p.y};
 }
 
+Vec2 Rigidbody2D::drawOffset() const {
+    if (!body_ || transform().version() != syncedVersion_) return {};
+    const float f = time().stepFraction;
+    return lerp(stepFrom_, stepTo_, f) - stepTo_;
+}
+
+Vec2 drawOffsetOf(const GameObject& o) {
+    const Rigidbody2D* rb = o.getComponentInParent<Rigidbody2D>();
+    return rb && rb->enabled() ? rb->drawOffset() : Vec2{};
+}
+
 }  // namespace vesper

@@ -40,6 +40,10 @@ public:
     }
     /// World position of the body (the object's position after the last step or teleport).
     Vec2 position() const;
+    /// Where drawing shows the body, relative to its transform: between its last two physics
+    /// poses by the frame's step fraction, so that motion looks even when frames and physics
+    /// steps do not line up. Zero once code has moved the transform since the step.
+    Vec2 drawOffset() const;
 
     void awake() override;
     void onEnable() override;
@@ -57,7 +61,11 @@ private:
     PhysicsWorld* physics_ = nullptr;
     b2Body* body_ = nullptr;
     uint32_t syncedVersion_ = 0;  // transform version the body last agreed with
+    Vec2 stepFrom_{}, stepTo_{};  // world positions before and after the last physics step
     bool leaving_ = false;        // being disabled: colliders look past it for a body
 };
+
+/// Drawing offset of an object: that of the nearest body on it or above it (zero without one).
+Vec2 drawOffsetOf(const GameObject& o);
 
 }  // namespace vesper

@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <map>
 
+#include <unistd.h>
+
+#include "engine/core/FileOut.h"
+
 namespace vesper {
 
 namespace {
@@ -211,19 +215,25 @@ std::vector<uint8_t> encodePng(int width, int height, const std::vector<uint8_t>
 bool writePng(const std::string& path, int width, int height, const std::vector<uint8_t>& rgba,
               std::string& error) {
     const std::vector<uint8_t> bytes = encodePng(width, height, rgba);
-    const std::string tmp = path + ".tmp";
-    std::FILE* f = std::fopen(tmp.c_str(), "wb");
+    std::string tmp, why;
+    if (!files::checkOutputTarget(path, error)) return false;
+    const int fd = files::createTemporary(path + ".tmp", tmp, why);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!f) {
-        error = path + ": cannot write the file";
+        if (fd >= 0) {
+            ::close(fd);
+            std::remove(tmp.c_str());
+        }
+        error = path + ": cannot write the file" + (why.empty() ? "" : " (" + why + ")");
         return false;
     }
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (std::fclose(f) != 0 || !ok) {
         std::remove(tmp.c_str());
         error = path + ": cannot write the file";
         return false;
     }
-    return true;
+    return files::replaceWith(tmp, path, error);
 }
 
 }  // namespace vesper

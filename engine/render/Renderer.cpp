@@ -2,6 +2,7 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -9,9 +10,11 @@
 #include <cstring>
 
 #include "engine/camera/Camera.h"
+#include "engine/core/FileOut.h"
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/PixelFont.h"
@@ -75,6 +78,8 @@ struct Renderer::Gpu {
     GLuint program = 0, vao = 0, vbo = 0;
     size_t vboBytes = 0;
     GLint uCanvas = -1, uTex = -1, uSwap = -1, uSwapOn = -1, uTexel = -1;
+    GLuint present = 0, presentVao = 0;  // shows the canvas in the window at any scale
+    GLint uPresentTex = -1, uPresentSize = -1;
     GLuint fbo = 0, colorTex = 0, depthStencil = 0;
     int fboW = 0, fboH = 0;
     struct Uploaded {
@@ -91,6 +96,8 @@ struct Renderer::Gpu {
         if (vbo) gl::DeleteBuffers(1, &vbo);
         if (vao) gl::DeleteVertexArrays(1, &vao);
         if (program) gl::DeleteProgram(program);
+        if (present) gl::DeleteProgram(present);
+        if (presentVao) gl::DeleteVertexArrays(1, &presentVao);
     }
 
     void upload(const std::shared_ptr<Texture>& t) {
@@ -212,6 +219,32 @@ void main() {
     float cutoff = vFlags.y / 255.0;
     if (cutoff > 0.0 ? c.a < cutoff : c.a <= 0.0) discard;
     fragColor = c;
+}
+)";
+
+// The canvas shown in the window at a fractional scale: a full-window quad whose texels stay
+// sharp squares; only where a texel edge falls inside a window pixel do the two texels blend,
+// weighted by how much of the pixel each covers (nearest-neighbour with area-weighted edges).
+const char* kPresentVertexBody = R"(
+out vec2 vUv;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1));
+    vUv = corner;
+    gl_Position = vec4(corner * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* kPresentFragmentBody = R"(
+in vec2 vUv;
+uniform sampler2D uTex;
+uniform vec2 uSize;
+out vec4 fragColor;
+void main() {
+    vec2 p = vUv * uSize;
+    vec2 edge = floor(p + 0.5);
+    vec2 perPixel = max(fwidth(p), vec2(1e-5));
+    p = edge + clamp((p - edge) / perPixel, -0.5, 0.5);
+    fragColor = texture(uTex, p / uSize);
 }
 )";
 
@@ -341,6 +374,21 @@ int Renderer::canvasScaleFor(Vec2 canvas, int dw, int dh) {
     return std::max(1, s);
 }
 
+Renderer::WindowPlacement Renderer::placementFor(Vec2 canvas, int dw, int dh, bool integer) {
+    WindowPlacement p;
+    if (integer) {
+        p.scale = static_cast<float>(canvasScaleFor(canvas, dw, dh));
+    } else {
+        p.scale = std::min(static_cast<float>(dw) / canvas.x, static_cast<float>(dh) / canvas.y);
+        if (p.scale <= 0) p.scale = 1;
+    }
+    p.width = static_cast<int>(std::lround(canvas.x * p.scale));
+    p.height = static_cast<int>(std::lround(canvas.y * p.scale));
+    p.x = (dw - p.width) / 2;
+    p.y = (dh - p.height) / 2;
+    return p;
+}
+
 bool Renderer::initGpu(gl::ProcLoader loader, bool gles, std::string& error) {
     const char* missing = nullptr;
     if (!gl::load(loader, missing)) {
@@ -381,6 +429,30 @@ bool Renderer::initGpu(gl::ProcLoader loader, bool gles, std::string& error) {
     g->uSwapOn = gl::GetUniformLocation(g->program, "uSwapOn");
     g->uTexel = gl::GetUniformLocation(g->program, "uTexel");
 
+    GLuint pvs = compile(GL_VERTEX_SHADER, header + kPresentVertexBody, error);
+    if (!pvs) return false;
+    GLuint pfs = compile(GL_FRAGMENT_SHADER, header + kPresentFragmentBody, error);
+    if (!pfs) {
+        gl::DeleteShader(pvs);
+        return false;
+    }
+    g->present = gl::CreateProgram();
+    gl::AttachShader(g->present, pvs);
+    gl::AttachShader(g->present, pfs);
+    gl::LinkProgram(g->present);
+    gl::DeleteShader(pvs);
+    gl::DeleteShader(pfs);
+    gl::GetProgramiv(g->present, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        char log[1024] = {};
+        gl::GetProgramInfoLog(g->present, sizeof log, nullptr, log);
+        error = std::string("window shader does not link: ") + log;
+        return false;
+    }
+    g->uPresentTex = gl::GetUniformLocation(g->present, "uTex");
+    g->uPresentSize = gl::GetUniformLocation(g->present, "uSize");
+    gl::GenVertexArrays(1, &g->presentVao);
+
     gl::GenVertexArrays(1, &g->vao);
     gl::GenBuffers(1, &g->vbo);
     gl::BindVertexArray(g->vao);
@@ -408,14 +480,11 @@ void Renderer::setWindow(int dw, int dh, int ww, int wh) {
     drawableW_ = dw;
     drawableH_ = dh;
     view_.canvas = canvasSizeFor(ww, wh);
-    const int scale = canvasScaleFor(view_.canvas, dw, dh);
-    const float offX =
-        std::floor((static_cast<float>(dw) - view_.canvas.x * static_cast<float>(scale)) * 0.5f);
-    const float offY =
-        std::floor((static_cast<float>(dh) - view_.canvas.y * static_cast<float>(scale)) * 0.5f);
+    const WindowPlacement p = placementFor(view_.canvas, dw, dh, integerScaling_);
     // Pointer events come in window coordinates, which differ from drawable pixels on high-DPI.
     const float ratio = dw > 0 ? static_cast<float>(ww) / static_cast<float>(dw) : 1.0f;
-    world().input().setScreenMapping(static_cast<float>(scale) * ratio, Vec2{offX, offY} * ratio);
+    world().input().setScreenMapping(
+        p.scale * ratio, Vec2{static_cast<float>(p.x), static_cast<float>(p.y)} * ratio);
     if (auto* layers = world().system<ScreenLayers>()) layers->setCanvasSize(view_.canvas);
 }
 
@@ -575,6 +644,8 @@ void Renderer::emit(const Item& it) {
                          M.transformPoint({x1 * fx, y0 * fy, 0}).xy(),
                          M.transformPoint({x1 * fx, y1 * fy, 0}).xy(),
                          M.transformPoint({x0 * fx, y1 * fy, 0}).xy()};
+            const Vec2 lag = drawOffsetOf(r->gameObject());
+            for (Vec2& v : c) v += lag;
             float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
             for (const Vec2& v : c) {
                 minX = std::min(minX, v.x);
@@ -712,10 +783,12 @@ void Renderer::emit(const Item& it) {
             const bool local = p->simulationSpace == SimulationSpace::Local;
             const Mat4 M = p->transform().localToWorld();
             const Particle* ps = p->particles();
+            const Vec2 lag = local ? drawOffsetOf(p->gameObject()) : Vec2{};
             for (int i = 0; i < p->particleCount(); ++i) {
                 const Particle& q = ps[i];
-                const Vec2 wpos =
-                    local ? M.transformPoint({q.position.x, q.position.y, 0}).xy() : q.position;
+                const Vec2 wpos = local
+                                      ? M.transformPoint({q.position.x, q.position.y, 0}).xy() + lag
+                                      : q.position;
                 const float half = std::max(0.5f, p->sizeAt(q) * ppu * 0.5f);
                 Vec2 c0 = view_.toCanvas(wpos) - Vec2{half, half};
                 c0 = {snap(c0.x), snap(c0.y)};
@@ -736,7 +809,7 @@ void Renderer::emit(const Item& it) {
             const int scale = std::clamp(t->scale, 1, 4);
             const float k = ppu / 16.0f;  // canvas pixels per font pixel at scale 1
             const Vec2 size = f.measure(text, scale);
-            Vec2 o = view_.toCanvas(t->transform().position().xy());
+            Vec2 o = view_.toCanvas(t->transform().position().xy() + drawOffsetOf(t->gameObject()));
             if (t->alignment == TextAlign::Center)
                 o.x -= std::floor(size.x * k * 0.5f);
             else if (t->alignment == TextAlign::Right)
@@ -855,16 +928,33 @@ void Renderer::draw() {
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 
     if (hasWindow_) {
-        // Show the canvas at the largest whole scale, centred; the rest is border.
-        const int scale = canvasScaleFor(view_.canvas, drawableW_, drawableH_);
-        const int w = cw * scale, h = ch * scale;
-        const int x = (drawableW_ - w) / 2, y = (drawableH_ - h) / 2;
-        gl::BindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
-        gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        // Show the canvas centred, filling the window (or at the largest whole scale, as the
+        // player may choose); the rest is border.
+        const WindowPlacement p =
+            placementFor(view_.canvas, drawableW_, drawableH_, integerScaling_);
+        gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl::Viewport(0, 0, drawableW_, drawableH_);
         gl::ClearColor(0, 0, 0, 1);
         gl::Clear(GL_COLOR_BUFFER_BIT);
-        gl::BlitFramebuffer(0, 0, cw, ch, x, y, x + w, y + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (integerScaling_) {
+            gl::BindFramebuffer(GL_READ_FRAMEBUFFER, g.fbo);
+            gl::BindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            gl::BlitFramebuffer(0, 0, cw, ch, p.x, p.y, p.x + p.width, p.y + p.height,
+                                GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        } else {
+            gl::Disable(GL_BLEND);
+            gl::Viewport(p.x, p.y, p.width, p.height);
+            gl::UseProgram(g.present);
+            gl::ActiveTexture(GL_TEXTURE0);
+            gl::BindTexture(GL_TEXTURE_2D, g.colorTex);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            gl::TexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            gl::Uniform1i(g.uPresentTex, 0);
+            gl::Uniform2f(g.uPresentSize, static_cast<float>(cw), static_cast<float>(ch));
+            gl::BindVertexArray(g.presentVao);
+            gl::DrawArrays(GL_TRIANGLE_STRIP, 0, 4);
+            gl::BindVertexArray(0);
+        }
         gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
     }
 }
@@ -889,10 +979,12 @@ void Renderer::sceneLoaded() {
 
 bool Renderer::readCanvas(std::vector<uint8_t>& rgba, int& width, int& height) {
     if (!gpu_ || !gpu_->fbo) return false;
-    width = gpu_->fboW;
-    height = gpu_->fboH;
+    // In a window the picture is what the player sees: the whole window, border and all.
+    const bool window = hasWindow_ && drawableW_ > 0 && drawableH_ > 0;
+    width = window ? drawableW_ : gpu_->fboW;
+    height = window ? drawableH_ : gpu_->fboH;
     std::vector<uint8_t> raw(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    gl::BindFramebuffer(GL_FRAMEBUFFER, gpu_->fbo);
+    gl::BindFramebuffer(GL_FRAMEBUFFER, window ? 0 : gpu_->fbo);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
     gl::ReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
     gl::BindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -917,14 +1009,36 @@ bool Renderer::saveScreenshot(const std::string& path, std::string& error) {
         error = "screenshot " + path + ": " + SDL_GetError();
         return false;
     }
-    // Written beside the target, then renamed over it: a reader never sees half a file.
-    const std::string tmp = path + ".tmp";
-    const int rc = IMG_SavePNG(s, tmp.c_str());
+    // Written beside the target under a fresh name, then renamed over it: a reader never sees
+    // half a file, and nothing already at a temporary name is followed or overwritten.
+    std::string tmp, why;
+    if (!files::checkOutputTarget(path, why)) {
+        SDL_FreeSurface(s);
+        error = "screenshot " + why;
+        return false;
+    }
+    const int fd = files::createTemporary(path + ".tmp", tmp, why);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!f) {
+        SDL_FreeSurface(s);
+        if (fd >= 0) {
+            ::close(fd);
+            std::remove(tmp.c_str());
+        }
+        error = "screenshot " + path + ": cannot write the file (" + why + ")";
+        return false;
+    }
+    SDL_RWops* out = SDL_RWFromFP(f, SDL_TRUE);  // closes f with it
+    if (!out) std::fclose(f);
+    const int rc = out ? IMG_SavePNG_RW(s, out, 1) : -1;
     SDL_FreeSurface(s);
-    if (rc != 0 || std::rename(tmp.c_str(), path.c_str()) != 0) {
+    if (rc != 0) {
         std::remove(tmp.c_str());
-        error = "screenshot " + path + ": cannot write the file (" +
-                (rc != 0 ? IMG_GetError() : "rename failed") + ")";
+        error = "screenshot " + path + ": cannot write the file (" + IMG_GetError() + ")";
+        return false;
+    }
+    if (!files::replaceWith(tmp, path, why)) {
+        error = "screenshot " + why;
         return false;
     }
     return true;

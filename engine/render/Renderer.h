@@ -3,7 +3,8 @@
 // view of sprites, tile layers, lines, particles and world texts, sorted by sorting layer and
 // order (equal keys grouped by texture, then in the order they were enabled), merged into as
 // few draw calls as the states allow; then ScreenLayers in canvas pixels; all into an off-screen
-// canvas at its logical size, which a window shows scaled by the largest whole factor.
+// canvas at its logical size, which a window shows filled with sharp pixels at any scale (or,
+// as the player may choose, at the largest whole factor).
 //
 // Without a GPU (headless runs) the renderer keeps its lists and the canvas size but draws
 // nothing; buildFrame() still builds the batches, which is what tests look at.
@@ -72,6 +73,19 @@ public:
     static Vec2 canvasSizeFor(int windowWidth, int windowHeight);
     /// Largest whole factor at which `canvas` fits the drawable (at least 1).
     static int canvasScaleFor(Vec2 canvas, int drawableWidth, int drawableHeight);
+    /// Where the canvas shows in the window, in drawable pixels from the bottom-left.
+    struct WindowPlacement {
+        int x = 0, y = 0, width = 0, height = 0;
+        float scale = 1;  ///< drawable pixels per canvas pixel
+    };
+    /// The canvas centred in the drawable: as large as fits (sharp pixels at a fractional
+    /// scale), or with `integer` at the largest whole scale.
+    static WindowPlacement placementFor(Vec2 canvas, int drawableWidth, int drawableHeight,
+                                        bool integer);
+    /// Pixel-perfect whole-number scaling instead of filling the window. A device setting,
+    /// kept for the session.
+    void setIntegerScaling(bool on) { integerScaling_ = on; }
+    bool integerScaling() const { return integerScaling_; }
 
     /// Takes the current GL context; false with a one-line reason.
     bool initGpu(gl::ProcLoader loader, bool gles, std::string& error);
@@ -83,7 +97,7 @@ public:
     void setDrawing(bool on) { drawing_ = on; }
     /// Writes the last drawn canvas as a PNG; false with a message.
     bool saveScreenshot(const std::string& path, std::string& error);
-    /// The last drawn canvas, RGBA rows from the top.
+    /// The last drawn picture, RGBA rows from the top: the canvas, or in a window the window.
     bool readCanvas(std::vector<uint8_t>& rgba, int& width, int& height);
 
     /// Builds this frame's batches (world, then screen layers) without touching the GPU.
@@ -149,6 +163,7 @@ private:
     std::unique_ptr<Gpu> gpu_;
     bool drawing_ = true;
     bool hasWindow_ = false;
+    bool integerScaling_ = false;
     int drawableW_ = 0, drawableH_ = 0;
     uint32_t nextTextureId_ = 1;
     int64_t frames_ = 0;

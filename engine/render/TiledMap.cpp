@@ -1,5 +1,7 @@
 #include "engine/render/TiledMap.h"
 
+#include <climits>
+#include <cstdint>
 #include <filesystem>
 #include <unordered_map>
 
@@ -18,15 +20,37 @@ const TiledTileset* TiledMapData::tilesetFor(uint32_t gid) const {
     const TiledTileset* found = nullptr;
     for (const TiledTileset& t : tilesets)
         if (static_cast<int>(gid) >= t.firstGid) found = &t;
-    if (found && static_cast<int>(gid) >= found->firstGid + found->tileCount) return nullptr;
+    if (found && static_cast<int64_t>(gid) >= int64_t{found->firstGid} + found->tileCount)
+        return nullptr;
     return found;
 }
 
 namespace {
 
+// A whole number outside int range reads as INT_MIN, which every check below refuses.
 int intOr(const Json& j, const char* key, int fallback) {
-    return j.contains(key) && j[key].is_number_integer() ? j[key].get<int>() : fallback;
+    if (!j.contains(key) || !j[key].is_number_integer()) return fallback;
+    if (j[key].is_number_unsigned())
+        return j[key].get<uint64_t>() > static_cast<uint64_t>(INT_MAX) ? INT_MIN
+                                                                       : j[key].get<int>();
+    const int64_t v = j[key].get<int64_t>();
+    return v < INT_MIN || v > INT_MAX ? INT_MIN : static_cast<int>(v);
 }
+
+// A text or flag of the right type, else the fallback (json's value() throws on a wrong type).
+std::string textOr(const Json& j, const char* key, const char* fallback) {
+    return j.is_object() && j.contains(key) && j[key].is_string() ? j[key].get<std::string>()
+                                                                  : fallback;
+}
+bool flagOr(const Json& j, const char* key, bool fallback) {
+    return j.is_object() && j.contains(key) && j[key].is_boolean() ? j[key].get<bool>() : fallback;
+}
+
+// Sizes a map or tileset may have: far beyond any real one, small enough that no sum or product
+// of them leaves int range.
+constexpr int kMaxTiles = 1 << 20;    // tiles in a tileset, tiles across or down a map
+constexpr int kMaxTilePixels = 4096;  // a tile's width or height, margins and spacing
+constexpr int64_t kMaxMapTiles = 1 << 24;
 
 bool readTileset(const Json& t, const std::string& dir, const std::string& where, Assets& assets,
                  TiledTileset& out, std::string& error) {
@@ -46,6 +70,14 @@ bool readTileset(const Json& t, const std::string& dir, const std::string& where
         error = where + ": columns, tilecount, tilewidth and tileheight must be above 0";
         return false;
     }
+    if (out.columns > kMaxTiles || out.tileCount > kMaxTiles || out.tileWidth > kMaxTilePixels ||
+        out.tileHeight > kMaxTilePixels || out.margin < 0 || out.margin > kMaxTilePixels ||
+        out.spacing < 0 || out.spacing > kMaxTilePixels) {
+        error = where + ": columns and tilecount must be at most " + std::to_string(kMaxTiles) +
+                ", tilewidth and tileheight at most " + std::to_string(kMaxTilePixels) +
+                ", margin and spacing from 0 to " + std::to_string(kMaxTilePixels);
+        return false;
+    }
     const std::string image =
         (fs::path(dir) / t["image"].get<std::string>()).lexically_normal().generic_string();
     const fs::path ip(image);
@@ -59,8 +91,8 @@ bool readTileset(const Json& t, const std::string& dir, const std::string& where
         error = where + ": " + err;
         return false;
     }
-    const int rows = (out.tileCount + out.columns - 1) / out.columns;
-    if (out.margin + out.columns * (out.tileWidth + out.spacing) - out.spacing >
+    const int64_t rows = (int64_t{out.tileCount} + out.columns - 1) / out.columns;
+    if (out.margin + int64_t{out.columns} * (out.tileWidth + out.spacing) - out.spacing >
             out.texture->width ||
         out.margin + rows * (out.tileHeight + out.spacing) - out.spacing > out.texture->height) {
         error =
@@ -202,23 +234,45 @@ bool readLayers(const Json& layers, const std::string& label, TiledMapData& out,
 
 }  // namespace
 
+namespace {
+bool parseTiledMapChecked(const std::string& text, const std::string& name, Assets& assets,
+                          bool checkPrefabs, TiledMapData& out, std::string& error);
+}  // namespace
+
 bool parseTiledMap(const std::string& text, const std::string& name, Assets& assets,
                    bool checkPrefabs, TiledMapData& out, std::string& error) {
+    // Every read below checks its types; a value of a type that slipped through is still a
+    // clear error about the map, not an exception that ends the game.
+    try {
+        return parseTiledMapChecked(text, name, assets, checkPrefabs, out, error);
+    } catch (const Json::exception& e) {
+        std::string what = e.what();
+        const size_t p = what.find("] ");
+        error = "maps/" + name + ".tmj: unexpected value (" +
+                (p == std::string::npos ? what : what.substr(p + 2)) + ")";
+        out = TiledMapData{};
+        return false;
+    }
+}
+
+namespace {
+bool parseTiledMapChecked(const std::string& text, const std::string& name, Assets& assets,
+                          bool checkPrefabs, TiledMapData& out, std::string& error) {
     const std::string label = "maps/" + name + ".tmj";
     out = TiledMapData{};
     out.name = name;
     out.label = label;
     Json j;
     if (!parseJson(text, label, j, error)) return false;
-    if (!j.is_object() || j.value("type", "") != "map") {
+    if (!j.is_object() || textOr(j, "type", "") != "map") {
         error = label + ": expected a Tiled map ({\"type\": \"map\", ...})";
         return false;
     }
-    if (j.value("orientation", "orthogonal") != "orthogonal") {
+    if (textOr(j, "orientation", "orthogonal") != "orthogonal") {
         error = label + ": only orthogonal maps are supported";
         return false;
     }
-    if (j.value("infinite", false)) {
+    if (flagOr(j, "infinite", false)) {
         error = label + ": infinite maps are not supported";
         return false;
     }
@@ -228,6 +282,13 @@ bool parseTiledMap(const std::string& text, const std::string& name, Assets& ass
     out.tileHeight = intOr(j, "tileheight", 16);
     if (out.width <= 0 || out.height <= 0 || out.tileWidth <= 0 || out.tileHeight <= 0) {
         error = label + ": width, height, tilewidth and tileheight must be above 0";
+        return false;
+    }
+    if (out.width > kMaxTiles || out.height > kMaxTiles ||
+        int64_t{out.width} * out.height > kMaxMapTiles || out.tileWidth > kMaxTilePixels ||
+        out.tileHeight > kMaxTilePixels) {
+        error = label + ": the map is too large (at most " + std::to_string(kMaxMapTiles) +
+                " tiles, tiles at most " + std::to_string(kMaxTilePixels) + " pixels)";
         return false;
     }
     if (!j.contains("tilesets") || !j["tilesets"].is_array() || !j.contains("layers") ||
@@ -240,8 +301,8 @@ bool parseTiledMap(const std::string& text, const std::string& name, Assets& ass
         std::string where = label + ": tilesets[" + std::to_string(i) + "]";
         TiledTileset ts;
         ts.firstGid = intOr(ref, "firstgid", 0);
-        if (ts.firstGid <= 0) {
-            error = where + ": firstgid must be above 0";
+        if (ts.firstGid <= 0 || ts.firstGid > INT_MAX - kMaxTiles) {
+            error = where + ": firstgid must be from 1 to " + std::to_string(INT_MAX - kMaxTiles);
             return false;
         }
         if (ref.contains("source")) {
@@ -254,6 +315,10 @@ bool parseTiledMap(const std::string& text, const std::string& name, Assets& ass
                                         .generic_string();
             where += " '" + src + "'";
             std::string body, err;
+            if (src.rfind("../", 0) == 0 || src == ".." || fs::path(src).is_absolute()) {
+                error = where + ": the tileset path leaves the assets folder";
+                return false;
+            }
             if (!assets.exists(src)) {
                 error = where + ": the tileset file is missing (no assets/" + src + ")";
                 return false;
@@ -277,6 +342,7 @@ bool parseTiledMap(const std::string& text, const std::string& name, Assets& ass
     }
     return readLayers(j["layers"], label, out, assets, checkPrefabs, error);
 }
+}  // namespace
 
 void addMapLoader(Assets& assets) {
     assets.addLoader(
@@ -361,7 +427,7 @@ constexpr SolidRole kSolidRoles[] = {
 // A Tiled property as a field value.
 bool propertyValue(const Json& p, const std::unordered_map<int, std::string>& paths, Json& out,
                    std::string& error) {
-    const std::string type = p.value("type", "string");
+    const std::string type = textOr(p, "type", "string");
     const Json& v = p["value"];
     if (type == "color") {
         // Tiled writes #AARRGGBB; our colours read #RRGGBBAA.
@@ -501,8 +567,15 @@ void TiledMap::build() {
                 py += obj.height * 0.5f;
             }
             const Vec3 old = inst->transform().localPosition();
-            inst->transform().setLocalPosition(
-                {px * unitX, static_cast<float>(m->height) - py * unitY, old.z});
+            const Vec3 at{px * unitX, static_cast<float>(m->height) - py * unitY, old.z};
+            if (!insideWorld(at)) {
+                log::error(m->label + ": layer '" + layer.name + "' object " +
+                           std::to_string(obj.id) + " '" + n + "': position outside the world");
+                w.destroyTemplate(*inst);
+                names.pop_back();
+                continue;
+            }
+            inst->transform().setLocalPosition(at);
             if (obj.rotation != 0) {
                 Vec3 e = inst->transform().localEulerAngles();
                 e.z -= obj.rotation;  // Tiled turns clockwise

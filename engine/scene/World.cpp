@@ -215,11 +215,12 @@ GameObject* World::copyDormant(const GameObject& original, Transform* parent, bo
     RefMap map;
     std::vector<std::pair<const Component*, Component*>> pairs;
     copyTree(*this, original, parent ? &parent->gameObject() : nullptr, asTemplate, map, pairs);
-    for (auto& [src, dst] : pairs) {
+    for (auto& pair : pairs) {
+        Component* dst = pair.second;  // named, not bound: clang 14 cannot capture a binding
         dst->type().forEachField([&](const FieldInfo& f) {
             if (f.remap) f.remap(dst, map);
         });
-        dst->onCopied(*src);
+        dst->onCopied(*pair.first);
     }
     return map.objects[&original];
 }
@@ -471,6 +472,8 @@ void World::step(float dt) {
         for (auto& s : systems_) s->fixedStep(time_.fixedDeltaTime);
     }
     if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+    time_.stepFraction =
+        static_cast<float>(std::min(1.0, fixed > 0 ? fixedAccumulator_ / fixed : 0.0));
     time_.deltaTime = dt;
 
     // 4. Service callbacks.

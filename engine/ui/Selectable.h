@@ -24,8 +24,8 @@ public:
     Color disabledColor = Color::rgba8(200, 200, 200, 128);
     AssetRef<Sprite> pressedSprite;   ///< optional
     AssetRef<Sprite> disabledSprite;  ///< optional
-    /// An on-screen control for touch play: not drawn (and not touchable) while the player uses
-    /// a gamepad; the first touch brings it back.
+    /// An on-screen control for touch play: not drawn (and not touchable) while the keyboard or
+    /// a gamepad plays, nor on a machine without a touch screen until it is touched.
     bool hideWithGamepad = false;
 
     /// Bound operation.

@@ -145,7 +145,7 @@ void UISystem::sortCanvases() {
 
 template <class Visit>
 void UISystem::walk(GameObject& o, const Rect& layout, Visit& visit) {
-    if (world().input().gamepadInUse()) {
+    if (!world().input().onScreenControlsShown()) {
         for (const auto& c : o.components())
             if (auto* s = dynamic_cast<Selectable*>(c.get()); s && s->hideWithGamepad) return;
     }

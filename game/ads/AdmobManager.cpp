@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "game/data/Currency.h"
 #include "game/data/DataSaver.h"
 #include "game/data/GoogleCloudSave.h"
 #include "services/ServiceConfig.h"
@@ -116,11 +117,11 @@ void AdmobManager::HandleUserEarnedReward(RewardedAd& sender, const AdReward&) {
     // The amount the network reports is not used: the game pays fixed rewards.
     DataSaver* store = DataSaver::instance;
     if (&sender == rewardedAdCrystal.get()) {
-        if (store) store->Crystal += 1;
+        if (store) addCurrency(store->Crystal, 1);
         if (GoogleCloudSave::instance) GoogleCloudSave::instance->AdMobSave();
         log::info("crystal given");
     } else if (&sender == rewardedAdGold.get()) {
-        if (store) store->Gold += 15;
+        if (store) addCurrency(store->Gold, 15);
         if (GoogleCloudSave::instance) GoogleCloudSave::instance->AdMobSave();
         log::info("Gold given");
     }

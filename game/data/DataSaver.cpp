@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "game/data/Currency.h"
 #include "game/data/GoogleCloudSave.h"
 
 namespace vesper {
@@ -94,8 +95,8 @@ void DataSaver::ClearScore() {
 }
 
 void DataSaver::TestGold() {
-    Gold += 50;
-    Crystal += 30;
+    addCurrency(Gold, 50);
+    addCurrency(Crystal, 30);
 }
 
 void DataSaver::WhichStageDifficulty(int difficulty) {

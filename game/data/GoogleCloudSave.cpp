@@ -1,5 +1,8 @@
 #include "game/data/GoogleCloudSave.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "engine/core/NumberText.h"
 #include "engine/scene/GameObject.h"
 #include "game/data/DataSaver.h"
@@ -82,6 +85,22 @@ CloudValuesLoaded* loadedValues(World& world) {
     return world.system<CloudValuesLoaded>();
 }
 
+// The six skill levels as the cloud files hold them, as far as this game has seen: the levels a
+// load brought in or a save wrote (0 for a file that never held a number, as in a fresh store).
+// Kept by the world, since levels are bought in the lobby and gold is saved in a stage too.
+class StoredMasteryLevels : public System {
+public:
+    int level[6] = {};
+};
+
+StoredMasteryLevels* storedMastery(World& world) {
+    return world.system<StoredMasteryLevels>();
+}
+
+bool isMasteryFile(int index) {
+    return index >= Mastery01 && index <= Mastery06;
+}
+
 // The text of a value now; nothing when what holds it is missing.
 std::optional<std::string> textOf(const CloudValue& v) {
     if (v.slider >= 0) {
@@ -120,15 +139,36 @@ bool apply(const CloudValue& v, bool success, const std::string& text) {
     return true;
 }
 
+// Writes one value's file unless that value never loaded; true when it was written.
+bool writeValue(GameServices& services, const CloudValuesLoaded& loaded,
+                StoredMasteryLevels* stored, int index) {
+    if (!loaded.loaded[index]) return false;
+    auto text = textOf(kValues[index]);
+    if (!text) return false;
+    services.SaveFile(kValues[index].name, *text);
+    if (stored && isMasteryFile(index))
+        stored->level[index - Mastery01] = DataSaver::instance->*kValues[index].intField;
+    return true;
+}
+
 template <size_t N>
 void saveGroup(World& world, const int (&group)[N]) {
     GameServices* services = gameServices(world);
     const CloudValuesLoaded* loaded = loadedValues(world);
     if (!services || !loaded) return;
+    StoredMasteryLevels* stored = storedMastery(world);
+    bool goldWritten = false, masteryInGroup = false;
     for (int index : group) {
-        if (!loaded->loaded[index]) continue;
-        if (auto text = textOf(kValues[index])) services->SaveFile(kValues[index].name, *text);
+        const bool written = writeValue(*services, *loaded, stored, index);
+        goldWritten = goldWritten || (index == Gold && written);
+        masteryInGroup = masteryInGroup || isMasteryFile(index);
     }
+    // Gold spent on levels that were never saved (or given back by a reset) must not reach the
+    // cloud without those levels: the next load would bring back the old levels and keep the
+    // new gold. So a group that writes "Gold" writes the skill levels too while they differ.
+    if (goldWritten && !masteryInGroup && masteryLevelsUnsaved(world))
+        for (int index = Mastery01; index <= Mastery06; ++index)
+            writeValue(*services, *loaded, stored, index);
 }
 
 }  // namespace
@@ -160,6 +200,15 @@ std::optional<float> readCloudDecimal(std::string_view text) {
     return parseFloat(text);
 }
 
+bool masteryLevelsUnsaved(World& world) {
+    const StoredMasteryLevels* stored = storedMastery(world);
+    const DataSaver* store = DataSaver::instance;
+    if (!stored || !store) return false;
+    const int levels[] = {store->Mastery01, store->Mastery02, store->Mastery03,
+                          store->Mastery04, store->Mastery05, store->Mastery06};
+    return !std::equal(std::begin(levels), std::end(levels), std::begin(stored->level));
+}
+
 // Component ----------------------------------------------------------------------------------
 
 void GoogleCloudSave::reflect(TypeBuilder<GoogleCloudSave>& t) {
@@ -177,6 +226,7 @@ void GoogleCloudSave::reflect(TypeBuilder<GoogleCloudSave>& t) {
 void GoogleCloudSave::awake() {
     instance = this;
     if (!loadedValues(world())) world().addSystem<CloudValuesLoaded>();
+    if (!storedMastery(world())) world().addSystem<StoredMasteryLevels>();
 }
 
 void GoogleCloudSave::onDestroy() {
@@ -188,10 +238,16 @@ void GoogleCloudSave::LoadData() {
     if (GameServices* services = gameServices(world()); services && loaded) {
         for (int i = 0; i < kValueCount; ++i) {
             // Bound to its one value; the callback may come after this component is gone (the
-            // world's record of loaded values outlives every callback of its service).
-            services->LoadFile(kValues[i].name, [loaded, i](bool success, const std::string& text) {
-                if (apply(kValues[i], success, text)) loaded->loaded[i] = true;
-            });
+            // world's records of loaded values and stored levels outlive every callback of its
+            // service).
+            StoredMasteryLevels* stored = isMasteryFile(i) ? storedMastery(world()) : nullptr;
+            services->LoadFile(kValues[i].name,
+                               [loaded, stored, i](bool success, const std::string& text) {
+                                   if (apply(kValues[i], success, text)) loaded->loaded[i] = true;
+                                   if (!success || !stored) return;
+                                   if (const auto level = readCloudInt(text))
+                                       stored->level[i - Mastery01] = *level;
+                               });
         }
     }
     // The timer runs on the data store's object, which outlives scene loads: a load started in

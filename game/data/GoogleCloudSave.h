@@ -58,6 +58,11 @@ public:
     static void reflect(TypeBuilder<GoogleCloudSave>& t);
 };
 
+/// True while the skill levels in the store differ from those the cloud files hold as far as
+/// this game has seen: levels bought or reset and not saved yet. Any save that writes "Gold"
+/// meanwhile writes the six level files too, so the stored gold and levels always agree.
+bool masteryLevelsUnsaved(World& world);
+
 // The two text forms of the cloud files.
 /// Integer form: 250, -15.
 std::string cloudIntText(int value);

@@ -2,6 +2,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "game/frontend/StageRunHooks.h"
@@ -45,6 +46,10 @@ void OptionManager::start() {
 void OptionManager::update() {
     if (ToLobbyButton) ToLobbyButton->setActive(Ingame);
     if (ShutoffButton) ShutoffButton->setActive(!Ingame);
+    // In a stage, Escape and the gamepad's Start open and close the menu.
+    const Input& in = world().input();
+    static const int start = Input::gamepadButtonCode("start");
+    if (Ingame && (in.getKeyDown("escape") || in.gamepadPressed(start))) OptionButtonClicked();
 }
 
 void OptionManager::onDestroy() {

@@ -28,6 +28,7 @@ void Player::reflect(TypeBuilder<Player>& t) {
         .field("m_dashForce", &Player::m_dashForce)
         .field("m_hideSword", &Player::m_hideSword)
         .field("Win", &Player::Win)
+        .field("Hit", &Player::Hit)
         .field("Dashparticle", &Player::Dashparticle)
         .field("Dashparticle2", &Player::Dashparticle2)
         .field("DashparticleR", &Player::DashparticleR)

@@ -11,6 +11,7 @@ namespace vesper {
 
 class Animator;
 class BoxCollider2D;
+class Input;
 class Joystick;
 class Rigidbody2D;
 class SpriteRenderer;
@@ -39,6 +40,7 @@ public:
     float m_dashForce = 35;               ///< dash speed: 35 + dash-force mastery, every frame
     bool m_hideSword = false;             ///< weight of animation layer 1
     Component* Win = nullptr;             ///< particle effect played on a win
+    Component* Hit = nullptr;             ///< burst played where the hero is hit
     Component* Dashparticle =
         nullptr;  ///< dash effects per dash colour; Dashparticle2 follows a dash
     Component* Dashparticle2 = nullptr;
@@ -96,6 +98,8 @@ public:
     void MobileDash();
     void MobileSlide();
     void Hurt();
+    /// The burst and the sound of a hit, where the hero is (a bullet, the wave, a fall).
+    void HitFeedback();
     void RespawnHero();
     void DisableMovement(float time);
     bool IsWallSliding() const { return m_wallSlide; }
@@ -131,7 +135,10 @@ public:
     void onDestroy() override;
 
 private:
-    // Joystick deflections of this frame, 0 without a joystick.
+    /// The options menu is open: the hero takes no input from the keys or the stick.
+    bool inputPaused() const;
+    const Input& heroInput() const;
+    // Joystick deflections of this frame, 0 without a joystick (or while input is paused).
     float stickHorizontal() const;
     float stickVertical() const;
     void frameActions(float vertical, float horizontal);

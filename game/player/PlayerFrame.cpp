@@ -7,7 +7,9 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Joystick.h"
+#include "game/frontend/OptionManager.h"
 #include "game/player/Player.h"
+#include "game/player/PlayerHooks.h"
 #include "game/player/Sensor_Vesper.h"
 
 namespace vesper {
@@ -25,15 +27,25 @@ constexpr float kJumpSensorGap = 0.2f;     // seconds the ground sensor is blind
 constexpr Vec3 kRespawnPoint{-71.46f, 0.36f, 0};
 }  // namespace
 
+bool Player::inputPaused() const {
+    return OptionManager::instance && OptionManager::instance->ButtonClickedNum == 1;
+}
+
+const Input& Player::heroInput() const {
+    // While the options menu is open the keys and the stick drive the menu, not the hero.
+    static const Input kNothingHeld;
+    return inputPaused() ? kNothingHeld : world().input();
+}
+
 float Player::stickHorizontal() const {
-    return joystick ? joystick->horizontal() : 0.0f;
+    return joystick && !inputPaused() ? joystick->horizontal() : 0.0f;
 }
 float Player::stickVertical() const {
-    return joystick ? joystick->vertical() : 0.0f;
+    return joystick && !inputPaused() ? joystick->vertical() : 0.0f;
 }
 
 void Player::update() {
-    const Input& in = world().input();
+    const Input& in = heroInput();
     const float horizontal = stickHorizontal();
     const float vertical = stickVertical();
 
@@ -92,7 +104,7 @@ void Player::update() {
 // The action chain: the first branch that applies runs. Only a moving frame that reaches the last
 // branch may walk; every other moving frame runs.
 void Player::frameActions(float vertical, float horizontal) {
-    const Input& in = world().input();
+    const Input& in = heroInput();
     bool walking = false;
     if (m_laying) {
         animTrigger("laying");
@@ -183,6 +195,11 @@ void Player::Hurt() {
     m_disableMovementTimer = kHurtLock;
     DisableWallSensors();
     m_dodging = false;
+}
+
+void Player::HitFeedback() {
+    hero::playEffect(Hit);
+    hero::playSound("Hurt");
 }
 
 void Player::RespawnHero() {

@@ -1,6 +1,9 @@
 #include "game/run/ClockText.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -26,11 +29,11 @@ int goldForDifficulty(int reward, int difficulty) {
     switch (difficulty) {
         case 1:
             return reward;
-        case 2:
+        case 2:  // ties to even; a huge design reward stops at the largest int
             return static_cast<int>(
-                std::nearbyint(static_cast<double>(reward) * 1.5));  // ties to even
+                std::min<double>(std::nearbyint(static_cast<double>(reward) * 1.5), INT_MAX));
         case 3:
-            return 2 * reward;
+            return static_cast<int>(std::min<int64_t>(int64_t{2} * reward, INT_MAX));
         default:
             return -1;
     }

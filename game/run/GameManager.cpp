@@ -140,7 +140,9 @@ void GameManager::update() {
         SetTime = 0;
         secondsinfloat = 0;
         minutes = 0;
+        timedOut_ = true;
         GameLose();
+        timedOut_ = false;
     }
     // 3.
     if (running()) LapTime += lapStep;
@@ -219,6 +221,8 @@ void GameManager::GameLose() {
     if (ended_) return;
     ended_ = true;
     log::info("Failed");
+    // Any loss but the clock's is a hit (a bullet, the wave, a fall): show it where it was.
+    if (!timedOut_ && Player::instance) Player::instance->HitFeedback();
     hideHero();
     if (Player::instance) Player::instance->Gamestarted = false;
     setPitch(0.85f);

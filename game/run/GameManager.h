@@ -77,7 +77,8 @@ private:
     void showClocks();
     ClockParts clock_;  // reused every frame: no allocation for the HUD texts
     ClockParts lap_;
-    bool ended_ = false;  // the run has had its win or its loss
+    bool ended_ = false;     // the run has had its win or its loss
+    bool timedOut_ = false;  // the loss being made is the clock's, not a hit
 };
 
 /// Shows or hides the object a HUD element sits on (null: nothing).

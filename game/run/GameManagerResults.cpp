@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdmobManager.h"
+#include "game/data/Currency.h"
 #include "game/data/DataSaver.h"
 #include "game/data/GoogleCloudSave.h"
 #include "game/run/GPGSIds.h"
@@ -23,7 +24,7 @@ void GameManager::ScoreBoard() {
             : nullptr;
     const int gold = stage ? goldForDifficulty(stage->GoldReward, currentdifficulty) : -1;
     if (gold >= 0 && data) {
-        data->Gold += gold;
+        addCurrency(data->Gold, gold);
         if (GoldText) GoldText->setText("GOLD : " + formatInt(gold));
     }
     BTCalculator(currentstage, currentdifficulty, LapTime);

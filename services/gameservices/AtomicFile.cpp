@@ -8,6 +8,9 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/FileOut.h"
+#include "services/gameservices/GameServices.h"
+
 namespace vesper::files {
 
 namespace {
@@ -43,8 +46,8 @@ bool syncFolder(const std::string& dir, std::string& error) {
 }
 }  // namespace
 
-std::string temporaryName(const std::string& name) {
-    return "." + name + ".tmp" + std::to_string(::getpid());
+std::string temporaryPrefix(const std::string& name) {
+    return "." + name + ".tmp";
 }
 
 bool ensureFolder(const std::string& dir, std::string& error) {
@@ -59,13 +62,11 @@ bool ensureFolder(const std::string& dir, std::string& error) {
 
 bool writeAtomically(const std::string& dir, const std::string& name, std::string_view text,
                      std::string& error, const std::function<bool()>& beforeRename) {
-    const std::string tmp = dir + "/" + temporaryName(name);
     const std::string path = dir + "/" + name;
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = why("cannot create", tmp);
-        return false;
-    }
+    if (!checkOutputTarget(path, error)) return false;
+    std::string tmp;
+    const int fd = createTemporary(dir + "/" + temporaryPrefix(name), tmp, error);
+    if (fd < 0) return false;
     if (!writeAll(fd, text) || ::fsync(fd) != 0) {
         error = why("cannot write", tmp);
         ::close(fd);
@@ -81,26 +82,32 @@ bool writeAtomically(const std::string& dir, const std::string& name, std::strin
         error = "write of " + path + " stopped before the rename";
         return false;
     }
-    if (::rename(tmp.c_str(), path.c_str()) != 0) {
-        error = why("cannot rename " + tmp + " to", path);
-        ::unlink(tmp.c_str());
-        return false;
-    }
+    if (!replaceWith(tmp, path, error)) return false;
     return syncFolder(dir, error);
 }
 
 ReadStatus readWhole(const std::string& path, std::string& out, std::string& error,
                      size_t maxBytes) {
     out.clear();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) {
         if (errno == ENOENT) return ReadStatus::Missing;
         error = why("cannot open", path);
         return ReadStatus::CannotOpen;
     }
-    struct stat st {};
+    if (!S_ISREG(st.st_mode)) {
+        error = path + (S_ISLNK(st.st_mode) ? " is a symbolic link" : " is not a regular file") +
+                "; it is not read";
+        return ReadStatus::CannotOpen;
+    }
+    // Without blocking and without following a link, in case the file was swapped since.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        error = why("cannot open", path);
+        return ReadStatus::CannotOpen;
+    }
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        error = path + " is not a regular file";
+        error = path + " is not a regular file; it is not read";
         ::close(fd);
         return ReadStatus::CannotOpen;
     }
@@ -130,7 +137,11 @@ void removeLeftovers(const std::string& dir) {
     std::error_code ec;
     for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
         const std::string n = entry.path().filename().string();
-        if (n.size() > 1 && n[0] == '.' && n.find(".tmp") != std::string::npos)
+        // ".<value name>.tmp<suffix>"
+        const size_t end = n.rfind(".tmp");
+        if (n.size() < 2 || n[0] != '.' || end == std::string::npos || end < 2) continue;
+        const std::string value = n.substr(1, end - 1);
+        if (isValidServiceName(value) && isTemporaryFor(n, temporaryPrefix(value)))
             std::filesystem::remove(entry.path(), ec);
     }
 }

@@ -11,22 +11,29 @@ namespace vesper::files {
 /// Creates `dir` and its parents as needed.
 bool ensureFolder(const std::string& dir, std::string& error);
 
-/// Writes `text` as the whole content of `dir/name`. `beforeRename`, if given, runs once the
-/// temporary file is written and synced; returning false stops there as a crash would (the
-/// temporary file stays behind, the old file is untouched) and the write reports failure.
+/// Writes `text` as the whole content of `dir/name`. A `dir/name` that exists and is not a regular
+/// file (a link, a pipe, a device, a folder) is refused and left alone. The temporary file gets a
+/// fresh name and is created exclusively. `beforeRename`, if given, runs once the temporary file
+/// is written and synced; returning false stops there as a crash would (the temporary file stays
+/// behind, the old file is untouched) and the write reports failure.
 bool writeAtomically(const std::string& dir, const std::string& name, std::string_view text,
                      std::string& error, const std::function<bool()>& beforeRename = {});
 
 enum class ReadStatus { Ok, Missing, CannotOpen, Failed };
 
-/// Reads a whole file of at most `maxBytes`; a longer one fails.
+/// Reads a whole file of at most `maxBytes`; a longer one fails. Only regular files are read: a
+/// link, a pipe, a device or a folder is CannotOpen (opened without blocking, so a pipe with no
+/// writer cannot hang the reader).
 ReadStatus readWhole(const std::string& path, std::string& out, std::string& error,
                      size_t maxBytes = 1 << 20);
 
-/// Removes temporary files a crashed write left in `dir`.
+/// Removes temporary files a crashed write of ours left in `dir` (names that temporaryPrefix and
+/// createTemporary make for a valid value name), and nothing else. Only the holder of the folder's
+/// lock may call it: another live writer's temporary files look the same.
 void removeLeftovers(const std::string& dir);
 
-/// The temporary file name a write of `name` uses (never a valid value name: it starts with '.').
-std::string temporaryName(const std::string& name);
+/// Start of the temporary file names a write of `name` uses (never a valid value name: it starts
+/// with '.'); a fresh suffix follows.
+std::string temporaryPrefix(const std::string& name);
 
 }  // namespace vesper::files

@@ -1,10 +1,18 @@
 #include "services/gameservices/LocalGameServices.h"
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -54,6 +62,33 @@ std::string systemPlayerName() {
     return name.empty() ? "player" : name;
 }
 
+namespace {
+// A headless run waits for due file work at most this long, then stops waiting for good.
+constexpr auto kHeadlessWaitLimit = std::chrono::seconds(30);
+// Leaving the game waits this long for requests already made to reach the disk.
+constexpr auto kExitWaitLimit = std::chrono::seconds(10);
+}  // namespace
+
+struct LocalGameServices::Disk {
+    std::string root;
+    std::string folder;
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable finished;
+    std::deque<std::shared_ptr<Job>> queue;  // guarded by mutex
+    bool stopping = false;                   // guarded by mutex
+    bool exited = false;                     // guarded by mutex
+    std::atomic<bool> readOnly{false};
+    // Worker only.
+    bool folderReady = false;
+    int lockFd = -1;
+    std::unique_ptr<Leaderboards> boards;
+
+    ~Disk() {
+        if (lockFd >= 0) ::close(lockFd);  // releases the folder's lock
+    }
+};
+
 LocalGameServices::LocalGameServices(std::string root, std::string player)
     : root_(root.empty() ? defaultServiceRoot() : std::move(root)),
       player_(player.empty() ? systemPlayerName() : std::move(player)) {
@@ -64,55 +99,98 @@ LocalGameServices::LocalGameServices(std::string root, std::string player)
                    "' is not 1-64 letters, digits, _ or -; nobody is signed in");
     pending_.reserve(64);
     due_.reserve(64);
-    worker_ = std::thread([this] { runWorker(); });
+    disk_ = std::make_shared<Disk>();
+    disk_->root = root_;
+    disk_->folder = playerFolder();
+    worker_ = std::thread([disk = disk_] { runWorker(*disk); });
 }
 
 LocalGameServices::~LocalGameServices() {
-    // Requests already made still reach the disk; only their callbacks are dropped.
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        stopping_ = true;
+    // Requests already made still reach the disk; only their callbacks are dropped. A disk that
+    // does not answer does not keep the game from ending: the worker is left to finish alone (it
+    // owns what it works on, and every write is atomic, so being cut off at exit loses nothing).
+    // The worker never touches a callback, so they go now, on the main thread.
+    for (auto& j : pending_) j->deliver = nullptr;
+    std::unique_lock<std::mutex> lock(disk_->mutex);
+    disk_->stopping = true;
+    disk_->wake.notify_all();
+    const bool ended =
+        disk_->finished.wait_for(lock, kExitWaitLimit, [this] { return disk_->exited; });
+    const size_t left = disk_->queue.size();
+    lock.unlock();
+    if (ended) {
+        worker_.join();
+    } else {
+        log::warning("game service: " + std::to_string(left) +
+                     " file requests still running at exit; they finish without the game");
+        worker_.detach();
     }
-    wake_.notify_all();
-    worker_.join();
 }
 
 // Worker -------------------------------------------------------------------------------------
 
-void LocalGameServices::runWorker() {
+void LocalGameServices::runWorker(Disk& disk) {
     for (;;) {
         std::shared_ptr<Job> job;
         {
-            std::unique_lock<std::mutex> lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-            if (queue_.empty()) return;
-            job = queue_.front();
+            std::unique_lock<std::mutex> lock(disk.mutex);
+            disk.wake.wait(lock, [&] { return disk.stopping || !disk.queue.empty(); });
+            if (disk.queue.empty()) {
+                disk.exited = true;
+                disk.finished.notify_all();
+                return;
+            }
+            job = disk.queue.front();
         }
-        if (job->work) job->work(*job);
+        if (job->beforeWork) job->beforeWork();
+        if (job->slowDisk > 0)
+            std::this_thread::sleep_for(std::chrono::duration<double>(job->slowDisk));
+        if (job->work) job->work(*job, disk);
         {
-            std::lock_guard<std::mutex> lock(mutex_);
-            queue_.pop_front();
+            std::lock_guard<std::mutex> lock(disk.mutex);
+            disk.queue.pop_front();
             job->done = true;
         }
-        finished_.notify_all();
+        disk.finished.notify_all();
     }
 }
 
-bool LocalGameServices::ensurePlayerFolder(Job& job) {
-    if (folderReady_) return true;
+bool LocalGameServices::ensurePlayerFolder(Job& job, Disk& disk) {
+    if (disk.folderReady) return true;
     std::string error;
-    if (!files::ensureFolder(playerFolder(), error)) {
+    if (!files::ensureFolder(disk.folder, error)) {
         job.warning = "game service: " + error;
         return false;
     }
-    files::removeLeftovers(playerFolder());
-    folderReady_ = true;
+    disk.folderReady = true;
+    // One copy of the game writes a player folder at a time: a second one would overwrite the
+    // first one's values and sweep away its temporary files mid-write. The lock is on the
+    // folder itself, so the folder keeps exactly one file per value.
+    disk.lockFd = ::open(disk.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (disk.lockFd < 0) {
+        disk.readOnly = true;
+        job.warning = "game service: cannot lock the player folder " + disk.folder + " (" +
+                      std::strerror(errno) + "); progress is not saved";
+        return true;
+    }
+    if (::flock(disk.lockFd, LOCK_EX | LOCK_NB) != 0) {
+        disk.readOnly = true;
+        job.warning = "game service: another copy of the game is using the player folder " +
+                      disk.folder + "; this copy does not save progress";
+        return true;
+    }
+    files::removeLeftovers(disk.folder);
     return true;
 }
 
-void LocalGameServices::finishWork() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    finished_.wait(lock, [this] { return queue_.empty(); });
+bool LocalGameServices::finishWork(double seconds) {
+    std::unique_lock<std::mutex> lock(disk_->mutex);
+    return disk_->finished.wait_for(lock, std::chrono::duration<double>(seconds),
+                                    [this] { return disk_->queue.empty(); });
+}
+
+bool LocalGameServices::readOnly() const {
+    return disk_->readOnly;
 }
 
 // Requests -----------------------------------------------------------------------------------
@@ -132,11 +210,13 @@ void LocalGameServices::submit(std::shared_ptr<Job> job, const ServiceFault& fau
         job->done = true;  // nothing for the worker; the main thread alone touches this job
         return;
     }
+    job->slowDisk = settings.slowDisk;
+    job->beforeWork = settings.beforeDiskWork;
     {
-        std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(std::move(job));
+        std::lock_guard<std::mutex> lock(disk_->mutex);
+        disk_->queue.push_back(std::move(job));
     }
-    wake_.notify_one();
+    disk_->wake.notify_one();
 }
 
 void LocalGameServices::SignIn(SignInCallback callback) {
@@ -165,12 +245,18 @@ void LocalGameServices::SaveFile(const std::string& name, const std::string& tex
         job->warning = "game service: save of '" + name + "' failed: no player is signed in";
     } else if (fault.kind != ServiceFault::Fail) {
         const bool crash = settings.crashBeforeRename;
-        job->work = [this, name, text, crash](Job& j) {
-            if (!ensurePlayerFolder(j)) return;
+        job->work = [name, text, crash](Job& j, Disk& disk) {
+            if (!ensurePlayerFolder(j, disk)) return;
+            if (disk.readOnly) {
+                if (j.warning.empty())
+                    j.warning = "game service: save of '" + name +
+                                "' refused: another copy of the game holds the player folder";
+                return;
+            }
             std::string error;
             std::function<bool()> stop;
             if (crash) stop = [] { return false; };
-            j.ok = files::writeAtomically(playerFolder(), name, text, error, stop);
+            j.ok = files::writeAtomically(disk.folder, name, text, error, stop);
             if (!j.ok) j.warning = "game service: save of '" + name + "' failed: " + error;
         };
     }
@@ -194,20 +280,25 @@ void LocalGameServices::LoadFile(const std::string& name, LoadCallback callback)
     const ServiceFault fault = faultFor("LoadFile", name);
     auto job = std::make_shared<Job>();
     if (fault.kind != ServiceFault::Fail) {
-        job->work = [this, name](Job& j) {
-            if (!ensurePlayerFolder(j)) {
+        job->work = [name](Job& j, Disk& disk) {
+            if (!ensurePlayerFolder(j, disk)) {
                 j.opened = false;
                 return;
             }
-            const std::string path = playerFolder() + "/" + name;
+            const std::string path = disk.folder + "/" + name;
             std::string error;
             switch (files::readWhole(path, j.text, error)) {
                 case files::ReadStatus::Ok:
                     j.ok = true;
                     break;
                 case files::ReadStatus::Missing:
-                    // A value never saved: the file is created empty and reads as empty.
-                    j.ok = files::writeAtomically(playerFolder(), name, "", error);
+                    // A value never saved: the file is created empty and reads as empty (a copy
+                    // that does not hold the folder only reads it as empty).
+                    if (disk.readOnly) {
+                        j.ok = true;
+                        break;
+                    }
+                    j.ok = files::writeAtomically(disk.folder, name, "", error);
                     j.opened = j.ok;
                     if (!j.ok) j.warning = "game service: cannot create '" + name + "': " + error;
                     break;
@@ -243,11 +334,12 @@ void LocalGameServices::ReportScore(const std::string& leaderboardId, int64_t sc
         job->warning =
             "game service: score for '" + leaderboardId + "' not reported: no player is signed in";
     } else if (fault.kind != ServiceFault::Fail) {
-        job->work = [this, leaderboardId, score](Job& j) {
+        job->work = [player = player_, leaderboardId, score](Job& j, Disk& disk) {
             std::string error;
-            if (!boards_) boards_ = std::make_unique<Leaderboards>(root_ + "/leaderboards.db");
-            j.ok = files::ensureFolder(root_, error) &&
-                   boards_->report(leaderboardId, player_, score, error);
+            if (!disk.boards)
+                disk.boards = std::make_unique<Leaderboards>(disk.root + "/leaderboards.db");
+            j.ok = files::ensureFolder(disk.root, error) &&
+                   disk.boards->report(leaderboardId, player, score, error);
             if (!j.ok)
                 j.warning = "game service: score for '" + leaderboardId + "' not kept: " + error;
         };
@@ -260,11 +352,12 @@ void LocalGameServices::ReportScore(const std::string& leaderboardId, int64_t sc
 
 void LocalGameServices::ShowLeaderboard(const std::string& leaderboardId) {
     auto job = std::make_shared<Job>();
-    job->work = [this, leaderboardId](Job& j) {
+    job->work = [leaderboardId](Job& j, Disk& disk) {
         std::string error;
-        if (!boards_) boards_ = std::make_unique<Leaderboards>(root_ + "/leaderboards.db");
-        j.ok = files::ensureFolder(root_, error) &&
-               boards_->top(leaderboardId, LeaderboardScreen::kRows, j.entries, error);
+        if (!disk.boards)
+            disk.boards = std::make_unique<Leaderboards>(disk.root + "/leaderboards.db");
+        j.ok = files::ensureFolder(disk.root, error) &&
+               disk.boards->top(leaderboardId, LeaderboardScreen::kRows, j.entries, error);
         if (!j.ok)
             j.warning = "game service: leaderboard '" + leaderboardId + "' unavailable: " + error;
     };
@@ -291,24 +384,38 @@ void LocalGameServices::deliverCallbacks() {
     for (const auto& j : pending_)
         if (j->frame < t.frameCount && j->due <= t.time + 1e-9) due_.push_back(j);
     if (due_.empty()) return;
+    if (settings.waitForWork && !waitGaveUp_) {
+        // The delay is a promise of "not before": a headless run keeps it exactly.
+        std::unique_lock<std::mutex> lock(disk_->mutex);
+        const bool done = disk_->finished.wait_for(lock, kHeadlessWaitLimit, [this] {
+            return std::all_of(due_.begin(), due_.end(),
+                               [](const auto& j) { return j->done.load(); });
+        });
+        if (!done) {
+            waitGaveUp_ = true;
+            log::warning(
+                "game service: the disk has not answered for 30 s; callbacks now come "
+                "when their work is done");
+        }
+    }
+    // Work still running: its callback comes in a later frame.
+    due_.erase(std::remove_if(due_.begin(), due_.end(), [](const auto& j) { return !j->done; }),
+               due_.end());
+    if (due_.empty()) return;
     pending_.erase(std::remove_if(pending_.begin(), pending_.end(),
                                   [&](const std::shared_ptr<Job>& j) {
                                       return std::find(due_.begin(), due_.end(), j) != due_.end();
                                   }),
                    pending_.end());
     // Earlier due first; within a frame in request order, or newest first when reordering.
+    // An insertion sort: stable, and unlike std::stable_sort it allocates nothing in a frame.
     const bool reverse = settings.reverseCallbacks;
-    std::stable_sort(due_.begin(), due_.end(), [reverse](const auto& a, const auto& b) {
+    auto before = [reverse](const std::shared_ptr<Job>& a, const std::shared_ptr<Job>& b) {
         if (reverse) return a->seq > b->seq;
         return a->due != b->due ? a->due < b->due : a->seq < b->seq;
-    });
-    {
-        // A callback that is due waits for its work: the delay is a promise of "not before".
-        std::unique_lock<std::mutex> lock(mutex_);
-        finished_.wait(lock, [this] {
-            return std::all_of(due_.begin(), due_.end(), [](const auto& j) { return j->done; });
-        });
-    }
+    };
+    for (size_t i = 1; i < due_.size(); ++i)
+        for (size_t k = i; k > 0 && before(due_[k], due_[k - 1]); --k) std::swap(due_[k], due_[k - 1]);
     for (auto& j : due_) {
         if (!j->warning.empty()) log::warning(j->warning);
         if (!j->never && j->deliver) j->deliver(*j);

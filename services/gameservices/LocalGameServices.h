@@ -5,14 +5,20 @@
 // --data-dir or $XDG_DATA_HOME/vesper/cloud. Leaderboards live in <root>/leaderboards.db.
 //
 // File and database work runs on one worker thread, in request order; callbacks come back on the
-// main thread in the service-callback phase of a later frame, once their delay has passed.
+// main thread in the service-callback phase of a later frame, once their delay has passed and
+// their work is done. A windowed game never waits for the disk: a callback whose work is still
+// running comes in a later frame. A headless run waits for it (boundedly), so it repeats exactly.
+//
+// The player folder is locked (flock on the folder) by the first copy of the game that uses
+// it. A second copy on the same folder reads but never writes, and says so once; only the lock
+// holder sweeps the temporary files a crashed write left. Value files that are not regular files
+// (links, pipes, devices, folders) are neither read nor replaced.
+//
 // Faults (failure, a callback that never comes, other delays, reordering, a crash in the middle
-// of a write) can be injected through `settings` for tests.
-#include <condition_variable>
-#include <deque>
+// of a write, a slow disk) can be injected through `settings`, for tests and --service-faults.
+#include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -41,6 +47,13 @@ struct GameServiceSettings {
     bool signInFails = false;        ///< SignIn reports failure and signs nobody in
     bool reverseCallbacks = false;   ///< callbacks due in the same frame arrive newest first
     bool crashBeforeRename = false;  ///< writes stop after the temporary file, as a crash would
+    /// A due callback waits for its work (up to a bound), so headless runs repeat exactly; false:
+    /// it comes in a later frame once the work is done, and the frame never waits for the disk.
+    bool waitForWork = true;
+    /// Seconds of real time every request's file work takes on top (a slow disk).
+    float slowDisk = 0;
+    /// Runs on the worker before each request's file work (tests hold the disk with it).
+    std::function<void()> beforeDiskWork;
     /// Chooses a fault per request: call is "SignIn", "SaveFile", "LoadFile" or "ReportScore",
     /// name the file or leaderboard.
     std::function<ServiceFault(std::string_view call, const std::string& name)> fault;
@@ -65,8 +78,12 @@ public:
     LeaderboardScreen& leaderboardScreen() { return screen_; }
     /// Requests whose callbacks have not arrived yet (never-coming ones included until due).
     size_t pendingCount() const { return pending_.size(); }
-    /// Blocks until the worker has done every request made so far (tests read files after it).
-    void finishWork();
+    /// Blocks until the worker has done every request made so far (tests read files after it), or
+    /// `seconds` have passed; false if the work is still running.
+    bool finishWork(double seconds = 30);
+    /// Another copy of the game holds the player folder: nothing is saved. Known once the worker
+    /// first opened the folder.
+    bool readOnly() const;
 
     // GameServices.
     void SignIn(SignInCallback callback) override;
@@ -82,14 +99,17 @@ public:
     void deliverCallbacks() override;
 
 private:
+    struct Disk;  // the worker's side; outlives the service if the worker has to be left running
     struct Job {
-        std::function<void(Job&)> work;     ///< worker thread
-        std::function<void(Job&)> deliver;  ///< main thread, unless the callback never comes
+        std::function<void(Job&, Disk&)> work;  ///< worker thread
+        std::function<void(Job&)> deliver;      ///< main thread, unless the callback never comes
         double due = 0;
         int64_t frame = 0;
         uint64_t seq = 0;
         bool never = false;
-        bool done = false;  ///< guarded by mutex_
+        float slowDisk = 0;
+        std::function<void()> beforeWork;
+        std::atomic<bool> done{false};
         // Results written by work, read by deliver.
         bool ok = false;
         bool opened = true;
@@ -100,8 +120,8 @@ private:
 
     ServiceFault faultFor(std::string_view call, const std::string& name) const;
     void submit(std::shared_ptr<Job> job, const ServiceFault& fault);
-    void runWorker();
-    bool ensurePlayerFolder(Job& job);  // worker thread
+    static void runWorker(Disk& disk);
+    static bool ensurePlayerFolder(Job& job, Disk& disk);  // worker thread
 
     std::string root_;
     std::string player_;
@@ -110,16 +130,10 @@ private:
     uint64_t nextSeq_ = 1;
     std::vector<std::shared_ptr<Job>> pending_;  // main thread, request order
     std::vector<std::shared_ptr<Job>> due_;      // reused each frame
+    bool waitGaveUp_ = false;
     LeaderboardScreen screen_;
 
-    // Worker state.
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::condition_variable finished_;
-    std::deque<std::shared_ptr<Job>> queue_;
-    bool stopping_ = false;
-    bool folderReady_ = false;              // worker only
-    std::unique_ptr<Leaderboards> boards_;  // worker only
+    std::shared_ptr<Disk> disk_;
     std::thread worker_;
 };
 

@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.h"
 #include "engine/reflect/Reflect.h"
+#include "tests/support/Harness.h"
 
 namespace vesper {
 namespace {
@@ -22,8 +23,9 @@ ProcessResult runVesper(const std::string& args, std::string* err = nullptr) {
     static int calls = 0;
     const std::string errFile = testing::TempDir() + "/vesper-stderr-" + std::to_string(getpid()) +
                                 "-" + std::to_string(++calls) + ".txt";
-    const std::string cmd = "XDG_STATE_HOME=" + testing::TempDir() + "vesper-test-state " +
-                            std::string(VESPER_BINARY) + " " + args + " 2>" + errFile;
+    test::TempDir profile;  // never the real player's saves
+    const std::string cmd = "XDG_DATA_HOME='" + profile.path() + "' XDG_STATE_HOME=" + testing::TempDir() +
+                            "vesper-test-state " + std::string(VESPER_BINARY) + " " + args + " 2>" + errFile;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf;
@@ -63,6 +65,8 @@ TEST(CommandLine, BadArgumentsGetOneLineAndCodeTwo) {
         {"--difficulty 4", "--difficulty takes a whole number from 1 to 3"},
         {"--dt 0", "--dt takes seconds"},
         {"--screenshot x.png", "--screenshot needs --at FRAME"},
+        {"--window 1366", "--window takes WIDTHxHEIGHT"},
+        {"--window 100x50", "--window takes WIDTHxHEIGHT"},
         {"--service-faults signin=maybe", "--service-faults: unknown item 'signin=maybe'"},
         {"--service-faults delay=-1", "--service-faults: delay takes seconds"},
         {"--service-faults delay=soon", "--service-faults: delay takes seconds"},
@@ -82,6 +86,11 @@ TEST(CommandLine, BadArgumentsGetOneLineAndCodeTwo) {
         EXPECT_FALSE(parseCommandLine(args, o, error)) << c.args;
         EXPECT_NE(error.find(c.message), std::string::npos) << error;
     }
+    Options sized;
+    std::string error;
+    EXPECT_TRUE(parseCommandLine({"--window", "1366x768"}, sized, error)) << error;
+    EXPECT_EQ(sized.windowWidth, 1366);
+    EXPECT_EQ(sized.windowHeight, 768);
     // One line, pointing to --help; --help prints the usage and succeeds.
     std::string err;
     ProcessResult r = runVesper("--headless --frobnicate", &err);
@@ -103,7 +112,7 @@ TEST(CommandLine, HelpGivesEveryOptionALineAndVersionNamesTheBuild) {
     const char* options[] = {"--headless",  "--scene",   "--difficulty",     "--seed",
                              "--data-dir",  "--player",  "--input",          "--frames",
                              "--dt",        "--dump-at", "--screenshot",     "--at",
-                             "--audio-out", "--assets",  "--service-faults", "--cache-dir",
+                             "--audio-out", "--assets",  "--service-faults", "--cache-dir", "--window",
                              "--help",      "--version"};
     for (const char* opt : options) {
         const std::string line = std::string("\n  ") + opt + " ";
@@ -146,13 +155,58 @@ TEST(CommandLine, TheDifficultyIsBeginnerUnlessGiven) {
     }
 }
 
-TEST(CommandLine, UnknownStartSceneFailsClearly) {
-    std::string err;
-    ProcessResult r = runVesper("--headless --frames 1 --scene Nowhere", &err);
-    EXPECT_NE(r.code, 0);
-    EXPECT_NE(err.find("scene 'Nowhere' does not exist"), std::string::npos) << err;
-    r = runVesper("--headless --frames 1 --scene 12", &err);
-    EXPECT_EQ(r.code, 2);
+TEST(CommandLine, EachArgumentIsCheckedOnItsOwn) {
+    const struct {
+        std::vector<std::string> args;
+        const char* message;
+    } cases[] = {
+        {{"--data-dir", ""}, "--data-dir needs a value, not an empty text"},
+        {{"--scene", ""}, "--scene needs a value, not an empty text"},
+        {{"--input", ""}, "--input needs a value, not an empty text"},
+        {{"--player", ""}, "--player needs a value, not an empty text"},
+        {{"--scene", "../Stage1"}, "--scene: scene name '../Stage1' may hold only"},
+        {{"--scene", "scenes/Stage1"}, "--scene: scene name 'scenes/Stage1' may hold only"},
+        {{"--frames", "9223372036854775808"},
+         "--frames takes a whole number from 0 to 9223372036854775807"},
+        {{"--frames", "1e3"}, "--frames takes a whole number"},
+        {{"--seed", "-1"}, "--seed takes a whole number"},
+        {{"--frames", ""}, "--frames takes a whole number"},
+        // Found by the fuzzer: a newline inside an argument broke the error's one line.
+        {{"--sce\nne", "x"}, "unknown argument '--sce\\x0ane'"},
+        {{"--seed", "1\x1b[2J"}, "not '1\\x1b[2J'"},
+    };
+    for (const auto& c : cases) {
+        Options o;
+        std::string error;
+        EXPECT_FALSE(parseCommandLine(c.args, o, error)) << c.args[0] << " '" << c.args[1] << "'";
+        EXPECT_NE(error.find(c.message), std::string::npos) << error;
+        EXPECT_EQ(error.find_first_of("\n\r\x1b"), std::string::npos) << error;
+    }
+    Options o;
+    std::string error;
+    ASSERT_TRUE(parseCommandLine({"--frames", "9223372036854775807", "--scene", "7"}, o, error))
+        << error;
+    EXPECT_EQ(*o.frames, INT64_MAX) << "the largest number the error offers is taken as it is";
+}
+
+TEST(CommandLine, StartProblemsGetOneLineAndCodeTwo) {
+    const std::string dir = testing::TempDir();
+    const struct {
+        std::string args, message;
+    } cases[] = {
+        {"--scene Nowhere", "scene 'Nowhere' does not exist"},
+        {"--scene 12", "no such build index"},
+        {"--scene ''", "--scene needs a value"},
+        {"--scene ../assets/scenes/Login", "may hold only letters"},
+        {"--input " + dir, "--input " + dir + " is not a file"},
+    };
+    for (const auto& c : cases) {
+        std::string err;
+        ProcessResult r = runVesper("--headless --frames 1 " + c.args, &err);
+        EXPECT_EQ(r.code, 2) << c.args;
+        EXPECT_NE(err.find("error: "), std::string::npos) << err;
+        EXPECT_NE(err.find(c.message), std::string::npos) << err;
+    }
 }
 
 TEST(CommandLine, BadInputScriptNamesItsLine) {

@@ -14,8 +14,8 @@ namespace {
 TEST(ServiceFaults, EveryItemSetsItsSwitch) {
     Options o;
     std::string error;
-    ASSERT_TRUE(parseServiceFaults("signin=fail,reorder,crash=before-rename,delay=2.5",
-                                   o.serviceFaults, error))
+    ASSERT_TRUE(parseServiceFaults(
+        "signin=fail,reorder,crash=before-rename,delay=2.5,slow-disk=0.2", o.serviceFaults, error))
         << error;
     ASSERT_TRUE(parseServiceFaults("ads=nofill,ads=loadfail,ads=showfail,load=fail,save=fail",
                                    o.serviceFaults, error))
@@ -29,6 +29,7 @@ TEST(ServiceFaults, EveryItemSetsItsSwitch) {
     EXPECT_TRUE(s.crashBeforeRename);
     EXPECT_EQ(s.callbackDelay, 2.5f);
     EXPECT_EQ(s.signInDelay, 2.5f) << "the delay holds for the sign-in too";
+    EXPECT_EQ(s.slowDisk, 0.2f);
     ASSERT_TRUE(s.fault);
     EXPECT_EQ(s.fault("LoadFile", "Gold").kind, ServiceFault::Fail);
     EXPECT_EQ(s.fault("SaveFile", "Gold").kind, ServiceFault::Fail);
@@ -61,10 +62,13 @@ TEST(ServiceFaults, ABadListChangesNothing) {
     EXPECT_EQ(error,
               "--service-faults: unknown item 'ads=sometimes' (known: signin=fail load=fail "
               "save=fail callback=never reorder crash=before-rename ads=nofill ads=loadfail "
-              "ads=showfail delay=SECONDS)");
+              "ads=showfail delay=SECONDS slow-disk=SECONDS)");
     EXPECT_FALSE(f.signInFails) << "the good item before the bad one is not kept either";
     EXPECT_FALSE(parseServiceFaults("delay=700", f, error));
     EXPECT_FALSE(f.delay);
+    EXPECT_FALSE(parseServiceFaults("slow-disk=11", f, error));
+    EXPECT_EQ(error, "--service-faults: slow-disk takes seconds from 0 to 10, not '11'");
+    EXPECT_FALSE(f.slowDisk);
 }
 
 }  // namespace

@@ -1,10 +1,17 @@
 #include "services/gameservices/LocalGameServices.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
+#include <thread>
 
 #include "engine/render/ScreenPainter.h"
 #include "tests/support/Harness.h"
@@ -217,6 +224,133 @@ TEST_F(ServiceFixture, EachPlayerHasItsOwnFolder) {
     EXPECT_EQ(got, "");
     EXPECT_EQ(slurp(dir.path() + "/alice/Gold"), "1");
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "/bob/Gold"));
+}
+
+// Special files, slow disks and second copies -------------------------------------------------
+
+std::string joined(const LogCapture& log) {
+    std::string all;
+    for (const auto& l : log.lines()) all += l.text + "\n";
+    return all;
+}
+
+// Opens the write end of a pipe now and then, so that a reader stuck in open() on it comes free
+// and the test fails instead of hanging.
+struct PipeUnblocker {
+    std::atomic<bool> stop{false};
+    std::thread thread;
+    explicit PipeUnblocker(std::string path)
+        : thread([this, path] {
+              for (int i = 0; i < 200 && !stop; ++i) {
+                  std::this_thread::sleep_for(std::chrono::milliseconds(25));
+                  const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+                  if (fd >= 0) ::close(fd);
+              }
+          }) {}
+    ~PipeUnblocker() {
+        stop = true;
+        thread.join();
+    }
+};
+
+TEST_F(ServiceFixture, ValueFilesThatAreNotRegularFilesAreNeitherReadNorReplaced) {
+    gs->SaveFile("BT01", "65.2374");
+    ASSERT_TRUE(gs->finishWork());
+    const std::string outside = dir.file("outside");
+    std::ofstream(outside) << "777";
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> plant;
+        const char* says;
+    } cases[] = {
+        {"Gold", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0); },
+         "not a regular file"},
+        {"Crystal", [&](const std::string& p) { std::filesystem::create_symlink(outside, p); },
+         "symbolic link"},
+        {"DashRed",
+         [&](const std::string& p) { std::filesystem::create_symlink(dir.file("nothing"), p); },
+         "symbolic link"},
+        {"DashRGB", [](const std::string& p) { std::filesystem::create_directory(p); },
+         "not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = file(c.name);
+        c.plant(path);
+        const auto before = std::filesystem::symlink_status(path).type();
+        PipeUnblocker unblock(path);
+        w->log().clear();
+        int loads = 0, saved = -1;
+        gs->LoadFile(c.name, [&](bool, const std::string&) { ++loads; });
+        gs->SaveFile(c.name, "5", [&](bool ok) { saved = ok; });
+        std::string other;
+        gs->LoadFile("BT01", [&](bool, const std::string& t) { other = t; });
+        w->stepSeconds(0.5f);
+        EXPECT_EQ(loads, 0) << "a refused file gets no callback, like one that cannot be opened";
+        EXPECT_EQ(saved, 0);
+        EXPECT_EQ(other, "65.2374") << "the other values still load";
+        EXPECT_EQ(w->log().count(LogLevel::Warning), 2) << joined(w->log());
+        EXPECT_TRUE(w->log().contains(c.says)) << joined(w->log());
+        EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << "left as it was";
+    }
+    EXPECT_EQ(slurp(outside), "777") << "nothing written through the link";
+    EXPECT_FALSE(std::filesystem::exists(dir.file("nothing"))) << "nor created at its end";
+}
+
+TEST_F(ServiceFixture, AWindowedGameNeverWaitsForTheDiskItsCallbacksComeLater) {
+    gs->settings.waitForWork = false;
+    std::promise<void> open;
+    std::shared_future<void> gate = open.get_future().share();
+    gs->settings.beforeDiskWork = [gate] { gate.wait_for(std::chrono::seconds(5)); };
+    std::vector<std::string> order;
+    gs->SaveFile("Gold", "250", [&](bool ok) { order.push_back(ok ? "saved" : "save failed"); });
+    gs->SaveFile("Crystal", "3");  // no callback: must not hold the frame either
+    gs->LoadFile("Gold", [&](bool, const std::string& t) { order.push_back("loaded " + t); });
+    w->stepSeconds(0.5f);
+    EXPECT_TRUE(order.empty()) << "the frame loop went on while the disk was held";
+    EXPECT_EQ(gs->pendingCount(), 3u);
+    open.set_value();
+    ASSERT_TRUE(gs->finishWork());
+    w->step(1);
+    EXPECT_EQ(order, (std::vector<std::string>{"saved", "loaded 250"}));
+    EXPECT_EQ(gs->pendingCount(), 0u);
+}
+
+TEST_F(ServiceFixture, ASecondCopyOnTheSamePlayerFolderReadsButNeverWrites) {
+    std::filesystem::create_directories(folder());
+    const std::string crashed = ".Gold.tmp4242-00000000ab";  // a crashed write of ours
+    const std::string unrelated[] = {".notes.tmp.txt", ".vimrc.tmp", ".Gold.tmp",
+                                     "x.tmp1-0000000001"};
+    std::ofstream(file(crashed)) << "9";
+    for (const auto& n : unrelated) std::ofstream(file(n)) << "keep";
+    gs->SaveFile("Gold", "250");
+    ASSERT_TRUE(gs->finishWork());
+    EXPECT_FALSE(exists(crashed)) << "the folder's holder sweeps its leftovers";
+    for (const auto& n : unrelated) EXPECT_TRUE(exists(n)) << n << " is not ours to remove";
+
+    const std::string live = ".Crystal.tmp4243-00000000cd";  // the first copy, mid-write
+    std::ofstream(file(live)) << "5";
+    Options o;
+    o.dataDir = dir.path();
+    o.player = "alice";
+    test::TestWorld second(o);
+    auto* gs2 = second->system<LocalGameServices>();
+    std::string gold = "-";
+    int saved = -1;
+    gs2->LoadFile("Gold", [&](bool, const std::string& t) { gold = t; });
+    gs2->SaveFile("Gold", "999", [&](bool ok) { saved = ok; });
+    second.stepSeconds(0.3f);
+    EXPECT_EQ(gold, "250");
+    EXPECT_EQ(saved, 0);
+    EXPECT_TRUE(gs2->readOnly());
+    EXPECT_FALSE(gs->readOnly());
+    EXPECT_TRUE(second.log().contains("another copy of the game is using the player folder"));
+    EXPECT_EQ(slurp(file("Gold")), "250");
+    EXPECT_TRUE(exists(live)) << "the second copy leaves the first one's files alone";
+
+    gs->SaveFile("Gold", "300");
+    ASSERT_TRUE(gs->finishWork());
+    EXPECT_EQ(slurp(file("Gold")), "300") << "the first copy saves on";
 }
 
 // Leaderboards -------------------------------------------------------------------------------

@@ -5,17 +5,25 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <sstream>
+
+#include "tests/support/Harness.h"
 
 namespace vesper::test {
 
 GameRun runGame(const std::string& args, const std::string& env) {
     GameRun r;
+    std::unique_ptr<TempDir> profile;
+    std::string home;
+    if (args.find("--data-dir") == std::string::npos) {
+        profile = std::make_unique<TempDir>();
+        home = "XDG_DATA_HOME='" + profile->path() + "' ";
+    }
     // Test runs keep their log files out of the developer's own state folder.
-    const std::string cmd =
-        "env -u LC_ALL -u LC_NUMERIC LANG=C XDG_STATE_HOME=" + testing::TempDir() +
-        "vesper-test-state " + env + " " + std::string(VESPER_BINARY) + " --headless " + args +
-        " 2>&1";
+    const std::string cmd = "env -u LC_ALL -u LC_NUMERIC LANG=C XDG_STATE_HOME=" + testing::TempDir() +
+                            "vesper-test-state " + home + env + " " + std::string(VESPER_BINARY) +
+                            " --headless " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::string out;

@@ -16,7 +16,8 @@ struct GameRun {
 
 /// Runs `vesper --headless ARGS` and collects its output (standard error included). The run
 /// sees the plain C locale, whatever the machine's, unless `env` sets other variables
-/// ("LANG=de_DE.UTF-8").
+/// ("LANG=de_DE.UTF-8"). Without a --data-dir in ARGS the run's profile ($XDG_DATA_HOME) is a
+/// fresh temporary folder.
 GameRun runGame(const std::string& args, const std::string& env = "");
 /// Lines of `log` equal to `line`.
 int countLines(const std::string& log, const std::string& line);

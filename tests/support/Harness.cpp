@@ -30,6 +30,10 @@ TempDir::~TempDir() {
 TestWorld::TestWorld(Options options) {
     options.headless = true;
     log::setQuiet(std::getenv("VESPER_TEST_LOG") == nullptr);
+    if (options.dataDir.empty()) {
+        data_ = std::make_unique<TempDir>();
+        options.dataDir = data_->path();
+    }
     world_ = makeWorld(options);
 }
 

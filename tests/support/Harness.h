@@ -35,7 +35,9 @@ private:
 
 class TestWorld {
 public:
-    /// A headless world; `options` as on the command line (assets default to the source tree's).
+    /// A headless world; `options` as on the command line (assets default to the source tree's;
+    /// without a --data-dir the game service keeps its files in a fresh temporary folder, never
+    /// in the real profile).
     explicit TestWorld(Options options = {});
     ~TestWorld();
 
@@ -73,6 +75,7 @@ public:
 
 private:
     LogCapture log_;
+    std::unique_ptr<TempDir> data_;
     std::unique_ptr<World> world_;
 };
 

@@ -1,5 +1,6 @@
-// Parallax backgrounds: stage 1's city at dusk (bg_sky, bg_far, bg_mid, bg_near) and the login
-// scene's night skyline under a moon (login_bg_*). Every layer is a set of 256 x 270 templates
+// Parallax backgrounds: stage 1's city at dusk (bg_sky, bg_far, bg_mid, bg_near), the login
+// scene's night skyline under a moon (login_bg_*), stage 2's smoky foundry yards (bg_foundry_*)
+// and stage 3's stormy dam country (bg_flood_*). Every layer is a set of 256 x 270 templates
 // that fill a 270-pixel-high view; any template fits beside any other because nothing crosses
 // the left or right edge except bands that are the same the whole way across.
 #include <algorithm>
@@ -33,20 +34,23 @@ void gradient(Canvas& c, const std::vector<Rgba>& stops, int y0, int y1) {
         const double t = static_cast<double>(y - y0) / (y1 - y0) * n;
         const int i = std::min(static_cast<int>(t), n - 1);
         const double f = t - i;
-        for (int x = 0; x < c.width(); ++x) c.set(x, y, f > bayer(x, y) ? stops[static_cast<size_t>(i) + 1] : stops[static_cast<size_t>(i)]);
+        for (int x = 0; x < c.width(); ++x)
+            c.set(x, y,
+                  f > bayer(x, y) ? stops[static_cast<size_t>(i) + 1]
+                                  : stops[static_cast<size_t>(i)]);
     }
 }
 
 struct SkylineStyle {
-    Rgba body, shade, rim;          ///< wall, its dark side, the lit edge facing the sunset
+    Rgba body, shade, rim;  ///< wall, its dark side, the lit edge facing the sunset
     Rgba windowOn, windowWarm, windowOff;
-    int minTop, maxTop;             ///< range of roof heights (pixels from the top)
+    int minTop, maxTop;  ///< range of roof heights (pixels from the top)
     int minW, maxW;
-    int base;                       ///< solid from this row down (the same in every template)
-    double lit;                     ///< share of lit windows
-    bool details;                   ///< antennas, tanks, signs
+    int base;      ///< solid from this row down (the same in every template)
+    double lit;    ///< share of lit windows
+    bool details;  ///< antennas, tanks, signs
     Rgba neonA, neonB;
-    int maxGap = 6;                 ///< widest gap between neighbouring buildings
+    int maxGap = 6;  ///< widest gap between neighbouring buildings
 };
 
 void building(Canvas& c, Rng& rng, const SkylineStyle& s, int x, int w, int top) {
@@ -97,8 +101,10 @@ void building(Canvas& c, Rng& rng, const SkylineStyle& s, int x, int w, int top)
         for (int wx = x + 2; wx + pw <= x + w - 2; wx += stepX) {
             Rgba col = s.windowOff;
             const double r = rng.unit();
-            if (r < s.lit * 0.6) col = s.windowOn;
-            else if (r < s.lit) col = s.windowWarm;
+            if (r < s.lit * 0.6)
+                col = s.windowOn;
+            else if (r < s.lit)
+                col = s.windowWarm;
             c.rect(wx, wy, pw, 2, col);
         }
 }
@@ -130,7 +136,8 @@ void cloud(Canvas& c, int x, int y, int w, Rgba body, Rgba lit) {
 
 Canvas duskSky(uint64_t seed) {
     Canvas c(kW, kH);
-    gradient(c, {kIndigo0, kIndigo1, kIndigo2, kViolet0, kViolet1, kRose, kOrange1, kOrange2}, 0, 230);
+    gradient(c, {kIndigo0, kIndigo1, kIndigo2, kViolet0, kViolet1, kRose, kOrange1, kOrange2}, 0,
+             230);
     c.rect(0, 230, kW, kH - 230, kOrange2);
     gradient(c, {kOrange2, kGold}, 238, kH);
     Rng rng(seed);
@@ -188,7 +195,8 @@ Canvas moon() {
     c.disc(24, 24, 23.5, rgb(0x2a3670));  // halo
     c.disc(24, 24, 19, kSteel3);
     c.disc(24, 24, 17.5, kCream);
-    for (auto [x, y, r] : {std::tuple{17.0, 18.0, 4.0}, {29.0, 28.0, 5.5}, {27.0, 14.0, 2.5}, {16.0, 31.0, 2.5}})
+    for (auto [x, y, r] :
+         {std::tuple{17.0, 18.0, 4.0}, {29.0, 28.0, 5.5}, {27.0, 14.0, 2.5}, {16.0, 31.0, 2.5}})
         c.disc(x, y, r, kSteel3);
     // The shadowed limb.
     for (int y = 0; y < 48; ++y)
@@ -196,6 +204,83 @@ Canvas moon() {
             const double dx = x + 0.5 - 24, dy = y + 0.5 - 24;
             if (dx * dx + dy * dy <= 17.5 * 17.5 && dx - dy * 0.3 > 12) c.set(x, y, kSteel2);
         }
+    return c;
+}
+
+/// A smoky dusk over the foundry: soot brown to a furnace-orange horizon, smoke banks, embers.
+Canvas foundrySky(uint64_t seed) {
+    Canvas c(kW, kH);
+    gradient(c, {rgb(0x1a0c14), rgb(0x2a1420), rgb(0x4a1e24), kRed0, kOrange0, kOrange1}, 0, 236);
+    c.rect(0, 236, kW, kH - 236, kOrange1);
+    gradient(c, {kOrange1, kOrange2}, 244, kH);
+    Rng rng(seed);
+    for (int k = 0; k < 5; ++k) {
+        const int w = rng.range(40, 90);
+        const int x = rng.range(4, kW - w - 4);
+        cloud(c, x, rng.range(60, 200), w, rgb(0x3a1a22), kRed0);
+    }
+    for (int k = 0; k < 24; ++k)
+        c.set(rng.range(2, kW - 3), rng.range(80, 230), k % 3 ? kOrange2 : kGold);
+    return c;
+}
+
+/// Factory halls with tall stacks and lit furnace windows; the stacks smoke.
+Canvas foundryYard(const SkylineStyle& s, uint64_t seed, int stacks) {
+    Canvas c = skyline(s, seed);
+    Rng rng(seed * 5 + 1);
+    for (int k = 0; k < stacks; ++k) {
+        const int x = rng.range(10, kW - 16), w = rng.range(5, 8);
+        const int top = rng.range(s.minTop - 60, s.minTop - 20);
+        c.rect(x, top, w, s.base - top, s.body);
+        c.rect(x + w - 2, top, 2, s.base - top, s.shade);
+        c.vline(x, top, s.base, s.rim);
+        c.hline(x - 1, x + w, top, s.rim);
+        for (int b = top + 10; b < s.base; b += 14) c.hline(x, x + w - 1, b, s.shade);
+        for (int p = 0; p < 5; ++p)
+            c.disc(x + w / 2.0 + p * 3.0, top - 4 - p * 6.0, 3 + p, rgb(0x3a1a22));
+    }
+    // A gantry crane along the top of the nearest yards.
+    if (stacks == 0) {
+        const int y = s.base - 44;
+        c.hline(0, kW - 1, y, s.rim);
+        c.hline(0, kW - 1, y + 4, s.rim);
+        for (int x = 0; x < kW; x += 8) c.line(x, y, x + 4, y + 4, s.rim);
+    }
+    return c;
+}
+
+/// A storm over the dam: slate to sea-green, heavy clouds, slanting rain.
+Canvas stormSky(uint64_t seed) {
+    Canvas c(kW, kH);
+    gradient(c, {rgb(0x0c1420), rgb(0x142234), kSteel0, rgb(0x2c5060), kTeal1}, 0, 240);
+    c.rect(0, 240, kW, kH - 240, kTeal1);
+    Rng rng(seed);
+    for (int k = 0; k < 5; ++k) {
+        const int w = rng.range(50, 100);
+        const int x = rng.range(2, kW - w - 2);
+        cloud(c, x, rng.range(30, 170), w, rgb(0x1c2a3c), kSteel1);
+    }
+    for (int k = 0; k < 70; ++k) {
+        const int x = rng.range(0, kW - 4), y = rng.range(0, 250);
+        c.line(x, y, x + 2, y + 5, k % 3 ? rgb(0x4a6a80) : kSteel2);
+    }
+    return c;
+}
+
+/// Concrete dam walls and sluice towers; water spills from the gates.
+Canvas damWall(const SkylineStyle& s, uint64_t seed, bool gates) {
+    Canvas c = skyline(s, seed);
+    if (!gates) return c;
+    Rng rng(seed * 3 + 7);
+    for (int k = 0; k < 2; ++k) {
+        const int x = rng.range(20, kW - 40), w = 16;
+        const int top = s.base - 40;
+        c.rect(x, top, w, s.base - top, s.body);
+        c.hline(x, x + w - 1, top, s.rim);
+        c.rect(x + 3, top + 8, w - 6, 10, s.shade);
+        for (int y = top + 18; y < s.base; ++y)
+            for (int i = x + 4; i < x + w - 4; ++i) c.set(i, y, (i + y / 2) % 3 ? kTeal2 : kTeal3);
+    }
     return c;
 }
 
@@ -240,9 +325,12 @@ bool writeBackgrounds(const std::string& dir, std::string& error) {
         s.add("sun", {sun()}, 1000);
         if (!s.write(dir, error)) return false;
     }
-    const SkylineStyle far{kViolet0, kIndigo2, kViolet1, kMauve, kRose, kViolet0, 120, 200, 14, 34, 232, 0.1, false, kTeal2, kRose, 8};
-    const SkylineStyle mid{kIndigo2, kIndigo1, kViolet0, kGold, kOrange1, kIndigo1, 150, 215, 18, 40, 244, 0.2, true, kTeal2, kRose, 16};
-    const SkylineStyle near{kIndigo1, kIndigo0, kIndigo2, kOrange2, kOrange1, kIndigo0, 200, 236, 24, 56, 254, 0.2, true, kTeal3, kRose, 20};
+    const SkylineStyle far{kViolet0, kIndigo2, kViolet1, kMauve, kRose, kViolet0, 120,   200,
+                           14,       34,       232,      0.1,    false, kTeal2,   kRose, 8};
+    const SkylineStyle mid{kIndigo2, kIndigo1, kViolet0, kGold, kOrange1, kIndigo1, 150,   215,
+                           18,       40,       244,      0.2,   true,     kTeal2,   kRose, 16};
+    const SkylineStyle near{kIndigo1, kIndigo0, kIndigo2, kOrange2, kOrange1, kIndigo0, 200,   236,
+                            24,       56,       254,      0.2,      true,     kTeal3,   kRose, 20};
     struct Layer {
         const char* sheet;
         const char* tag;
@@ -257,7 +345,8 @@ bool writeBackgrounds(const std::string& dir, std::string& error) {
     {
         Sheet s("bg_near", centre, 1024);
         std::vector<Canvas> t;
-        for (int i = 0; i < 4; ++i) t.push_back(nearStreet(near, 300 + static_cast<uint64_t>(i) * 17, false));
+        for (int i = 0; i < 4; ++i)
+            t.push_back(nearStreet(near, 300 + static_cast<uint64_t>(i) * 17, false));
         s.add("near", t, 1000);
         if (!s.write(dir, error)) return false;
     }
@@ -272,10 +361,15 @@ bool writeBackgrounds(const std::string& dir, std::string& error) {
         if (!s.write(dir, error)) return false;
     }
     const Rgba navy0 = rgb(0x0f1430), navy1 = rgb(0x18204a), navy2 = rgb(0x243064);
-    const SkylineStyle nfar{navy2, navy1, rgb(0x34407a), kTeal1, kSteel1, navy1, 100, 180, 14, 30, 232, 0.18, false, kTeal2, kRose};
-    const SkylineStyle nmid{navy1, navy0, navy2, kTeal3, kGold, navy0, 140, 205, 18, 40, 244, 0.3, true, kTeal2, kRose, 14};
-    const SkylineStyle nnear{navy0, rgb(0x090b1e), navy1, kCream, kGold, rgb(0x090b1e), 200, 236, 24, 56, 254, 0.25, true, kTeal3, kRose, 20};
-    for (const Layer& l : {Layer{"login_bg_far", "far", nfar, 500}, Layer{"login_bg_mid", "mid", nmid, 600}}) {
+    const SkylineStyle nfar{navy2, navy1, rgb(0x34407a), kTeal1, kSteel1, navy1,  100,  180,
+                            14,    30,    232,           0.18,   false,   kTeal2, kRose};
+    const SkylineStyle nmid{navy1, navy0, navy2, kTeal3, kGold, navy0,  140,   205,
+                            18,    40,    244,   0.3,    true,  kTeal2, kRose, 14};
+    const SkylineStyle nnear{navy0, rgb(0x090b1e), navy1, kCream, kGold, rgb(0x090b1e),
+                             200,   236,           24,    56,     254,   0.25,
+                             true,  kTeal3,        kRose, 20};
+    for (const Layer& l :
+         {Layer{"login_bg_far", "far", nfar, 500}, Layer{"login_bg_mid", "mid", nmid, 600}}) {
         Sheet s(l.sheet, centre, 1024);
         s.add(l.tag, templates(l.style, l.seed, 3), 1000);
         if (!s.write(dir, error)) return false;
@@ -283,8 +377,67 @@ bool writeBackgrounds(const std::string& dir, std::string& error) {
     {
         Sheet s("login_bg_near", centre, 1024);
         std::vector<Canvas> t;
-        for (int i = 0; i < 3; ++i) t.push_back(nearStreet(nnear, 700 + static_cast<uint64_t>(i) * 17, true));
+        for (int i = 0; i < 3; ++i)
+            t.push_back(nearStreet(nnear, 700 + static_cast<uint64_t>(i) * 17, true));
         s.add("near", t, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    // Stage 2: the foundry yards at dusk.
+    {
+        Sheet s("bg_foundry_sky", centre, 1024);
+        std::vector<Canvas> sky;
+        for (int i = 0; i < 3; ++i) sky.push_back(foundrySky(70 + static_cast<uint64_t>(i)));
+        s.add("sky", sky, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    const Rgba soot0 = rgb(0x1c1014), soot1 = rgb(0x2e1a1e), soot2 = rgb(0x48282a);
+    const SkylineStyle ffar{rgb(0x643438), soot2,    kRed1, kOrange1, kOrange0, soot1,
+                            130,           200,      20,    44,       232,      0.15,
+                            false,         kOrange2, kRed1, 10};
+    const SkylineStyle fmid{rgb(0x3e2226), soot1,    kRed0, kGold, kOrange1, soot0,
+                            160,           215,      24,    50,    244,      0.25,
+                            false,         kOrange2, kRed1, 14};
+    const SkylineStyle fnear{soot0, rgb(0x100a0c), soot1, kOrange2, kOrange1, rgb(0x100a0c),
+                             205,   236,           28,    60,       254,      0.2,
+                             false, kOrange2,      kRed1, 18};
+    for (const auto& [name, tag, style, seed, stacks] :
+         {std::tuple{"bg_foundry_far", "far", ffar, 800, 2},
+          {"bg_foundry_mid", "mid", fmid, 900, 1},
+          {"bg_foundry_near", "near", fnear, 1000, 0}}) {
+        Sheet s(name, centre, 1024);
+        std::vector<Canvas> t;
+        for (int i = 0; i < 3; ++i)
+            t.push_back(foundryYard(style, static_cast<uint64_t>(seed + i * 13), stacks));
+        s.add(tag, t, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    // Stage 3: the dam under a storm.
+    {
+        Sheet s("bg_flood_sky", centre, 1024);
+        std::vector<Canvas> sky;
+        for (int i = 0; i < 3; ++i) sky.push_back(stormSky(90 + static_cast<uint64_t>(i)));
+        s.add("sky", sky, 1000);
+        if (!s.write(dir, error)) return false;
+    }
+    const Rgba slate0 = rgb(0x101a24), slate1 = rgb(0x1a2a38), slate2 = rgb(0x2a4050);
+    const SkylineStyle dfar{rgb(0x3a5870), slate2, kSteel2, kTeal3, kSteel2, slate1,
+                            140,           205,    30,      60,     232,     0.1,
+                            false,         kTeal2, kCyan,   6};
+    const SkylineStyle dmid{rgb(0x22384a), slate1, kSteel1, kCream, kTeal2, slate0,
+                            170,           220,    30,      60,     244,    0.15,
+                            false,         kTeal2, kCyan,   10};
+    const SkylineStyle dnear{slate0, rgb(0x080e14), slate1, kGold, kTeal2, rgb(0x080e14),
+                             205,    236,           30,     64,    254,    0.1,
+                             false,  kTeal2,        kCyan,  14};
+    for (const auto& [name, tag, style, seed, gates] :
+         {std::tuple{"bg_flood_far", "far", dfar, 1100, false},
+          {"bg_flood_mid", "mid", dmid, 1200, true},
+          {"bg_flood_near", "near", dnear, 1300, false}}) {
+        Sheet s(name, centre, 1024);
+        std::vector<Canvas> t;
+        for (int i = 0; i < 3; ++i)
+            t.push_back(damWall(style, static_cast<uint64_t>(seed + i * 13), gates));
+        s.add(tag, t, 1000);
         if (!s.write(dir, error)) return false;
     }
     return true;

@@ -22,10 +22,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     using Writer = bool (*)(const std::string&, std::string&);
-    const Writer writers[] = {
-        art::writeHero, art::writeDust,   art::writeDashFx,  art::writeTurret,      art::writeCar,
-        art::writeWave, art::writePortal, art::writeBooster, art::writeBackgrounds, art::writeProps,
-        art::writeUi,   art::writeFade,   art::writeIcon};
+    const Writer writers[] = {art::writeHero,   art::writeDust,   art::writeDashFx,      art::writeTurret,
+                              art::writeCar,    art::writeWave,   art::writePortal,      art::writeBooster,
+                              art::writeBackgrounds, art::writeProps, art::writeUi, art::writeFade,
+                              art::writeScreens, art::writeIcon};
     try {
         for (Writer w : writers) {
             std::string error;

@@ -639,11 +639,78 @@ void drawTile(Image& img, int id) {
 
 }  // namespace
 
+namespace {
+
+struct Swap {
+    Rgba from, to;
+};
+
+bool same(Rgba a, Rgba b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b;
+}
+
+/// The tileset with some of its colours replaced: a stage's own variant with the same tiles.
+Image recoloured(const Image& base, const std::vector<Swap>& swaps) {
+    Image out = base;
+    for (int y = 0; y < out.height; ++y)
+        for (int x = 0; x < out.width; ++x) {
+            const Rgba c = out.get(x, y);
+            if (c.a == 0) continue;
+            for (const Swap& s : swaps)
+                if (same(c, s.from)) {
+                    out.set(x, y, {s.to.r, s.to.g, s.to.b, c.a});
+                    break;
+                }
+        }
+    return out;
+}
+
+std::string tilesetJson(const std::string& name, const Image& img) {
+    return "{\n  \"columns\": " + std::to_string(kTileColumns) + ",\n  \"image\": \"../sprites/" +
+           name + ".png\",\n  \"imageheight\": " + std::to_string(img.height) +
+           ",\n  \"imagewidth\": " + std::to_string(img.width) +
+           ",\n  \"margin\": 0,\n  \"name\": \"" + name +
+           "\",\n  \"spacing\": 0,\n  \"tilecount\": " + std::to_string(tile::Count) +
+           ",\n  \"tiledversion\": \"1.8.2\",\n  \"tileheight\": 16,\n  \"tilewidth\": 16,\n"
+           "  \"type\": \"tileset\",\n  \"version\": \"1.8\"\n}\n";
+}
+
+// Stage 2, the foundry: rusted iron ground with a molten orange edge, soot-brown brick, steel
+// grating catwalks, an oily steel chute.
+const std::vector<Swap> kFoundry = {
+    {kEdgeHi, {255, 226, 150}}, {kEdge, {246, 140, 52}},   {kEdgeLo, {178, 72, 40}},
+    {kRock, {74, 52, 50}},      {kRockHi, {98, 70, 62}},   {kRockLo, {52, 36, 38}},
+    {kRockDot, {128, 88, 70}},  {kBrick, {96, 58, 46}},    {kBrickHi, {124, 80, 60}},
+    {kBrickLo, {70, 42, 36}},   {kMortar, {40, 26, 26}},   {kPlankHi, {196, 204, 224}},
+    {kPlank, {128, 138, 170}},  {kPlankLo, {84, 90, 120}}, {kRivet, {236, 240, 250}},
+    {kIceHi, {255, 236, 190}},  {kIce, {170, 150, 140}},   {kIceStripe, {214, 196, 170}},
+    {kIceLo, {110, 94, 96}},    {kLeaf, {160, 120, 70}},   {kLeafHi, {210, 170, 100}},
+    {kLeafLo, {110, 80, 50}}};
+// Stage 3, the flood channel: wet grey-green concrete with a moss edge, slate blocks, yellow
+// hazard catwalks, a slick algae chute.
+const std::vector<Swap> kFlood = {
+    {kEdgeHi, {200, 250, 170}},  {kEdge, {110, 200, 110}},   {kEdgeLo, {54, 130, 90}},
+    {kRock, {58, 74, 84}},       {kRockHi, {80, 100, 110}},  {kRockLo, {40, 52, 62}},
+    {kRockDot, {104, 126, 134}}, {kBrick, {52, 78, 96}},     {kBrickHi, {74, 104, 124}},
+    {kBrickLo, {38, 58, 74}},    {kMortar, {24, 36, 48}},    {kPlankHi, {255, 240, 150}},
+    {kPlank, {236, 200, 60}},    {kPlankLo, {170, 130, 40}}, {kRivet, {40, 36, 30}},
+    {kIceHi, {200, 255, 220}},   {kIce, {60, 170, 130}},     {kIceStripe, {120, 220, 170}},
+    {kIceLo, {30, 110, 90}}};
+
+}  // namespace
+
 bool writeTiles(const std::string& assets, std::string& error) {
     const int rows = (tile::Count + kTileColumns - 1) / kTileColumns;
     Image img(kTileColumns * 16, rows * 16);
     for (int id = 0; id < tile::Count; ++id) drawTile(img, id);
     if (!savePng(assets + "/sprites/tiles.png", img, error)) return false;
+    for (const auto& [name, swaps] : {std::pair{std::string("tiles_foundry"), kFoundry},
+                                      {std::string("tiles_flood"), kFlood}}) {
+        const Image v = recoloured(img, swaps);
+        if (!savePng(assets + "/sprites/" + name + ".png", v, error) ||
+            !saveText(assets + "/maps/" + name + ".tsj", tilesetJson(name, v), error))
+            return false;
+    }
 
     // The same tiles as a sprite sheet ("sprite:tiles#N") for props placed as sprites.
     std::string sheet = "{\n  \"frames\": [\n";

@@ -439,16 +439,21 @@ def placeholder(name, title, gold_text):
                       "backButton": "@%s/Safe/Panel/Back:Button" % name}}])
 
 
+# The screens' back buttons and the shop's ad button call the lobby's own components, which a
+# prefab cannot name: the scene binds them.
+BACK_TO_MENU = {"Safe/Back:Button": {"onClick": [call(LOBBY, "BackToMenu")]}}
 try:
     open("assets/prefabs/MasteryScreen.json").close()
-    mastery = {"prefab": "MasteryScreen", "name": "MasteryUI"}
-    mastery_gold = None
+    mastery = {"prefab": "MasteryScreen", "name": "MasteryUI", "overrides": BACK_TO_MENU}
+    mastery_gold = "@MasteryUI/Safe/Gold:Text"
 except OSError:
     mastery = placeholder("MasteryUI", "MASTERY", True)
     mastery_gold = "@MasteryUI/Safe/Panel/Gold:Text"
 try:
     open("assets/prefabs/ShopScreen.json").close()
-    shop = {"prefab": "ShopScreen", "name": "ShopUI"}
+    shop = {"prefab": "ShopScreen", "name": "ShopUI", "overrides": {
+        **BACK_TO_MENU,
+        "Safe/WatchAd:Button": {"onClick": [call("@Ads:AdmobManager", "WatchCrystalReward")]}}}
 except OSError:
     shop = placeholder("ShopUI", "SHOP", False)
 

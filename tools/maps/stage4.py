@@ -3,7 +3,8 @@
 
 A one-off authoring script kept for the next pass over the stage: run it from the repository
 root (python3 tools/maps/stage4.py), then look at the stage (vesper --scene Stage4 ...). The map
-may also be edited in Tiled afterwards; rerunning the script overwrites such edits.
+may also be edited in Tiled afterwards; the script then stops rather than overwrite such edits
+(--force overwrites them; see tools/maps/layout.py).
 
 The stage is an elevated road at night. Its deck is two tiles thick and broken by open gaps;
 below it there is nothing but the city far down, and a hero whose body drops below y = 0 loses
@@ -14,6 +15,10 @@ sweeps the stepping stones and a ledge climb leads to the last run and the porta
 """
 import json
 import re
+import sys
+
+sys.path.insert(0, "tools/maps")
+from layout import scene_text, write_all  # noqa: E402
 
 W, H = 184, 36
 ORIGIN_Y = -14         # world y of the map's bottom edge: the deck top (18) sits at y 4
@@ -307,53 +312,29 @@ def rows(match):
 
 
 text = re.sub(r'"data": \[[^\]]*\]', rows, text)
-open("assets/maps/Stage4.tmj", "w").write(text + "\n")
+map_text = text + "\n"
 
 
-# --- The scene: stage 1's frame (stores, menu, HUD, boards, controls) around this map -------
+# --- The scene: the stage frame (stores, menu, cameras, HUD, boards, controls) around this map --
 def world(x, y):
     return [x, y + ORIGIN_Y, 0]
 
 
-stage1 = json.load(open("assets/scenes/Stage1.json"))["objects"]
-keep = {"Store", "Cloud", "Ads", "Music", "HUD", "WinBoard", "FailBoard", "Controls",
-        "HeroSounds", "AbilityButtons"}
-out = []
-for o in stage1:
-    name = o.get("name", o.get("prefab"))
-    if name in keep or o.get("prefab") == "OptionMenu":
-        out.append(o)
-    elif name == "Main Camera":
-        o = json.loads(json.dumps(o))
-        o["transform"]["position"] = [14, world(0, TOP + 5)[1], -10]
-        o["components"][0]["fields"]["backgroundColor"] = "#0a0a20"  # the night sky's top
-        o["children"] = [{"prefab": "BackgroundOverlay", "overrides": {
-                              "Dusk Tint:SpriteRenderer": {"color": [0.55, 0.6, 1, 0.12]}}},
-                         {"prefab": "LoginBackgroundMoon", "transform": {"position": [8.5, 4, 10]}}]
-        out.append(o)
-    elif o.get("prefab") == "Background":
-        # The night skyline of the start screen, moving as a stage background.
-        o = json.loads(json.dumps(o))
-        o["prefab"] = "BackgroundNight"
-        o["transform"]["position"] = [14, 3, 0]
-        out.append(o)
-    elif name == "PlayerCam":
-        # A hero falling through a gap drops out of the view; the camera stays with the road.
-        o = json.loads(json.dumps(o))
-        o["components"][0]["fields"].update({"limitBelow": True, "lowestY": 1.5})
-        out.append(o)
-    elif name == "Run":
-        o = json.loads(json.dumps(o))
-        o["components"][0]["fields"]["currentstage"] = 4
-        run = o
-    elif name == "Hero":
-        o = json.loads(json.dumps(o))
-        o["transform"]["position"] = world(6.5, TOP + 0.7)
-        hero = o
-    elif name == "DestinationCam":
-        o = json.loads(json.dumps(o))
-        o["transform"]["position"] = world(168, TOP + 4.5)  # the view ends at the end wall
-        out.append(o)
+out = [{"include": "StageFrame", "overrides": {
+    "Main Camera:GameObject": {"transform": {"position": [14, world(0, TOP + 5)[1], -10]}},
+    "Main Camera:Camera": {"backgroundColor": "#0a0a20"},  # the night sky's top
+    "Main Camera/BackgroundOverlay/Dusk Tint:SpriteRenderer": {"color": [0.55, 0.6, 1, 0.12]},
+    # A hero falling through a gap drops out of the view; the camera stays with the road.
+    "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1.5},
+    "DestinationCam:GameObject": {"transform": {"position": world(168, TOP + 4.5)}},  # the view ends at the end wall
+    "Run:GameManager": {"currentstage": 4}},
+    "children": {"Main Camera": [
+        {"prefab": "LoginBackgroundMoon", "transform": {"position": [8.5, 4, 10]}}]}}]
+# The night skyline of the start screen, moving as a stage background.
+out.append({"prefab": "BackgroundNight", "transform": {"position": [14, 3, 0]},
+            "overrides": {"BackgroundParalax": {"playerCam": "@Main Camera",
+                                                "overlay": "@Main Camera/BackgroundOverlay"}}})
+hero = {"prefab": "Hero", "name": "Hero", "transform": {"position": world(6.5, TOP + 0.7)}}
 out.append({"name": "Map", "transform": {"position": [0, ORIGIN_Y, 0]},
             "components": [{"type": "TiledMap", "fields": {"map": "map:Stage4"}}]})
 out.append({"prefab": "MapRule", "name": "FallRule"})
@@ -380,7 +361,4 @@ out.append({"name": "TunnelReveal", "transform": {"position": [0, TOP + ORIGIN_Y
                     {"type": "ForegroundReveal", "fields": {"PlayerLayer": ["Player"]}}]}
     for k, (x0, x1) in enumerate(TUNNELS)]})
 out.append(hero)
-out.append(run)
-json.dump({"objects": out}, open("assets/scenes/Stage4.json", "w"), indent=1, ensure_ascii=False)
-open("assets/scenes/Stage4.json", "a").write("\n")
-print("ok")
+write_all({"assets/maps/Stage4.tmj": map_text, "assets/scenes/Stage4.json": scene_text(out)})

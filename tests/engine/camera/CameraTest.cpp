@@ -123,5 +123,41 @@ TEST(VirtualCamera, AFloorKeepsTheFramingAboveIt) {
     }
 }
 
+// Framing for platforming: the view leads the way the target runs and keeps the height the
+// target stood at through a jump; it follows up or down once the target leaves the band, and to
+// the new height once it stands again.
+TEST(VirtualCamera, LeadsTheRunAndHoldsItsHeightThroughJumps) {
+    test::TestWorld w;
+    w.build(R"({"objects": [
+        {"name": "Hero", "transform": {"position": [0, 0, 0]}},
+        {"name": "V", "components": [{"type": "VirtualCamera", "fields": {"Follow": "@Hero",
+            "damping": [0, 0], "offset": [0, 1], "lookAhead": 3, "lookAheadDamping": 0,
+            "jumpBand": [0.5, 2]}}]}]})");
+    auto* v = w.get<VirtualCamera>("V");
+    Transform& hero = w.find("Hero")->transform();
+    w.step();
+    EXPECT_FLOAT_EQ(v->statePosition().x, 3);  // leads to the right from the start
+    EXPECT_FLOAT_EQ(v->statePosition().y, 1);
+
+    const struct {
+        float x, y;  // where the target is this frame
+        float viewX, viewY;
+    } path[] = {
+        {-0.1f, 0, -3.1f, 1},     // runs left: the lead swings round
+        {-0.2f, 1.5f, -3.2f, 1},  // jumps: inside the band, the height holds
+        {-0.3f, 3.0f, -3.3f, 2},  // above the band: follows by the excess
+        {-0.3f, 3.0f, -3.3f, 2},  // stands on a higher place: not yet a stand ...
+        {-0.3f, 3.0f, -3.3f, 2},    {-0.3f, 3.0f, -3.3f, 4},  // ... now it is: the new height
+        {-0.3f, 2.8f, -3.3f, 4},                              // drops a little: inside the band
+        {-0.3f, 1.0f, -3.3f, 2.5f},                           // falls below the band: follows down
+    };
+    for (const auto& p : path) {
+        hero.setPosition({p.x, p.y, 0});
+        w.step();
+        EXPECT_NEAR(v->statePosition().x, p.viewX, 1e-4f) << "target at " << p.x << ", " << p.y;
+        EXPECT_NEAR(v->statePosition().y, p.viewY, 1e-4f) << "target at " << p.x << ", " << p.y;
+    }
+}
+
 }  // namespace
 }  // namespace vesper

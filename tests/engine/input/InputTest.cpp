@@ -126,6 +126,35 @@ TEST(Input, GamepadButtonsHaveFramesLikeKeysAndAPulledGamepadLetsGo) {
     EXPECT_EQ(Input::gamepadButtonCode("nonsense"), -1);
 }
 
+// The on-screen controls show on a touch screen and after a finger touch; a key press or the
+// gamepad hides them until the next touch; a mouse click does not bring them back.
+TEST(Input, OnScreenControlsShowForTouchAndHideForKeysAndGamepads) {
+    Input in;
+    EXPECT_TRUE(in.onScreenControlsShown());  // as on a phone
+    in.setTouchDevice(false);                 // a desktop without a touch screen
+    in.beginFrame(0);
+    EXPECT_FALSE(in.onScreenControlsShown());
+    in.queuePointer(Input::kMousePointer, PointerEvent::Phase::Down, {5, 5});
+    in.beginFrame(1);
+    EXPECT_FALSE(in.onScreenControlsShown());
+    in.queuePointer(7, PointerEvent::Phase::Down, {5, 5});  // a finger
+    in.beginFrame(2);
+    EXPECT_TRUE(in.onScreenControlsShown());
+    in.queueKey(Input::keyCode("d"), true);
+    in.beginFrame(3);
+    EXPECT_FALSE(in.onScreenControlsShown());
+    in.queuePointer(7, PointerEvent::Phase::Down, {5, 5});
+    in.beginFrame(4);
+    EXPECT_TRUE(in.onScreenControlsShown());
+    in.queueGamepadButton(Input::gamepadButtonCode("a"), true);
+    in.beginFrame(5);
+    EXPECT_FALSE(in.onScreenControlsShown());
+    std::string err;
+    ASSERT_TRUE(in.loadScript("@6 tap Controls/Jump\n", "script", err)) << err;
+    in.beginFrame(6);
+    EXPECT_TRUE(in.onScreenControlsShown());
+}
+
 TEST(Input, ScriptTouchLinesArriveAsPointersAndBadLinesNameTheirPlace) {
     Input in;
     std::string error;

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/camera/VirtualCamera.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/render/Renderer.h"
 #include "tests/engine/physics/PhysicsTestScene.h"
 #include "tests/support/Harness.h"
 
@@ -223,6 +225,49 @@ TEST(PhysicsBodies, DestroyAndDeactivateReleaseTheBody) {
     EXPECT_FALSE(physics->raycast({0, 3}, {0, -1}, 5, LayerMask::of(8)));
     EXPECT_EQ(w.get<TriggerLog>("Zone")->events,
               (std::vector<std::string>{"enter Box", "exit Box", "enter Box", "exit Box"}));
+}
+
+// Physics steps at 50 Hz and frames come at 60: every sixth frame has no step, so the transform
+// stands still. Drawing puts the body between its last two poses, so the picture and a camera
+// following it move on every frame; a move made by code shows at once.
+TEST(PhysicsBodies, DrawnBetweenStepsSoMotionShowsEveryFrame) {
+    TestWorld w;
+    w.build(R"({"objects": [
+        {"name": "Cam", "tag": "MainCamera", "transform": {"position": [0, 0, -10]},
+         "components": [{"type": "Camera"}, {"type": "CameraBrain"}]},
+        {"name": "Follow", "components": [{"type": "VirtualCamera", "fields": {"Follow": "@Box", "damping": [0, 0]}}]},
+        {"name": "Fixed", "transform": {"position": [0, 0, 0]}, "components": [{"type": "VirtualCamera", "fields": {"Priority": 20}}]},
+        {"name": "Box", "components": [{"type": "Rigidbody2D", "fields": {"gravityScale": 0}}],
+         "children": [{"name": "Look", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "sprite:gallery#orb"}}]}]}
+    ]})");
+    auto* body = w.get<Rigidbody2D>("Box");
+    auto* follow = w.get<VirtualCamera>("Follow");
+    Renderer* r = w->system<Renderer>();
+    body->setVelocity({6, 0});  // 1.6 canvas pixels a frame
+    w.step();
+    auto drawnX = [&] {
+        r->buildFrame();  // the fixed camera stays at 0: canvas x is the drawn world x
+        return r->batch().vertices()[0].x;
+    };
+    float lastDrawn = drawnX(), lastX = w.find("Box")->transform().position().x;
+    int stillFrames = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        w.step();
+        const float x = w.find("Box")->transform().position().x;
+        if (x == lastX) ++stillFrames;
+        lastX = x;
+        const float drawn = drawnX();
+        EXPECT_GT(drawn, lastDrawn) << "frame " << frame;
+        EXPECT_LE(drawn - lastDrawn, 3.0f) << "frame " << frame;
+        lastDrawn = drawn;
+        EXPECT_NEAR(follow->statePosition().x, x + body->drawOffset().x, 1e-4f);
+        EXPECT_LE(body->drawOffset().x, 0);               // never ahead of the simulation
+        EXPECT_GE(body->drawOffset().x, -0.12f - 1e-4f);  // at most one step behind
+    }
+    EXPECT_GE(stillFrames, 4);  // the simulation itself does stand still
+
+    w.find("Box")->transform().setPosition({-3, 0, 0});
+    EXPECT_EQ(body->drawOffset().x, 0);
 }
 
 }  // namespace

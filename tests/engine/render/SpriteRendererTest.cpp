@@ -167,5 +167,32 @@ TEST(Canvas, SizeFollowsAspectAndScaleIsWhole) {
     }
 }
 
+// The window shows the canvas filled edge to edge by default; whole-number scaling leaves a
+// border (a 1366 x 768 laptop screen would show a 960 x 540 picture).
+TEST(Canvas, FillsTheWindowOrScalesByWholeNumbers) {
+    struct Case {
+        int w, h;
+        bool integer;
+        Renderer::WindowPlacement at;
+    };
+    const Case cases[] = {
+        {1366, 768, false, {0, 0, 1366, 768, 768.0f / 270}},
+        {1366, 768, true, {203, 114, 960, 540, 2}},
+        {1920, 1080, false, {0, 0, 1920, 1080, 4}},
+        {1920, 1080, true, {0, 0, 1920, 1080, 4}},
+        {1000, 1000, false, {0, 124, 1000, 750, 1000.0f / 360}},  // wider than 4:3 can't go
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.w << "x" << c.h << (c.integer ? " integer" : ""));
+        const Renderer::WindowPlacement p =
+            Renderer::placementFor(Renderer::canvasSizeFor(c.w, c.h), c.w, c.h, c.integer);
+        EXPECT_NEAR(p.x, c.at.x, 1);
+        EXPECT_NEAR(p.y, c.at.y, 1);
+        EXPECT_NEAR(p.width, c.at.width, 1);
+        EXPECT_NEAR(p.height, c.at.height, 1);
+        EXPECT_NEAR(p.scale, c.at.scale, 1e-3f);
+    }
+}
+
 }  // namespace
 }  // namespace vesper

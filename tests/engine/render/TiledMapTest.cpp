@@ -75,6 +75,25 @@ TEST(TiledMap, BadMapsAreClearErrors) {
          "layer 'Ground' (id 1): tile 3,2: tile number 999 is in no tileset"},
         {mapText(kTiles, "", "0,0,0"), "layer 'Ground' (id 1): expected 4 x 3 tiles of data"},
         {"{\"type\": \"map\", ", "maps/T.tmj:1:"},
+        {mapText(R"([{"firstgid": 1, "source": "../../outside.tsj"}])", ""),
+         "tilesets[0] '../outside.tsj': the tileset path leaves the assets folder"},
+        {mapText(
+             R"([{"firstgid": 1, "image": "../sprites/tiles.png", "columns": 8, "tilecount": 2147483647,
+                      "tilewidth": 16, "tileheight": 16}])",
+             ""),
+         "tilesets[0]: columns and tilecount must be at most"},
+        {mapText(
+             R"([{"firstgid": 1, "image": "../sprites/tiles.png", "columns": 8, "tilecount": 4294967360,
+                      "tilewidth": 16, "tileheight": 16}])",
+             ""),
+         "tilesets[0]: columns, tilecount, tilewidth and tileheight must be above 0"},
+        {mapText(R"([{"firstgid": 2147483000, "source": "tiles.tsj"}])", ""),
+         "tilesets[0]: firstgid must be"},
+        // Found by the fuzzer: values of the wrong type ended the game with an exception.
+        {R"({"type": 5555555555})", "maps/T.tmj: expected a Tiled map"},
+        {R"({"type": "map", "orientation": 1, "width": 4})", "maps/T.tmj: "},
+        {mapText(kTiles, R"({"id": 9, "type": "GalleryMarker", "x": 1e309, "y": 0})"),
+         "maps/T.tmj:4:119: bad JSON (number overflow parsing '1e309')"},
     };
     test::TestWorld w;
     for (const Case& c : cases) {
@@ -127,6 +146,27 @@ TEST(TiledMap, ObjectsBecomePrefabsWithPropertiesAndReferences) {
     EXPECT_EQ(w.log().countContaining(
                   "maps/T.tmj: layer 'Things' object 3: property 'SpriteRenderer.noSuchField'"),
               1);
+}
+
+TEST(TiledMap, ObjectsOutsideTheWorldAreRefusedByName) {
+    test::TestWorld w;
+    auto data = std::make_shared<TiledMapData>();
+    std::string err;
+    const std::string objects = R"(
+        {"id": 1, "name": "Far", "type": "GalleryBot", "x": 1e38, "y": 1e38, "width": 16, "height": 16},
+        {"id": 2, "name": "Near", "type": "GalleryBot", "x": 16, "y": 16, "width": 16, "height": 16})";
+    ASSERT_TRUE(parseTiledMap(mapText(kTiles, objects), "T", w->assets(), true, *data, err)) << err;
+    GameObject& root = w->createObject("Map");
+    auto* tm = root.addComponent<TiledMap>();
+    tm->map.asset = data;
+    tm->build();
+    EXPECT_EQ(tm->builtObjects(), 1);
+    EXPECT_EQ(w.find("Map/Things/Far"), nullptr);
+    EXPECT_NE(w.find("Map/Things/Near"), nullptr);
+    EXPECT_EQ(w.log().countContaining(
+                  "maps/T.tmj: layer 'Things' object 1 'Far': position outside the world"),
+              1);
+    w.step(2);
 }
 
 TEST(TiledMap, SolidLayersBecomeMergedColliders) {

@@ -80,6 +80,20 @@ TEST_F(AdsGame, RewardsPayFixedAmountsWhateverTheNetworkReports) {
     }
 }
 
+TEST_F(AdsGame, RewardsOnAFullPurseStopAtTheLargestAmount) {
+    store().Gold = 2147483647 - 3;
+    store().Crystal = 2147483647;
+    w->stepSeconds(1.5f);
+    ads->WatchGoldReward();
+    watchToTheEnd();
+    ads->WatchCrystalReward();
+    watchToTheEnd();
+    EXPECT_EQ(store().Gold, 2147483647);
+    EXPECT_EQ(store().Crystal, 2147483647);
+    EXPECT_EQ(get("Gold"), "2147483647");
+    EXPECT_EQ(get("Crystal"), "2147483647");
+}
+
 TEST_F(AdsGame, AnAdClosedEarlyPaysAndSavesNothing) {
     w->stepSeconds(1.5f);
     saves.clear();

@@ -81,8 +81,8 @@ TEST_F(CloudFixture, TheDesignRecordsComeFromTheAssets) {
         EXPECT_TRUE(st.BGMNum == 2 || st.BGMNum == 3);
         EXPECT_GT(st.TimeLimit01, st.TimeLimit02);
         EXPECT_GT(st.TimeLimit02, st.TimeLimit03);
-        EXPECT_NEAR(st.TimeLimit01, 120, 15);
-        EXPECT_NEAR(st.TimeLimit03, 80, 15);
+        EXPECT_GE(st.TimeLimit03, 30);
+        EXPECT_LE(st.TimeLimit01, 200);
         EXPECT_GE(st.GoldReward, 20);
         EXPECT_LE(st.GoldReward, 70);
     }

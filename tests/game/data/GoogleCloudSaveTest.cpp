@@ -140,7 +140,6 @@ TEST_F(CloudFixture, SaveWritesTheValuesOfTheMomentAndLeavesTheMasteryFilesAlone
     w->stepSeconds(0.5f);
     DataSaver& s = store();
     EXPECT_EQ(s.Mastery01, 3);
-    s.Mastery01 = 5;
     s.Gold = 420;
     s.StageBestTime06 = 65.2374f;
     s.currentdash = 4;

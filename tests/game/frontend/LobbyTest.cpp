@@ -88,7 +88,7 @@ TEST_F(LobbyFixture, TheScreensOpenCloseAndDoNotStack) {
         {nullptr, "BackToMenu", false, true, false, false, false, false, false},
         {"GameStartPortalUI/Safe/Panel/Mastery", nullptr, false, false, false, true, false, true,
          false},
-        {"MasteryUI/Safe/Panel/Back", nullptr, false, true, false, false, false, false, false},
+        {"MasteryUI/Safe/Back", nullptr, false, true, false, false, false, false, false},
         {"GameStartPortalUI/Safe/Panel/Stages", nullptr, false, false, true, false, false, true,
          false},
         {"StageChooseUI/Safe/Panel/Back", nullptr, false, true, false, false, false, false, false},

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/frontend/StageRunHooks.h"
@@ -89,6 +90,34 @@ TEST_F(MenuTest, TheOptionsButtonCountsPressesOpenThenClosed) {
         EXPECT_EQ(open(), p.open) << p.control;
     }
     EXPECT_EQ(w.log().count(LogLevel::Warning), 0);
+}
+
+// In a stage Escape and the gamepad's Start open and close the menu; outside one they do not.
+TEST_F(MenuTest, EscapeAndStartToggleTheMenuInAStage) {
+    auto pressOnce = [&](bool gamepad) {
+        if (gamepad) {
+            w->input().queueGamepadButton(Input::gamepadButtonCode("start"), true);
+            w.step();
+            w->input().queueGamepadButton(Input::gamepadButtonCode("start"), false);
+            w.step();
+        } else {
+            w.press("escape");
+            w.step();
+            w.release("escape");
+            w.step();
+        }
+    };
+    pressOnce(false);
+    EXPECT_FALSE(open());  // not in a stage
+    menu().Ingame = true;
+    pressOnce(false);
+    EXPECT_TRUE(open());
+    pressOnce(true);
+    EXPECT_FALSE(open());
+    pressOnce(true);
+    EXPECT_TRUE(open());
+    pressOnce(false);
+    EXPECT_FALSE(open());
 }
 
 TEST_F(MenuTest, ACounterLeftAboveOneClosesOnTheNextPress) {

@@ -213,7 +213,7 @@ TEST_F(StageSelect, RankingOpensTheChosenStagesLeaderboardOverTheScreen) {
 
 TEST_F(StageSelect, StartLeavesForTheStageAndAMissingStageKeepsTheLobby) {
     openScreen();
-    tap(std::string(kPanel) + "Stage2");
+    tap(std::string(kPanel) + "Stage5");  // not built yet
     w->log().clear();
     tap(std::string(kPanel) + "Start");
     EXPECT_EQ((*w)->scenes().activeName(), "Lobby");

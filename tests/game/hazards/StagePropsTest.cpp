@@ -3,7 +3,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/ui/Text.h"
+#include "game/hazards/CarBump.h"
 #include "game/hazards/CarExit.h"
 #include "game/hazards/CarHorn.h"
 #include "game/hazards/CarMoveForward.h"
@@ -122,6 +124,39 @@ TEST(CarHorn, HonksOnceAtAHeroInItsWay) {
         EXPECT_EQ(horn->honks(), s.honks);
     }
     EXPECT_TRUE(w.get<AudioSource>("Car/Horn")->isPlaying());
+}
+
+// A car that runs into the hero bumps it with a thud and a puff at its near edge, once per
+// meeting; a hero riding on the roof is no bump.
+TEST(CarBump, ThudsOnceWhenACarMeetsTheHero) {
+    TestWorld w;
+    w.build(R"({"objects": [
+        {"name": "Ground", "layer": "Ground", "transform": {"position": [0, -0.5, 0]},
+         "components": [{"type": "BoxCollider2D", "fields": {"size": [60, 1]}}]},
+        {"name": "Hero", "tag": "Player", "layer": "Player", "transform": {"position": [3, 0.61, 0]},
+         "components": [{"type": "Rigidbody2D", "fields": {"gravityScale": 2, "fixedRotation": true}},
+                        {"type": "BoxCollider2D", "fields": {"size": [0.4, 1.2]}},
+                        {"type": "Player", "fields": {"Gamestarted": true}}]},
+        {"prefab": "Car", "name": "Car", "transform": {"position": [-3, 0.02, 0]},
+         "overrides": {"CarMoveForward": {"moveSpeed": 4, "accelerationTime": 0}}}]})");
+    auto* bump = w.get<CarBump>("Car");
+    ASSERT_NE(bump, nullptr);
+    w.stepSeconds(0.5f);
+    EXPECT_EQ(bump->bumps(), 0);
+    for (int i = 0; i < 90 && bump->bumps() == 0; ++i) w.step();  // the bumper reaches the hero
+    ASSERT_EQ(bump->bumps(), 1);
+    EXPECT_TRUE(w.get<AudioSource>("Car/Bump")->isPlaying());
+    EXPECT_TRUE(w.get<ParticleSystem>("Car/BumpFx")->isPlaying());
+    EXPECT_NEAR(w.find("Car/BumpFx")->transform().position().x,
+                w.find("Car")->transform().position().x + 1.875f, 0.01f);
+    w.stepSeconds(1);  // and pushes it along
+    EXPECT_EQ(bump->bumps(), 1);
+    EXPECT_GT(w.find("Hero")->transform().position().x, 3.5f);
+    // Lifted onto the roof: riding along is no new bump.
+    const Vec3 car = w.find("Car")->transform().position();
+    w.find("Hero")->transform().setPosition({car.x, car.y + 2.2f, 0});
+    w.stepSeconds(1);
+    EXPECT_EQ(bump->bumps(), 1);
 }
 
 TEST(WaveComing, SpeedsByDifficultyAndTheSurgeOnHard) {

@@ -1,6 +1,7 @@
 // The hero's frame step and jumps, driven with keys and the on-screen joystick.
 #include <algorithm>
 
+#include "game/frontend/OptionManager.h"
 #include "tests/game/player/HeroRoom.h"
 
 namespace vesper::test {
@@ -83,6 +84,25 @@ TEST_F(PlayerFrame, CrouchingSkidsToAStopAndWorksBeforeTheRun) {
     w.press("s");
     w.step(1);
     EXPECT_TRUE(hero->m_crouching);
+}
+
+// While the options menu is open the hero takes no input: holding D (or the stick) under it
+// does not run, a jump press does not jump; closing the menu gives the hero the keys back.
+TEST_F(PlayerFrame, NoInputReachesTheHeroWhileTheOptionsMenuIsOpen) {
+    build(0, 0.645f, R"({"prefab": "OptionMenu"})");
+    OptionManager::instance->OptionButtonClicked();  // open
+    const float x0 = pos().x;
+    w.press("d");
+    stick(1, 0);
+    w.step(20);
+    tap("space");
+    w.step(10);
+    EXPECT_NEAR(pos().x, x0, 0.01f);
+    EXPECT_NEAR(pos().y, 0.645f, 0.02f);
+    EXPECT_EQ(hero->inputRaw, 0);
+    OptionManager::instance->OptionButtonClicked();  // closed
+    w.step(20);
+    EXPECT_GT(pos().x, x0 + 0.5f);
 }
 
 struct WalkCase {

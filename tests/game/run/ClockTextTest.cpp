@@ -44,8 +44,19 @@ TEST(ClockText, FollowsTheCulture) {
 }
 
 TEST(ClockText, GoldByDifficultyRoundsHalvesToEven) {
-    const int cases[][3] = {{25, 2, 38}, {15, 2, 22}, {1, 2, 2},   {3, 2, 4},   {5, 2, 8},
-                            {7, 2, 10},  {25, 1, 25}, {25, 3, 50}, {25, 0, -1}, {25, 4, -1}};
+    const int cases[][3] = {{25, 2, 38},
+                            {15, 2, 22},
+                            {1, 2, 2},
+                            {3, 2, 4},
+                            {5, 2, 8},
+                            {7, 2, 10},
+                            {25, 1, 25},
+                            {25, 3, 50},
+                            {25, 0, -1},
+                            {25, 4, -1},
+                            // design rewards too large to scale stop at the largest int
+                            {2000000000, 2, 2147483647},
+                            {2000000000, 3, 2147483647}};
     for (const auto& c : cases)
         EXPECT_EQ(goldForDifficulty(c[0], c[1]), c[2]) << c[0] << " at " << c[1];
 }

@@ -13,6 +13,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdmobManager.h"
@@ -187,13 +188,13 @@ TEST_F(RunFixture, TheClocksStandStillThroughTheCountdownThenRun) {
 }
 
 TEST_F(RunFixture, TheTimeLimitFollowsTheDifficulty) {
-    // Stage 1's records: 120, 100 and 80 s. Without a difficulty the editor's 50 s stays and
+    // Stage 1's records: 75, 60 and 45 s. Without a difficulty the editor's 50 s stays and
     // neither runs out nor counts.
     const struct {
         int difficulty;
         float setTime;
         int current;
-    } cases[] = {{1, 120, 1}, {2, 100, 2}, {3, 80, 3}, {0, 50, 0}};
+    } cases[] = {{1, 75, 1}, {2, 60, 2}, {3, 45, 3}, {0, 50, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.difficulty);
         open(c.difficulty);
@@ -264,6 +265,26 @@ TEST_F(RunFixture, TheTimeOutLosesOnceAndShowsTheFailBoardTwoSecondsLater) {
     EXPECT_FLOAT_EQ(pitch(), 0.85f) << "the lose pitch stays, though under 10 s were left";
     EXPECT_EQ(text("HUD/Timer"), "00:00.00");
     EXPECT_FALSE(shown("HUD/WinBoard"));
+}
+
+// A loss other than the time-out is a hit (a bullet, the wave, a fall): a burst and the hurt sound
+// show where the hero was before it vanishes. Running out of time shows none.
+TEST_F(RunFixture, AHitBurstsWhereTheHeroWasButATimeOutDoesNot) {
+    for (const bool timeOut : {false, true}) {
+        SCOPED_TRACE(timeOut ? "time-out" : "hit");
+        open(1);
+        runToStart();
+        auto* burst = w->get<ParticleSystem>("Hero/HitFx");
+        ASSERT_NE(burst, nullptr);
+        if (timeOut)
+            run().SetTime = 0.01f;
+        else
+            run().GameLose();
+        w->step(2);
+        ASSERT_EQ(w->log().count("Failed"), 1);
+        EXPECT_EQ(burst->isPlaying(), !timeOut);
+        EXPECT_EQ(burst->particleCount() > 0, !timeOut);
+    }
 }
 
 // Test mode
@@ -523,6 +544,16 @@ TEST_F(RunFixture, ClearsPayByDifficultyAndOnlyAStrictlyBetterHardTimeIsANewBest
         EXPECT_EQ(count("SaveFile") - savesBefore, 15) << "the full group, whatever the result";
         EXPECT_EQ(cloudFile("Gold"), std::to_string(100 + c.gold));
     }
+}
+
+TEST_F(RunFixture, AWinOnAFullPurseStopsAtTheLargestAmount) {
+    open(3, 2, false, [](DataSaver& d) { d.Gold = 2147483647 - 10; });
+    w->stepSeconds(0.2f);  // the cloud values have loaded: only loaded values are saved
+    run().LapTime = 70.0f;
+    run().ScoreBoard();
+    EXPECT_EQ(DataSaver::instance->Gold, 2147483647);
+    EXPECT_EQ(text("HUD/WinBoard/Gold"), "GOLD : 60");
+    EXPECT_EQ(cloudFile("Gold"), "2147483647");
 }
 
 TEST_F(RunFixture, AStageWithoutARecordPaysNothingButStillSaves) {

@@ -28,7 +28,7 @@ struct ClearRun {
 ClearRun runClear(const std::string& dataDir) {
     const test::GameRun run = test::runGame(
         "--scene Stage1 --difficulty 2 --data-dir " + dataDir + " --player tester --input " +
-        test::fixturePath("stage1_clear.txt") + " --frames " + std::to_string(kEndFrame) +
+        test::fixturePath("stage1_d2.txt") + " --frames " + std::to_string(kEndFrame) +
         " --dump-at " + std::to_string(kEndFrame - 1));
     ClearRun r{run.code, run.log,
                run.dumps.count(kEndFrame - 1) ? run.dumps.at(kEndFrame - 1) : Json()};
@@ -78,14 +78,15 @@ TEST(Stage1Clear, TheScriptedRunReachesThePortalAndPaysTheIntermediateReward) {
     EXPECT_TRUE(active(end, "WinBoard"));
     EXPECT_FALSE(active(end, "FailBoard"));
     EXPECT_EQ(field(end, "Hero", "Player", "Gamestarted"), false);
-    // Cleared well inside the 100 s limit, and the clock stopped there.
+    // Cleared inside the intermediate limit (1.7 times the hard clear's time), and the clock
+    // stopped there.
     const float limit = [] {
         std::ifstream in(std::string(VESPER_SOURCE_DIR) + "/assets/config/stages.json");
         return Json::parse(in)["Stage1"]["TimeLimit02"].get<float>();
     }();
     const float lap = field(end, "Run", "GameManager", "LapTime").get<float>();
     EXPECT_GT(lap, 20.0f);
-    EXPECT_LT(lap, limit * 0.5f);
+    EXPECT_LT(lap, limit / 1.5f);
     EXPECT_NEAR(field(end, "Run", "GameManager", "SetTime").get<float>(), limit - lap, 0.05f);
 
     std::ifstream stages(std::string(VESPER_SOURCE_DIR) + "/assets/config/stages.json");

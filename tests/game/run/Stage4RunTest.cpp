@@ -37,7 +37,7 @@ constexpr int kEnd = 2800;  // the portal near frame 2630, the board 2 s later
 test::GameRun runClear(int difficulty, const test::TempDir& data, const std::string& frames) {
     return test::runGame("--scene Stage4 --difficulty " + std::to_string(difficulty) +
                          " --data-dir " + data.path() + " --player tester --input " +
-                         test::fixturePath("stage4_clear.txt") + " --frames " +
+                         test::fixturePath("stage4_d2.txt") + " --frames " +
                          std::to_string(kEnd) + frames + " --dump-at " + std::to_string(kEnd - 1));
 }
 

@@ -1,0 +1,65 @@
+// Stage 2, the Rust Foundry, played by the shipped binary: each of its hazards ends a run once. A
+// run that skips the dash falls into the gap; one that does not wait behind the last low wall is
+// met by the straight turret's shot. The two runs go side by side.
+#include <gtest/gtest.h>
+
+#include <future>
+#include <string>
+
+#include "tests/support/GameRun.h"
+#include "tests/support/Harness.h"
+
+namespace vesper {
+namespace {
+
+/// The game run on its own thread, so that several go side by side.
+std::future<test::GameRun> playAsync(const std::string& args) {
+    return std::async(std::launch::async, [args] { return test::runGame(args); });
+}
+
+using test::countLines;
+using test::dumpedActive;
+using test::dumpedField;
+using test::dumpedObject;
+
+constexpr int kEnd = 2200;
+
+std::future<test::GameRun> play(const std::string& fixture, const test::TempDir& data) {
+    return playAsync("--scene Stage2 --difficulty 3 --data-dir " + data.path() + " --input " +
+                     test::fixturePath(fixture) + " --frames " + std::to_string(kEnd) +
+                     " --dump-at " + std::to_string(kEnd - 1));
+}
+
+TEST(Stage2, TheGapAndTheTurretsEachEndARunOnce) {
+    test::TempDir data[2];  // side by side, each run keeps its own save files
+    auto fall = play("stage2_fall.txt", data[0]);
+    auto shot = play("stage2_shot.txt", data[1]);
+    for (auto* f : {&fall, &shot}) {
+        const test::GameRun run = f->get();
+        ASSERT_EQ(run.code, 0) << run.log;
+        ASSERT_TRUE(run.dumps.count(kEnd - 1)) << run.log;
+        const Json& end = run.dumps.at(kEnd - 1);
+        EXPECT_EQ(countLines(run.log, "info: Failed"), 1) << run.log;
+        EXPECT_EQ(run.log.find("info: Clear"), std::string::npos) << run.log;
+        EXPECT_EQ(run.log.find("error:"), std::string::npos) << run.log;
+        EXPECT_TRUE(dumpedActive(end, "FailBoard"));
+        EXPECT_FALSE(dumpedActive(end, "WinBoard"));
+        const Json* hero = dumpedObject(end, "Hero");
+        ASSERT_NE(hero, nullptr);
+        const float x = (*hero)["position"][0], y = (*hero)["position"][1];
+        if (f == &fall) {
+            // Down in the gap between the ledge block and the casting floor.
+            EXPECT_GT(x, 92.0f);
+            EXPECT_LT(x, 99.0f);
+            EXPECT_LT(y, 0.0f);
+        } else {
+            // Stopped over the last low wall, up on the casting floor.
+            EXPECT_GT(x, 136.0f);
+            EXPECT_LT(x, 142.0f);
+            EXPECT_GT(y, 4.0f);
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vesper

@@ -1,0 +1,87 @@
+#!/usr/bin/env python3
+"""Lays out stage 3, "Floodgate": writes assets/maps/Stage3.tmj and assets/scenes/Stage3.json.
+
+Run it from the repository root (python3 tools/maps/stage3.py); it stops rather than overwrite a
+file edited by hand since its last run (--force overwrites). See tools/maps/layout.py.
+
+A flood channel under a storm, with the wave behind the hero from the first second. The start
+floor shows the wave coming where there is nothing else to mind; then the route splits: the high
+road, a long walkway over the channel with one gap, is slower and safe; the low road runs in the
+channel, over a booster strip and past an open drain to jump (the fall rule ends a run that
+drops into it). Both meet at a wall-jump shaft, climbed wall to
+wall, then a run along the upper sluice, down to the gate and over two drains to the portal.
+On hard the wave speeds up to 6 units/s at lap time 45 s: the route must be done before then.
+"""
+import sys
+
+sys.path.insert(0, "tools/maps")
+from layout import Stage, noise, scene_text, write_all  # noqa: E402
+
+F = 14                                  # start floor top (map units); world y = F + ORIGIN_Y = 4
+B = F - 3                               # the channel floor
+U = F + 5                               # the upper sluice after the shaft
+s = Stage("Stage3", 200, 32, -10, "tiles_flood.tsj")
+
+s.fill(0, 24, 0, F)                                 # the start floor
+s.fill(16, 20, F, F + 2)                            # a block to hop (and the high road's step)
+s.fill(24, 92, 0, B)                                # the channel
+s.fill(21, 48, F + 4, F + 5)                        # the high road's walkway, a gap at 48..51
+s.fill(51, 78, F + 4, F + 5)
+s.fill(56, 59, 0, B, None)                          # the low road's open drain
+# The shaft: a hanging wall on the left, the sluice's face on the right, climbed wall to wall.
+s.fill(84, 86, B + 2, 32, 'wall')
+s.fill(89, 91, B, U, 'wall')
+s.fill(91, 128, 0, U)                               # the upper sluice
+s.ledge(89, U)
+s.fill(128, 196, 0, F)                              # down at the gate
+s.fill(140, 143, 0, F, None)                        # two drains
+s.fill(160, 164, 0, F, None)
+s.fill(196, 200, 0, 32, 'wall')                     # the end of the channel
+
+# Decor: pipes, lamps and mossy edges; the storm's stars are clouds, so the back stays dark.
+for x in range(0, 196):
+    y = s.surface(x)
+    if y is None:
+        continue
+    n = noise(x, 0, 51) % 13
+    if n == 0:
+        s.put(x, y, 'Moss')
+    elif n == 1:
+        s.put(x, y, 'Fence')
+    elif n == 2:
+        s.put(x, y, 'LampBase')
+        s.put(x, y + 1, 'LampPole')
+        s.put(x, y + 2, 'LampTop')
+    elif n == 3:
+        s.put(x, y, 'PipeV')
+for x in range(24, 92):
+    if noise(x, 1, 52) % 3 == 0:
+        s.put(x, B + 6, 'PipeH', 'back')
+for x in (20, 51, 128):
+    s.put(x, s.surface(x) or F, 'Sign')
+
+# The booster and the portal.
+s.obj("Booster", "SpeedBooster", 30, B, [
+    ("SpeedBooster.Speed", "float", 9), ("SpeedBooster.duration", "float", 1.2)])
+s.obj("Goal", "Portal", 185, F)
+
+world = s.world
+frame = {"include": "StageFrame", "overrides": {
+    "Main Camera:GameObject": {"transform": {"position": [14, world(0, F + 5)[1], -10]}},
+    "Main Camera:Camera": {"backgroundColor": "#0c1420"},
+    "Main Camera/BackgroundOverlay/Dusk Tint:SpriteRenderer": {"color": [0.4, 0.8, 0.9, 0.12]},
+    "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1},
+    "DestinationCam:GameObject": {"transform": {"position": world(181, F + 4.5)}},
+    "Run:GameManager": {"currentstage": 3}}}
+objects = [frame,
+           {"prefab": "BackgroundFlood", "transform": {"position": [14, 7, 0]},
+            "overrides": {"BackgroundParalax": {"playerCam": "@Main Camera",
+                                                "overlay": "@Main Camera/BackgroundOverlay"}}}]
+objects += s.scene_objects()
+objects.append({"prefab": "MapRule", "name": "FallRule"})
+# The wave starts just behind the hero, its crest at x 2.5; its reach covers the channel up to
+# the upper sluice.
+objects.append({"prefab": "Wave", "name": "Wave", "transform": {"position": world(2, B - 4)}})
+objects.append({"prefab": "Hero", "name": "Hero", "transform": {"position": world(6.5, F + 0.7)}})
+
+write_all({"assets/maps/Stage3.tmj": s.map_json(), "assets/scenes/Stage3.json": scene_text(objects)})
