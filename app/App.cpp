@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "app/FrameLimiter.h"
+#include "app/InstallPaths.h"
+#include "app/RunLog.h"
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
@@ -59,6 +61,13 @@ int runApp(const Options& given) {
     Options o = given;
     if (o.cacheDir.empty()) o.cacheDir = defaultMusicCacheDir();
     if (o.settingsPath.empty()) o.settingsPath = DeviceSettings::defaultPath();
+    // An installed game reads the assets installed beside it, from any working folder.
+    if (o.assetsDir.empty()) o.assetsDir = installedAssetsDir();
+    std::string logPath, logError;
+    if (!openRunLog(logPath, logError)) log::warning(logError);
+    struct LogCloser {
+        ~LogCloser() { closeRunLog(); }
+    } logCloser;
     // The player name becomes a folder of the game service: refuse what could leave it.
     if (!o.player.empty() && !isValidServiceName(o.player)) {
         log::error("--player '" + o.player + "': a player name is 1 to 64 letters, digits, _ or -");
@@ -127,6 +136,7 @@ int runApp(const Options& given) {
             log::error(err + " (run with --headless for no window)");
             return 1;
         }
+        if (!window.setIcon(world->assets().root() + "/sprites/icon.png", err)) log::warning(err);
         if (!renderer->initGpu(Window::loader(), window.isGles(), err)) {
             log::error(err);
             return 1;

@@ -13,7 +13,29 @@ const char* usageText() {
            "              [--data-dir DIR] [--player NAME] [--input FILE] [--frames N] [--dt SECONDS]\n"
            "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out FILE.wav]\n"
            "              [--assets DIR] [--service-faults LIST] [--cache-dir DIR]\n"
-           "              [--window WIDTHxHEIGHT]";
+           "              [--window WIDTHxHEIGHT]\n"
+           "       vesper --help | --version\n"
+           "\n"
+           "  --headless             no window, no audio device; fixed 1/60 s frames\n"
+           "  --scene NAME|INDEX     start scene: a build index (0 Login, 1 Lobby, 2..7 Stage1..6) "
+           "or a name\n"
+           "  --difficulty 1|2|3     difficulty of a stage started here (1 beginner, default)\n"
+           "  --seed N               random seed (default 1)\n"
+           "  --data-dir DIR         where the game service keeps saved games and leaderboards\n"
+           "  --player NAME          the game service's player (default: the system user)\n"
+           "  --input FILE           scripted input, one event a line\n"
+           "  --frames N             stop after N frames\n"
+           "  --dt SECONDS           fixed frame time (0 to 1)\n"
+           "  --dump-at FRAME        print every object's state as one JSON line after that frame\n"
+           "  --screenshot FILE      save the picture of frame --at FRAME as PNG\n"
+           "  --at FRAME             the frame --screenshot saves\n"
+           "  --audio-out FILE.wav   record the mix of a headless run\n"
+           "  --assets DIR           read the assets from DIR\n"
+           "  --service-faults LIST  make the game service or ads fail (see README)\n"
+           "  --cache-dir DIR        where synthesised music is cached\n"
+           "  --window WIDTHxHEIGHT  the window's size when it opens (default 1440x810)\n"
+           "  --help                 print this and exit (-h too)\n"
+           "  --version              print the version and the build's commit and exit";
 }
 
 namespace {
@@ -88,6 +110,8 @@ bool parseArguments(const std::vector<std::string>& args, Options& o, std::strin
             o.headless = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
+        } else if (a == "--version") {
+            o.version = true;
         } else if (a == "--scene") {
             if (!text(o.scene)) return false;
             const bool index = std::all_of(o.scene.begin(), o.scene.end(),

@@ -3,6 +3,7 @@
 //        [--player NAME] [--input FILE] [--frames N] [--dt SECONDS] [--dump-at FRAME]...
 //        [--screenshot FILE --at FRAME] [--audio-out FILE.wav] [--assets DIR]
 //        [--service-faults LIST] [--cache-dir DIR]
+//        vesper --help | --version
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -36,6 +37,7 @@ struct Options {
     /// The device settings file; the game starts with $XDG_CONFIG_HOME/vesper/settings.json,
     /// worlds made for tests and benchmarks keep the defaults in memory.
     std::string settingsPath;
+    bool version = false;
 };
 
 /// Parses the command line; false with one clear message on an unknown or malformed argument.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/App.h"
+#include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "engine/core/Log.h"
 
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
     }
     if (options.help) {
         std::printf("%s\n", vesper::usageText());
+        return 0;
+    }
+    if (options.version) {
+        std::printf("vesper %s (commit %s)\n", vesper::buildVersion(), vesper::buildCommit());
         return 0;
     }
     return vesper::runApp(options);

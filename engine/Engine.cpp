@@ -28,6 +28,7 @@
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/DeviceToast.h"
 #include "engine/ui/FocusGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Joystick.h"
@@ -101,6 +102,8 @@ void installEngine(World& world, const EngineSetup& setup) {
     auto& ui = world.addSystem<UISystem>();
     screen.add(UISystem::kScreenOrder, &ui, [&ui](ScreenPainter& p) { ui.draw(p); });
     world.addSystem<LinkOpener>();
+    auto& toast = world.addSystem<DeviceToast>();
+    screen.add(DeviceToast::kScreenOrder, &toast, [&toast](ScreenPainter& p) { toast.draw(p); });
     // camera (the brain moves the camera in lateUpdate, before the renderer draws)
     world.addSystem<CameraSystem>();
     world.addSystem<Renderer>();

@@ -6,6 +6,7 @@ namespace vesper {
 namespace {
 LogCapture* gCapture = nullptr;  // innermost capture; the log is process output, like stderr
 bool gQuiet = false;
+std::FILE* gFile = nullptr;
 const char* levelName(LogLevel l) {
     switch (l) {
         case LogLevel::Info:
@@ -27,6 +28,15 @@ void log::write(LogLevel level, std::string_view text) {
                      text.data());
         std::fflush(stderr);
     }
+    if (gFile) {
+        std::fprintf(gFile, "%s: %.*s\n", levelName(level), static_cast<int>(text.size()),
+                     text.data());
+        std::fflush(gFile);
+    }
+}
+
+void log::setFile(std::FILE* file) {
+    gFile = file;
 }
 
 void log::setQuiet(bool quiet) {

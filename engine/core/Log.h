@@ -1,6 +1,8 @@
 #pragma once
-// The engine log: one line per message on standard error, "info|warning|error: TEXT".
+// The engine log: one line per message on standard error, "info|warning|error: TEXT", and in
+// the run's log file when one is set.
 // Tests install a LogCapture to read what was written.
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,6 +24,8 @@ inline void error(std::string_view text) {
 }
 /// Silences standard error (captures still see every line); for noisy tests.
 void setQuiet(bool quiet);
+/// Also writes every line to `file` (the run's log file; null stops). The caller owns the file.
+void setFile(std::FILE* file);
 }  // namespace log
 
 struct LogLine {

@@ -103,10 +103,12 @@ bool Input::handleEvent(const SDL_Event& e) {
                     const int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
                     bool known = false;
                     for (auto& [i, p] : controllers_) known = known || i == id;
-                    if (known)
+                    if (known) {
                         SDL_GameControllerClose(pad);
-                    else
+                    } else {
                         controllers_.emplace_back(id, pad);
+                        noticeGamepad("GAMEPAD CONNECTED", SDL_GameControllerName(pad));
+                    }
                 }
             }
             return true;
@@ -114,6 +116,7 @@ bool Input::handleEvent(const SDL_Event& e) {
             for (size_t i = 0; i < controllers_.size(); ++i) {
                 if (controllers_[i].first != e.cdevice.which) continue;
                 SDL_GameControllerClose(controllers_[i].second);
+                noticeGamepad("GAMEPAD DISCONNECTED", nullptr);
                 controllers_.erase(controllers_.begin() + static_cast<std::ptrdiff_t>(i));
                 break;
             }
@@ -162,6 +165,18 @@ void Input::enableGamepads() {
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) return;  // no controllers on this platform
     gamepadsEnabled_ = true;
     // Controllers already plugged in also raise SDL_CONTROLLERDEVICEADDED; they open then.
+}
+
+void Input::noticeGamepad(const char* what, const char* name) {
+    gamepadNotice_ = what;
+    if (name && name[0]) {
+        // Device names can be long ("Xbox Series X Controller ..."): the toast keeps one line.
+        constexpr size_t kMaxName = 32;
+        std::string n(name);
+        if (n.size() > kMaxName) n = n.substr(0, kMaxName - 3) + "...";
+        gamepadNotice_ += ": " + n;
+    }
+    ++gamepadNoticeSerial_;
 }
 
 int Input::gamepadButtonCode(std::string_view name) {

@@ -122,6 +122,10 @@ public:
     void queueGamepadButton(int button, bool down);
     /// Axis 0 left x, 1 left y (SDL's: y grows downwards), value -32768..32767.
     void queueGamepadAxis(int axis, int value);
+    /// Gamepads plugged in or pulled out: the serial counts the changes, the notice says the
+    /// latest ("GAMEPAD CONNECTED: name", "GAMEPAD DISCONNECTED"); the device toast shows it.
+    uint32_t gamepadNoticeSerial() const { return gamepadNoticeSerial_; }
+    const std::string& gamepadNotice() const { return gamepadNotice_; }
 
     // Platform and script ----------------------------------------------------------------------
     /// Takes a platform event (keys, mouse, touch, game controllers). Returns true if it was used.
@@ -181,6 +185,9 @@ private:
     bool onScreenControls_ = true;
     bool gamepadsEnabled_ = false;
     std::vector<std::pair<int32_t, _SDL_GameController*>> controllers_;  // instance id, handle
+    uint32_t gamepadNoticeSerial_ = 0;
+    std::string gamepadNotice_;
+    void noticeGamepad(const char* what, const char* name);
 };
 
 }  // namespace vesper

@@ -1,6 +1,7 @@
 #include "engine/render/Window.h"
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include "engine/input/Input.h"
 
@@ -70,9 +71,45 @@ bool Window::open(const std::string& title, int width, int height, std::string& 
     return true;
 }
 
+bool Window::setIcon(const std::string& pngPath, std::string& error) {
+    SDL_Surface* icon = IMG_Load(pngPath.c_str());
+    if (!icon) {
+        error = "window icon " + pngPath + ": " + IMG_GetError();
+        return false;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
+    return true;
+}
+
+void Window::showCursor(bool shown) {
+    if (shown == cursorShown_) return;
+    cursorShown_ = shown;
+    SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+}
+
 void Window::pollEvents(Input& input, bool& quit) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_KEYDOWN:
+            case SDL_CONTROLLERBUTTONDOWN:
+                showCursor(false);
+                break;
+            case SDL_CONTROLLERAXISMOTION:
+                // A resting stick drifts a little; only a real push counts as play.
+                if (e.caxis.value > 8000 || e.caxis.value < -8000) showCursor(false);
+                break;
+            // Touch screens raise mouse events too; those are not the mouse.
+            case SDL_MOUSEMOTION:
+                if (e.motion.which != SDL_TOUCH_MOUSEID) showCursor(true);
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.which != SDL_TOUCH_MOUSEID) showCursor(true);
+                break;
+            default:
+                break;
+        }
         if (e.type == SDL_QUIT) {
             quit = true;
         } else if (e.type == SDL_KEYDOWN && !e.key.repeat &&

@@ -1,6 +1,7 @@
 #pragma once
 // The desktop window: SDL video with an OpenGL 3.3 core context (OpenGL ES 3.0 where desktop GL
-// is missing), vsync, events into Input, fullscreen toggles (F11, Alt+Enter).
+// is missing), vsync, events into Input, fullscreen toggles (F11, Alt+Enter), the icon, and the
+// mouse cursor hidden while the keyboard or a gamepad plays.
 #include <string>
 
 #include "engine/core/Math.h"
@@ -24,6 +25,11 @@ public:
     /// Reads pending platform events into `input`; sets `quit` when the window closes.
     void pollEvents(Input& input, bool& quit);
     void toggleFullscreen();
+    /// Sets the window's icon from a PNG; false with a one-line reason.
+    bool setIcon(const std::string& pngPath, std::string& error);
+    /// The mouse cursor shows only while the mouse is what the player uses: keys and gamepad
+    /// hide it, moving or clicking the mouse shows it again.
+    bool cursorShown() const { return cursorShown_; }
     /// Shows the frame the renderer drew.
     void swap();
     SDL_Window* handle() const { return window_; }
@@ -43,6 +49,8 @@ private:
     void* context_ = nullptr;
     bool gles_ = false;
     bool fullscreen_ = false;
+    bool cursorShown_ = true;
+    void showCursor(bool shown);
 };
 
 }  // namespace vesper

@@ -24,8 +24,8 @@ ProcessResult runVesper(const std::string& args, std::string* err = nullptr) {
     const std::string errFile = testing::TempDir() + "/vesper-stderr-" + std::to_string(getpid()) +
                                 "-" + std::to_string(++calls) + ".txt";
     test::TempDir profile;  // never the real player's saves
-    const std::string cmd = "XDG_DATA_HOME='" + profile.path() + "' " + std::string(VESPER_BINARY) +
-                            " " + args + " 2>" + errFile;
+    const std::string cmd = "XDG_DATA_HOME='" + profile.path() + "' XDG_STATE_HOME=" + testing::TempDir() +
+                            "vesper-test-state " + std::string(VESPER_BINARY) + " " + args + " 2>" + errFile;
     FILE* p = popen(cmd.c_str(), "r");
     std::string out;
     std::array<char, 4096> buf;
@@ -103,6 +103,46 @@ TEST(CommandLine, BadArgumentsGetOneLineAndCodeTwo) {
     EXPECT_EQ(r.out.rfind("usage: vesper [--headless]", 0), 0u) << r.out;
     EXPECT_NE(r.out.find("--difficulty 1|2|3"), std::string::npos) << r.out;
     EXPECT_EQ(err, "");
+}
+
+TEST(CommandLine, HelpGivesEveryOptionALineAndVersionNamesTheBuild) {
+    std::string err;
+    ProcessResult r = runVesper("--help", &err);
+    ASSERT_EQ(r.code, 0);
+    const char* options[] = {"--headless",  "--scene",   "--difficulty",     "--seed",
+                             "--data-dir",  "--player",  "--input",          "--frames",
+                             "--dt",        "--dump-at", "--screenshot",     "--at",
+                             "--audio-out", "--assets",  "--service-faults", "--cache-dir", "--window",
+                             "--help",      "--version"};
+    for (const char* opt : options) {
+        const std::string line = std::string("\n  ") + opt + " ";
+        EXPECT_NE(r.out.find(line), std::string::npos) << opt << " has no line of its own in:\n"
+                                                       << r.out;
+    }
+
+    r = runVesper("--version", &err);
+    EXPECT_EQ(r.code, 0);
+    // "vesper 1.2.3 (commit 0123456789ab)": digits and dots, then the short commit (or "unknown").
+    const size_t open = r.out.find(" (commit ");
+    ASSERT_EQ(r.out.rfind("vesper ", 0), 0u) << r.out;
+    ASSERT_NE(open, std::string::npos) << r.out;
+    const std::string version = r.out.substr(7, open - 7);
+    EXPECT_EQ(std::count(version.begin(), version.end(), '.'), 2) << version;
+    EXPECT_EQ(version.find_first_not_of("0123456789."), std::string::npos) << version;
+    std::string commit = r.out.substr(open + 9);
+    ASSERT_GE(commit.size(), 2u);
+    EXPECT_EQ(commit.substr(commit.size() - 2), ")\n") << r.out;
+    commit = commit.substr(0, commit.size() - 2);
+    if (commit.size() > 9 && commit.substr(commit.size() - 9) == "-modified")
+        commit.resize(commit.size() - 9);
+    EXPECT_TRUE(
+        commit == "unknown" ||
+        (commit.size() == 12 && commit.find_first_not_of("0123456789abcdef") == std::string::npos))
+        << commit;
+    // The version wins over everything else, as --help does, and starts nothing.
+    r = runVesper("--headless --scene NoSuchScene --version", &err);
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.rfind("vesper ", 0), 0u) << r.out;
 }
 
 TEST(CommandLine, TheDifficultyIsBeginnerUnlessGiven) {

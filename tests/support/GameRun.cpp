@@ -1,5 +1,6 @@
 #include "tests/support/GameRun.h"
 
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 
 #include <array>
@@ -19,11 +20,12 @@ GameRun runGame(const std::string& args, const std::string& env) {
         profile = std::make_unique<TempDir>();
         home = "XDG_DATA_HOME='" + profile->path() + "' ";
     }
-    // No developer's own settings file (remapped keys) reaches a test run unless `env` says so.
+    // No developer's own settings file (remapped keys) reaches a test run unless `env` says so,
+    // and test runs keep their log files out of the developer's own state folder.
     const std::string cmd = "env -u LC_ALL -u LC_NUMERIC LANG=C "
-                            "XDG_CONFIG_HOME=/nonexistent/vesper-test-config " +
-                            home + env + " " + std::string(VESPER_BINARY) + " --headless " +
-                            args + " 2>&1";
+                            "XDG_CONFIG_HOME=/nonexistent/vesper-test-config XDG_STATE_HOME=" +
+                            testing::TempDir() + "vesper-test-state " + home + env + " " +
+                            std::string(VESPER_BINARY) + " --headless " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::string out;

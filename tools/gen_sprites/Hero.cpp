@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "tools/gen_sprites/Palette.h"
 #include "tools/gen_sprites/Sheet.h"
 #include "tools/gen_sprites/Sprites.h"
 
@@ -278,8 +279,10 @@ std::vector<Canvas> idle() {
 }
 
 std::vector<Canvas> run() {
-    // One leg's path over the cycle (x from the hip, y of the sole); the other leg is half a cycle on.
-    const P foot[8] = {{5, 29}, {2.5, 29}, {-0.5, 29}, {-3.5, 28}, {-5, 26}, {-2.5, 24}, {1.5, 24.5}, {4.5, 26.5}};
+    // One leg's path over the cycle (x from the hip, y of the sole); the other leg is half a cycle
+    // on.
+    const P foot[8] = {{5, 29},  {2.5, 29},  {-0.5, 29},  {-3.5, 28},
+                       {-5, 26}, {-2.5, 24}, {1.5, 24.5}, {4.5, 26.5}};
     const int toe[8] = {1, 1, 1, 0, 0, 1, 1, 1};
     const double bob[8] = {0, 1, 0, -1, 0, 1, 0, -1};
     const P hand[8] = {{-3, 4}, {-2, 4.5}, {0, 4.5}, {2.5, 3.5}, {3.5, 2.5}, {2, 3.5}, {0, 4.5}, {-2.5, 4}};
@@ -706,6 +709,28 @@ bool writeHero(const std::string& dir, std::string& error) {
     }
     j += "  ]\n}\n";
     return saveText(j, dir + "/hero_palette.json", error);
+}
+
+bool writeIcon(const std::string& dir, std::string& error) {
+    // The desktop icon: the hero standing before the moon on a night-sky tile, drawn at 32 px
+    // and doubled, so the launcher shows the same hard pixels as the game.
+    Canvas c(32, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) {
+            // Rounded corners: cut a 3-pixel quarter circle from each.
+            const int cx = x < 3 ? 3 - x : (x > 28 ? x - 28 : 0);
+            const int cy = y < 3 ? 3 - y : (y > 28 ? y - 28 : 0);
+            if (cx * cx + cy * cy > 9) continue;
+            c.set(x, y, y < 12 ? pal::kIndigo0 : (y < 22 ? pal::kIndigo1 : pal::kIndigo2));
+        }
+    c.disc(21.5, 10.5, 6.5, pal::kGold);
+    c.disc(23.5, 9.0, 5.0, pal::kCream);
+    c.rect(3, 27, 26, 2, pal::kViolet0);
+    c.blit(idle().front(), 0, -1);
+    Canvas big(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) big.set(x, y, c.get(x / 2, y / 2));
+    return savePng(big, dir + "/icon.png", error);
 }
 
 }  // namespace art

@@ -17,5 +17,7 @@ bool writeProps(const std::string& dir, std::string& error);
 bool writeUi(const std::string& dir, std::string& error);
 bool writeScreens(const std::string& dir, std::string& error);
 bool writeFade(const std::string& dir, std::string& error);
+/// The desktop icon (icon.png, 64 x 64): the window's and the launcher's.
+bool writeIcon(const std::string& dir, std::string& error);
 
 }  // namespace art

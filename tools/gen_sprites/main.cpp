@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
     const Writer writers[] = {art::writeHero,   art::writeDust,   art::writeDashFx,      art::writeTurret,
                               art::writeCar,    art::writeWave,   art::writePortal,      art::writeBooster,
                               art::writeBackgrounds, art::writeProps, art::writeUi, art::writeFade,
-                              art::writeScreens};
+                              art::writeScreens, art::writeIcon};
     try {
         for (Writer w : writers) {
             std::string error;

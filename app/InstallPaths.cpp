@@ -1,0 +1,19 @@
+#include "app/InstallPaths.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace vesper {
+
+std::string installedAssetsDir() {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (ec || exe.empty()) return {};
+    const fs::path dir = (exe.parent_path() / VESPER_INSTALLED_ASSETS).lexically_normal();
+    // The scenes folder tells an installed asset tree from a stray folder of the same name.
+    if (!fs::is_directory(dir / "scenes", ec)) return {};
+    return dir.string();
+}
+
+}  // namespace vesper
