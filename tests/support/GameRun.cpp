@@ -71,4 +71,16 @@ bool dumpedActive(const Json& dump, const std::string& path) {
     return o && o->value("active", false);
 }
 
+std::future<GameRun> runGameAsync(const std::string& args) {
+    return std::async(std::launch::async, [args] { return runGame(args); });
+}
+
+void expectLostOnce(const GameRun& run, const Json& end) {
+    EXPECT_EQ(countLines(run.log, "info: Failed"), 1) << run.log;
+    EXPECT_EQ(run.log.find("info: Clear"), std::string::npos) << run.log;
+    EXPECT_EQ(run.log.find("error:"), std::string::npos) << run.log;
+    EXPECT_TRUE(dumpedActive(end, "FailBoard"));
+    EXPECT_FALSE(dumpedActive(end, "WinBoard"));
+}
+
 }  // namespace vesper::test

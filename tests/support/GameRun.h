@@ -1,6 +1,7 @@
 #pragma once
 // Runs the game binary headless, as a player would start it, and reads what it printed: the exit
 // code, the log lines and the state dumps by frame.
+#include <future>
 #include <map>
 #include <string>
 
@@ -19,6 +20,11 @@ struct GameRun {
 /// ("LANG=de_DE.UTF-8"), and no device settings file unless `env` sets XDG_CONFIG_HOME. Without
 /// a --data-dir in ARGS the run's profile ($XDG_DATA_HOME) is a fresh temporary folder.
 GameRun runGame(const std::string& args, const std::string& env = "");
+/// runGame on a thread of its own, so that several runs go side by side.
+std::future<GameRun> runGameAsync(const std::string& args);
+/// Expects a run that ended once, as a loss: one "Failed", no "Clear", no error, the fail board
+/// up and the win board hidden in the dump `end`.
+void expectLostOnce(const GameRun& run, const Json& end);
 /// Lines of `log` equal to `line`.
 int countLines(const std::string& log, const std::string& line);
 /// The dumped object at `path`, or null.

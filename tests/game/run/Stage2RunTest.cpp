@@ -12,11 +12,6 @@
 namespace vesper {
 namespace {
 
-/// The game run on its own thread, so that several go side by side.
-std::future<test::GameRun> playAsync(const std::string& args) {
-    return std::async(std::launch::async, [args] { return test::runGame(args); });
-}
-
 using test::countLines;
 using test::dumpedActive;
 using test::dumpedField;
@@ -25,7 +20,7 @@ using test::dumpedObject;
 constexpr int kEnd = 2200;
 
 std::future<test::GameRun> play(const std::string& fixture, const test::TempDir& data) {
-    return playAsync("--scene Stage2 --difficulty 3 --data-dir " + data.path() + " --input " +
+    return test::runGameAsync("--scene Stage2 --difficulty 3 --data-dir " + data.path() + " --input " +
                      test::fixturePath(fixture) + " --frames " + std::to_string(kEnd) +
                      " --dump-at " + std::to_string(kEnd - 1));
 }
@@ -39,11 +34,7 @@ TEST(Stage2, TheGapAndTheTurretsEachEndARunOnce) {
         ASSERT_EQ(run.code, 0) << run.log;
         ASSERT_TRUE(run.dumps.count(kEnd - 1)) << run.log;
         const Json& end = run.dumps.at(kEnd - 1);
-        EXPECT_EQ(countLines(run.log, "info: Failed"), 1) << run.log;
-        EXPECT_EQ(run.log.find("info: Clear"), std::string::npos) << run.log;
-        EXPECT_EQ(run.log.find("error:"), std::string::npos) << run.log;
-        EXPECT_TRUE(dumpedActive(end, "FailBoard"));
-        EXPECT_FALSE(dumpedActive(end, "WinBoard"));
+        test::expectLostOnce(run, end);
         const Json* hero = dumpedObject(end, "Hero");
         ASSERT_NE(hero, nullptr);
         const float x = (*hero)["position"][0], y = (*hero)["position"][1];

@@ -12,11 +12,6 @@
 namespace vesper {
 namespace {
 
-/// The game run on its own thread, so that several go side by side.
-std::future<test::GameRun> playAsync(const std::string& args) {
-    return std::async(std::launch::async, [args] { return test::runGame(args); });
-}
-
 using test::countLines;
 using test::dumpedActive;
 using test::dumpedObject;
@@ -32,19 +27,15 @@ TEST(Stage3, TheWaveAndTheDrainEachEndARunOnce) {
     const std::string frames = " --frames " + std::to_string(kEnd) + " --dump-at 200 --dump-at " +
                                std::to_string(kEnd - 1);
     test::TempDir data[2];  // side by side, each run keeps its own save files
-    auto idle = playAsync("--scene Stage3 --difficulty 3 --data-dir " + data[0].path() + frames);
-    auto drain = playAsync("--scene Stage3 --difficulty 3 --data-dir " + data[1].path() +
+    auto idle = test::runGameAsync("--scene Stage3 --difficulty 3 --data-dir " + data[0].path() + frames);
+    auto drain = test::runGameAsync("--scene Stage3 --difficulty 3 --data-dir " + data[1].path() +
                            " --input " + test::fixturePath("stage3_drain.txt") + frames);
     for (auto* f : {&idle, &drain}) {
         const test::GameRun run = f->get();
         ASSERT_EQ(run.code, 0) << run.log;
         ASSERT_TRUE(run.dumps.count(200) && run.dumps.count(kEnd - 1)) << run.log;
         const Json& end = run.dumps.at(kEnd - 1);
-        EXPECT_EQ(countLines(run.log, "info: Failed"), 1) << run.log;
-        EXPECT_EQ(run.log.find("info: Clear"), std::string::npos) << run.log;
-        EXPECT_EQ(run.log.find("error:"), std::string::npos) << run.log;
-        EXPECT_TRUE(dumpedActive(end, "FailBoard"));
-        EXPECT_FALSE(dumpedActive(end, "WinBoard"));
+        test::expectLostOnce(run, end);
         // The wave set off behind the hero when the countdown ended.
         EXPECT_GT(x(run.dumps.at(200), "Wave"), 2.0f);
         EXPECT_LT(x(run.dumps.at(200), "Wave"), x(run.dumps.at(200), "Hero") - 3.0f);

@@ -25,7 +25,7 @@ std::future<test::GameRun> play(const std::string& input, const test::TempDir& d
     const std::string args = "--scene Stage5 --difficulty 3 --data-dir " + data.path() + input +
                              " --frames " + std::to_string(kEnd) + " --dump-at 300 --dump-at " +
                              std::to_string(kClimbing) + " --dump-at " + std::to_string(kEnd - 1);
-    return std::async(std::launch::async, [args] { return test::runGame(args); });
+    return test::runGameAsync(args);
 }
 
 Vec2 heroAt(const Json& dump) {
@@ -44,12 +44,8 @@ TEST(Stage5, TheClockTheTurretAndTheDropEachEndARunOnce) {
         ASSERT_EQ(run.code, 0) << run.log;
         ASSERT_TRUE(run.dumps.count(kEnd - 1) && run.dumps.count(kClimbing)) << run.log;
         const Json& end = run.dumps.at(kEnd - 1);
-        EXPECT_EQ(countLines(run.log, "info: Failed"), 1) << run.log;
-        EXPECT_EQ(run.log.find("info: Clear"), std::string::npos) << run.log;
+        test::expectLostOnce(run, end);
         EXPECT_EQ(run.log.find("warning:"), std::string::npos) << run.log;
-        EXPECT_EQ(run.log.find("error:"), std::string::npos) << run.log;
-        EXPECT_TRUE(dumpedActive(end, "FailBoard"));
-        EXPECT_FALSE(dumpedActive(end, "WinBoard"));
         const Vec2 at = heroAt(end);
         const float lap = dumpedField(end, "Run", "GameManager", "LapTime").get<float>();
         if (f == &idle) {

@@ -39,7 +39,7 @@ TEST(Stage6, TheCarsTheSurgeTheTurretAndTheGapEachEndARunOnce) {
                                  input + " --frames " + std::to_string(kEnd) + " --dump-at " +
                                  std::to_string(kBeforeTheHall) + " --dump-at " +
                                  std::to_string(kEnd - 1);
-        runs[i] = std::async(std::launch::async, [args] { return test::runGame(args); });
+        runs[i] = test::runGameAsync(args);
     }
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(inputs[i] ? inputs[i] : "no input");
@@ -47,12 +47,8 @@ TEST(Stage6, TheCarsTheSurgeTheTurretAndTheGapEachEndARunOnce) {
         ASSERT_EQ(run.code, 0) << run.log;
         ASSERT_TRUE(run.dumps.count(kEnd - 1) && run.dumps.count(kBeforeTheHall)) << run.log;
         const Json& end = run.dumps.at(kEnd - 1);
-        EXPECT_EQ(countLines(run.log, "info: Failed"), 1) << run.log;
-        EXPECT_EQ(run.log.find("info: Clear"), std::string::npos) << run.log;
+        test::expectLostOnce(run, end);
         EXPECT_EQ(run.log.find("warning:"), std::string::npos) << run.log;
-        EXPECT_EQ(run.log.find("error:"), std::string::npos) << run.log;
-        EXPECT_TRUE(dumpedActive(end, "FailBoard"));
-        EXPECT_FALSE(dumpedActive(end, "WinBoard"));
         EXPECT_EQ(dumpedField(run.dumps.at(kBeforeTheHall), "Surge", "CoreSurge", "surging"),
                   false);
         const Vec2 hero = positionOf(end, "Hero");

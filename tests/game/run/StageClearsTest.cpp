@@ -20,11 +20,6 @@
 namespace vesper {
 namespace {
 
-/// The game run on its own thread, so that several go side by side.
-std::future<test::GameRun> playAsync(const std::string& args) {
-    return std::async(std::launch::async, [args] { return test::runGame(args); });
-}
-
 std::string clearFile(int stage, int difficulty) {
     return test::fixturePath("stage" + std::to_string(stage) + "_d" + std::to_string(difficulty) +
                              ".txt");
@@ -66,7 +61,7 @@ TEST_P(StageClears, EveryDifficultyClearsAndTheLimitsFollowTheHardClear) {
                                  std::to_string(d) + " --data-dir " + data[d - 1].path() +
                                  " --input " + path + " --frames " + std::to_string(end + 1) +
                                  " --dump-at " + std::to_string(end);
-        clears.push_back({d, end, playAsync(args)});
+        clears.push_back({d, end, test::runGameAsync(args)});
     }
     float hardTime = 0;
     for (Clear& c : clears) {
