@@ -7,28 +7,16 @@
 #include "app/App.h"
 #include "bench/support/AllocCounter.h"
 #include "bench/support/BenchWorld.h"
+#include "bench/support/CountingPainter.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
-#include "engine/render/ScreenPainter.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/frontend/LobbyUIManager.h"
 
 namespace {
 
-class CountingPainter : public vesper::ScreenPainter {
-public:
-    int triangles = 0;
-    vesper::Vec2 canvasSize() const override { return {480, 270}; }
-    void drawTriangles(const vesper::Sprite*, const vesper::ScreenVertex*, int count) override {
-        triangles += count / 3;
-    }
-    void drawText(std::string_view, vesper::Vec2, vesper::Color, int) override {}
-    vesper::Vec2 measureText(std::string_view text, int scale) const override {
-        return {static_cast<float>(text.size() * 6 * static_cast<size_t>(scale)),
-                8.0f * static_cast<float>(scale)};
-    }
-};
+using vesper::bench::CountingPainter;
 
 void BM_UIGalleryFrame(benchmark::State& state) {
     vesper::log::setQuiet(true);
