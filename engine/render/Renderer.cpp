@@ -546,11 +546,10 @@ void Renderer::buildFrame() {
     drawOrder_.clear();
     if (!font_) {
         std::string err;
-        static bool reported = false;
         font_ = world().assets().load<PixelFont>("font:pixel", err);
-        if (!font_ && !reported) {
+        if (!font_ && !fontReported_) {
             log::error("text cannot be drawn: " + err);
-            reported = true;
+            fontReported_ = true;
         }
     }
     Camera* cam = Camera::main(world());
@@ -846,9 +845,8 @@ void Renderer::draw() {
     Gpu& g = *gpu_;
     const int cw = static_cast<int>(view_.canvas.x), ch = static_cast<int>(view_.canvas.y);
     if (!g.ensureCanvas(cw, ch)) {
-        static bool reported = false;
-        if (!reported) log::error("the canvas render target cannot be made");
-        reported = true;
+        if (!canvasReported_) log::error("the canvas render target cannot be made");
+        canvasReported_ = true;
         return;
     }
     gl::BindFramebuffer(GL_FRAMEBUFFER, g.fbo);

@@ -164,6 +164,9 @@ private:
     bool drawing_ = true;
     bool hasWindow_ = false;
     bool integerScaling_ = false;
+    // Each failure is told once per renderer (per world), not once per process.
+    bool fontReported_ = false;
+    bool canvasReported_ = false;
     int drawableW_ = 0, drawableH_ = 0;
     uint32_t nextTextureId_ = 1;
     int64_t frames_ = 0;
