@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/data/Json.h"
 #include "engine/data/SceneFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
