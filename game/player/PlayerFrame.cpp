@@ -1,11 +1,13 @@
 // The hero's frame step: the frame's command to a horizontal command, speed, stance and the action
-// chain; the jump and wall jump; the touch-button operations.
+// chain; the jump and wall jump, with forgiving jumps' kept presses; the touch-button
+// operations.
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/frontend/DeviceSettings.h"
+#include "game/frontend/DisplayOptions.h"
 #include "game/frontend/OptionManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
@@ -79,7 +81,7 @@ void Player::update() {
                static_cast<int>(inputRaw) == m_facingDirection;
     if (m_body2d) m_body2d->setMaterial(m_moving ? NoFriction : WithFriction);
 
-    forgiving_ = deviceSettings(world()).toggle("forgivingJumps");
+    forgiving_ = deviceSettings(world()).toggle(DisplayOptions::kForgivingJumps);
     forgivingStep();
     if (in.jumpPressed) jump();
 
