@@ -76,6 +76,10 @@ public:
     RoutineScheduler& routines() { return routines_; }
     /// The culture numbers are shown in (the saved values always use the invariant one).
     NumberCulture& culture() { return culture_; }
+    /// The logical canvas in pixels (270 high; 480 x 270 until the window says otherwise): what
+    /// cameras, the UI and the screen overlays measure in. The renderer sets it.
+    Vec2 canvasSize() const { return canvasSize_; }
+    void setCanvasSize(Vec2 size) { canvasSize_ = size; }
 
     // Systems ------------------------------------------------------------------------------------
     template <class S, class... Args>
@@ -167,6 +171,7 @@ private:
     Time time_;
     Random random_;
     NumberCulture culture_;
+    Vec2 canvasSize_{480, 270};
     RoutineScheduler routines_;
     std::unique_ptr<Input> input_;
     std::unique_ptr<Assets> assets_;
@@ -191,6 +196,20 @@ private:
 }  // namespace vesper
 
 #include "engine/scene/GameObject.h"
+
+namespace vesper {
+/// A component enlists with its world's system S while it is enabled on an active object: call
+/// joinSystem from onEnable (S::add) and leaveSystem from onDisable (S::remove). A world
+/// without S (a bare test world) leaves it out.
+template <class S, class C>
+void joinSystem(C* c) {
+    if (S* s = c->world().template system<S>()) s->add(c);
+}
+template <class S, class C>
+void leaveSystem(C* c) {
+    if (S* s = c->world().template system<S>()) s->remove(c);
+}
+}  // namespace vesper
 
 template <class T>
 T* vesper::World::findObjectOfType(bool includeInactive) const {

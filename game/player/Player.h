@@ -115,6 +115,15 @@ public:
     void SetPositionToClimbPosition();
     void SpawnDustEffect(GameObject* dust, float dustXOffset, float dustYOffset);
 
+    /// Timed run-speed boosts (booster strips time them): while one or more hold, the top
+    /// running speed is the boost's; when the last one ends, the hero's own speed comes back.
+    /// Boosts that overlap hand on to one another without losing the hero's own speed.
+    void beginRunSpeedBoost(float speed);
+    /// Keeps a boost's speed while it holds (nothing when no boost holds).
+    void holdRunSpeedBoost(float speed);
+    void endRunSpeedBoost();
+    bool runSpeedBoosted() const { return boosts_ > 0; }
+
     // Timed actions (PlayerRoutines.cpp), started by name.
     Routine Dash();
     Routine AccelerationsystemActive();
@@ -156,6 +165,8 @@ private:
 
     HeroCommand command_;
     HeroCommand taps_;  // touch-button operations since the last frame step
+    int boosts_ = 0;            // run-speed boosts that hold
+    float ownRunSpeed_ = 0;     // m_runSpeed before the first of them
 };
 
 }  // namespace vesper
