@@ -81,6 +81,8 @@ void registerEngineTypes(TypeRegistry& types) {
 
 void installEngine(World& world, const EngineSetup& setup) {
     // Each module adds its system and asset loaders here; systems step in the order added.
+    // data: the assets (and prefabs) and the scene files, which every other module reads from
+    installAssets(world);
     // physics
     addPhysicsLoaders(world.assets());
     world.addSystem<PhysicsWorld>();

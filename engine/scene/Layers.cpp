@@ -4,6 +4,8 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/scene/LoadContext.h"
+#include "engine/scene/World.h"
 
 namespace vesper {
 
@@ -144,6 +146,33 @@ int Layers::resolveSortingLayer(const std::string& name) {
     if (warnedSorting_.insert(name).second)
         log::warning("sorting layer '" + name + "' is unknown; drawn in 'Default'");
     return sortingDefault_;
+}
+
+bool FieldTraits<LayerMask>::load(LayerMask& out, const Json& v, LoadContext& ctx,
+                                  std::string& err) {
+    if (v.is_number_integer()) {
+        out.bits = static_cast<uint32_t>(v.get<int64_t>());
+        return true;
+    }
+    if (v.is_array()) {
+        LayerMask m;
+        for (const auto& x : v) {
+            int layer = -1;
+            if (x.is_number_integer())
+                layer = x.get<int>();
+            else if (x.is_string() && ctx.world)
+                layer = ctx.world->layers().find(x.get<std::string>());
+            if (layer < 0 || layer > 31) {
+                err = "unknown layer " + detail::describe(x);
+                return false;
+            }
+            m.bits |= 1u << layer;
+        }
+        out = m;
+        return true;
+    }
+    err = "expected a layer mask (bits or a list of layers), got " + detail::describe(v);
+    return false;
 }
 
 }  // namespace vesper

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "engine/reflect/FieldTraits.h"
 
 namespace vesper {
 
@@ -52,6 +53,13 @@ private:
     std::vector<std::string> sorting_{"Default"};
     int sortingDefault_ = 0;
     std::set<std::string> warnedSorting_;  // unknown sorting-layer names already reported
+};
+
+/// Layer-mask fields read as a number (the bits) or a list of layer numbers or names (the world's).
+template <>
+struct FieldTraits<LayerMask> {
+    static Json dump(LayerMask m) { return m.bits; }
+    static bool load(LayerMask& out, const Json& v, LoadContext& ctx, std::string& err);
 };
 
 }  // namespace vesper

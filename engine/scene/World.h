@@ -64,6 +64,8 @@ public:
     World& operator=(const World&) = delete;
 
     const WorldConfig& config() const { return config_; }
+    /// The assets folder: WorldConfig::assetsDir, or the source tree's assets/.
+    const std::string& assetsRoot() const { return assetsRoot_; }
     TypeRegistry& types() { return types_; }
     const TypeRegistry& types() const { return types_; }
     Layers& layers() { return layers_; }
@@ -71,7 +73,11 @@ public:
     Time& mutableTime() { return time_; }
     Random& random() { return random_; }
     Input& input() { return *input_; }
+    /// The world's assets; set by the data module (installAssets, engine/data/Assets.h), which
+    /// installEngine installs first. A bare world has none.
     Assets& assets() { return *assets_; }
+    bool hasAssets() const { return static_cast<bool>(assets_); }
+    void setAssets(std::shared_ptr<Assets> assets) { assets_ = std::move(assets); }
     SceneManager& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return routines_; }
     /// The culture numbers are shown in (the saved values always use the invariant one).
@@ -143,6 +149,11 @@ public:
     bool quitRequested() const { return quit_; }
 
     // Scene loads (see SceneManager) ------------------------------------------------------------
+    /// Reads the scene `name` and builds its objects dormant into `built` (also on failure).
+    using SceneReader = std::function<bool(World& world, const std::string& name,
+                                           std::vector<GameObject*>& built, std::string& error)>;
+    /// How scenes are read (the data module's scene files; installAssets sets it).
+    void setSceneReader(SceneReader reader) { sceneReader_ = std::move(reader); }
     /// Unloads every object not kept across loads and builds the scene `name` at once. On a bad
     /// or missing file, logs one error line, keeps the current scene and returns false.
     bool loadSceneNow(const std::string& name, int buildIndex);
@@ -166,6 +177,7 @@ private:
     void unloadScene(const std::vector<GameObject*>& spare);
 
     WorldConfig config_;
+    std::string assetsRoot_;
     TypeRegistry types_;
     Layers layers_;
     Time time_;
@@ -174,7 +186,8 @@ private:
     Vec2 canvasSize_{480, 270};
     RoutineScheduler routines_;
     std::unique_ptr<Input> input_;
-    std::unique_ptr<Assets> assets_;
+    std::shared_ptr<Assets> assets_;
+    SceneReader sceneReader_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemByType_;

@@ -183,13 +183,16 @@ TEST_F(Lifecycle, OperationsAreCalledByName) {
 namespace vesper::test {
 namespace {
 
-TEST(BuildTable, TheGameFillsItAndABareEngineHasNone) {
+TEST(BuildTable, TheGameFillsItAndABareWorldHasNone) {
     LogCapture log;
     World bare;
     EXPECT_TRUE(bare.scenes().buildTable().empty());
     bare.scenes().load(1);
     EXPECT_FALSE(bare.scenes().hasPendingLoad());
     EXPECT_TRUE(log.contains("scene build index 1 is not in the build table (it is empty)"));
+    // Nor does it read scene files before the data module is installed.
+    EXPECT_FALSE(bare.scenes().loadNow("Login"));
+    EXPECT_TRUE(log.contains("scene 'Login': this world reads no scene files"));
 
     TestWorld w;
     const auto& table = w->scenes().buildTable();
