@@ -5,8 +5,8 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "game/hazards/Bullet.h"
 #include "engine/scene/ObjectPool.h"
+#include "game/hazards/Bullet.h"
 #include "game/player/Player.h"
 #include "game/run/StageRun.h"
 

@@ -53,7 +53,8 @@ void DustPool::reserve(const GameObject& dust, int count) {
     ObjectPool* pool = world().system<ObjectPool>();
     if (!pool || count <= 0) return;
     const size_t before = pool->size();
-    pool->reserve(dust, static_cast<size_t>(count), {transform().position(), std::nullopt, &transform()});
+    pool->reserve(dust, static_cast<size_t>(count),
+                  {transform().position(), std::nullopt, &transform()});
     made_ += static_cast<int>(pool->size() - before);
 }
 

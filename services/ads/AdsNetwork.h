@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "services/ads/Ads.h"
 #include "engine/scene/World.h"
+#include "services/ads/Ads.h"
 
 namespace vesper {
 
@@ -127,7 +127,8 @@ private:
     std::vector<std::function<void(const AdInitStatus&)>> initCallbacks_;
     int64_t initFrame_ = -1;
     std::vector<std::weak_ptr<SimulatedRewardedAd>> rewarded_;
-    std::vector<std::shared_ptr<SimulatedBanner>> banners_;  // the network shows them until destroyed
+    std::vector<std::shared_ptr<SimulatedBanner>>
+        banners_;  // the network shows them until destroyed
     std::vector<Event> events_;
     std::vector<Event> raising_;  // reused each frame
     std::weak_ptr<SimulatedRewardedAd> showing_;

@@ -42,12 +42,18 @@ TEST(Layers, ABrokenConfigIsOneErrorAndChangesNothing) {
         const char* error;
     };
     const Case cases[] = {
-        {R"({"layers": {"6": "Ground"}, "sortingLayers": "Tiles"})", "sortingLayers: expected a list"},
-        {R"({"layers": {"6": "Ground"}, "sortingLayers": ["Tiles", 3]})", "sortingLayers[1]: expected a name"},
-        {R"({"layers": {"6": "Ground"}, "sortingLayers": ["Default", ""]})", "sortingLayers[1]: expected a name"},
-        {R"({"layers": {"6": "Ground"}, "sortingLayers": ["Tiles", "Default", "Tiles"]})", "sortingLayers[2]: 'Tiles' is listed twice"},
-        {R"({"layers": {"6": "Ground"}, "sortingLayers": ["Tiles", "Props"]})", "\"Default\" is missing"},
-        {R"({"layers": {"6": "Ground"}, "ignoreCollisions": [["Ground", "Nowhere"]]})", "ignoreCollisions[0]: expected two known layers"},
+        {R"({"layers": {"6": "Ground"}, "sortingLayers": "Tiles"})",
+         "sortingLayers: expected a list"},
+        {R"({"layers": {"6": "Ground"}, "sortingLayers": ["Tiles", 3]})",
+         "sortingLayers[1]: expected a name"},
+        {R"({"layers": {"6": "Ground"}, "sortingLayers": ["Default", ""]})",
+         "sortingLayers[1]: expected a name"},
+        {R"({"layers": {"6": "Ground"}, "sortingLayers": ["Tiles", "Default", "Tiles"]})",
+         "sortingLayers[2]: 'Tiles' is listed twice"},
+        {R"({"layers": {"6": "Ground"}, "sortingLayers": ["Tiles", "Props"]})",
+         "\"Default\" is missing"},
+        {R"({"layers": {"6": "Ground"}, "ignoreCollisions": [["Ground", "Nowhere"]]})",
+         "ignoreCollisions[0]: expected two known layers"},
         {R"({"layers": {"40": "Ground"}})", "layers: bad entry '40'"},
         {R"({"layers": {"6": "Ground"}, )", "layers.json"},
     };
@@ -70,7 +76,8 @@ TEST(Layers, ABrokenConfigIsOneErrorAndChangesNothing) {
 TEST(Layers, AWorldWithABrokenConfigReportsItOnceAndDrawsInDefault) {
     test::TempDir assets;
     std::filesystem::create_directories(assets.path() + "/config");
-    std::ofstream(assets.path() + "/config/layers.json") << R"({"layers": {}, "sortingLayers": ["Tiles"]})";
+    std::ofstream(assets.path() + "/config/layers.json")
+        << R"({"layers": {}, "sortingLayers": ["Tiles"]})";
     LogCapture log;
     World world(WorldConfig{assets.path()});
     EXPECT_EQ(log.count(LogLevel::Error), 1);

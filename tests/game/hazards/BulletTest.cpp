@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Rigidbody2D.h"
-#include "game/hazards/DieParticleDestroy.h"
 #include "engine/scene/ObjectPool.h"
+#include "game/hazards/DieParticleDestroy.h"
 #include "tests/game/hazards/HazardFixture.h"
 
 namespace vesper {

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/render/LineRenderer.h"
-#include "game/hazards/Bullet.h"
 #include "engine/scene/ObjectPool.h"
+#include "game/hazards/Bullet.h"
 #include "game/hazards/RobotLaser.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
