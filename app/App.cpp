@@ -165,8 +165,9 @@ int runApp(const Options& given) {
     if (auto idx = parseInt(o.scene)) {
         const auto& table = world->scenes().buildTable();
         if (*idx < 0 || *idx >= static_cast<int>(table.size())) {
-            log::error("--scene " + o.scene + ": no such build index (0.." +
-                       std::to_string(table.size() - 1) + ")");
+            log::error("--scene " + o.scene + ": no such build index" +
+                       (table.empty() ? std::string(" (the build table is empty)")
+                                      : " (0.." + std::to_string(table.size() - 1) + ")"));
             return 2;
         }
         start = table[static_cast<size_t>(*idx)];
