@@ -5,6 +5,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/App.h"
 
@@ -12,6 +14,13 @@ namespace vesper::test {
 
 std::string fixturePath(const std::string& name) {
     return std::string(VESPER_TEST_DIR) + "/fixtures/" + name;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 TempDir::TempDir() {

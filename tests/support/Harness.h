@@ -19,6 +19,8 @@ namespace vesper::test {
 
 /// Folder of test fixtures (tests/fixtures).
 std::string fixturePath(const std::string& name);
+/// The whole of a file as bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
 /// A fresh empty folder under the system's temporary folder, removed by the destructor.
 class TempDir {
 public:
