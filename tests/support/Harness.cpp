@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "app/App.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UISystem.h"
 
 namespace vesper::test {
 
@@ -86,6 +88,19 @@ void TestWorld::press(const std::string& key) {
 }
 void TestWorld::release(const std::string& key) {
     world_->input().queueKey(Input::keyCode(key), false);
+}
+
+void TestWorld::tapKey(const std::string& key) {
+    press(key);
+    step();
+    release(key);
+    step();
+}
+
+std::string TestWorld::focusedName() {
+    const UISystem* ui = world_->system<UISystem>();
+    const Selectable* s = ui ? ui->focused() : nullptr;
+    return s ? s->gameObject().name() : std::string();
 }
 
 void TestWorld::script(const std::string& lines) {

@@ -63,6 +63,10 @@ public:
     /// Keys by SDL name ("space", "left shift"); the change counts from the next frame.
     void press(const std::string& key);
     void release(const std::string& key);
+    /// Presses and releases a key, a frame each, as a player taps it.
+    void tapKey(const std::string& key);
+    /// The name of the UI control that has the keyboard and gamepad focus; empty when none has.
+    std::string focusedName();
     /// Loads script lines ("@FRAME ..."), frames counted from the world's first frame.
     void script(const std::string& lines);
 
