@@ -49,6 +49,7 @@
 #include "game/player/Sensor_Vesper.h"
 #include "game/player/VesperHeroAnimEvents.h"
 #include "game/run/GameManager.h"
+#include "game/run/RunRecorder.h"
 #include "game/scenery/BackgroundParalax.h"
 #include "game/scenery/CameraZone.h"
 #include "game/scenery/ColorSwap_Vesper.h"
@@ -133,6 +134,8 @@ void installGame(World& world, const GameSetup& setup) {
     world.addSystem<DataSaverStartup>(setup.difficulty);
     // hazards
     world.addSystem<HazardPool>();
+    // run: every stage run's recording, the replay, the best runs for the ghost
+    world.addSystem<RunRecorder>();
 }
 
 }  // namespace vesper
