@@ -117,7 +117,7 @@ int runApp(const Options& given) {
             return 2;
         }
         if (!RunRecording::parse(text, replay, err)) {
-            log::error("--replay " + o.replayFile + ": not a run recording: " + err);
+            log::error("--replay " + o.replayFile + ": " + err);
             return 2;
         }
         o.scene = "Stage" + std::to_string(replay.stage);
