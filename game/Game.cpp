@@ -49,7 +49,10 @@
 #include "game/player/Sensor_Vesper.h"
 #include "game/player/VesperHeroAnimEvents.h"
 #include "game/run/GameManager.h"
+#include "game/run/RunGhost.h"
 #include "game/run/RunRecorder.h"
+#include "game/run/SplitPoint.h"
+#include "game/run/SplitTimes.h"
 #include "game/scenery/BackgroundParalax.h"
 #include "game/scenery/CameraZone.h"
 #include "game/scenery/ColorSwap_Vesper.h"
@@ -65,6 +68,9 @@ namespace vesper {
 void registerGameTypes(TypeRegistry& types) {
     // run
     types.add<GameManager>("GameManager");
+    types.add<RunGhost>("RunGhost");
+    types.add<SplitPoint>("SplitPoint");
+    types.add<SplitTimes>("SplitTimes");
     // player
     types.add<Player>("Player");
     types.add<Sensor_Vesper>("Sensor_Vesper");

@@ -149,7 +149,7 @@ void RunRecorder::splitPassed(int index, float lapTime) {
     mine = lapTime;
     if (const RunRecording* g = ghost()) {
         const float theirs = g->splits[static_cast<size_t>(index - 1)];
-        if (theirs >= 0) lastSplit_ = {index, lapTime - theirs, frame_};
+        if (theirs >= 0) lastSplit_ = {index, lapTime - theirs, static_cast<float>(world().time().timeSinceLevelLoad)};
     }
 }
 

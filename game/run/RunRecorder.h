@@ -15,7 +15,7 @@
 
 namespace vesper {
 
-class SpriteSheet;
+struct SpriteSheet;
 
 class RunRecorder : public System {
 public:
@@ -52,7 +52,7 @@ public:
     struct Split {
         int index = 0;     ///< 0: none yet
         float delta = 0;   ///< seconds: this run's lap time minus the ghost's (negative: ahead)
-        int32_t frame = 0; ///< when it was passed
+        float at = 0;      ///< when it was passed: seconds since the scene loaded
     };
     /// The last split passed while a ghost was present.
     const Split& lastSplit() const { return lastSplit_; }
