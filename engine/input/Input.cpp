@@ -256,6 +256,14 @@ bool Input::loadScript(const std::string& text, const std::string& label, std::s
                 return fail("key events end in down or up, not '" + e.phase + "'");
             for (size_t i = 2; i + 1 < tok.size(); ++i) e.name += (i > 2 ? " " : "") + tok[i];
             if (keyCode(e.name) < 0) return fail("unknown key '" + e.name + "'");
+        } else if (kind == "button") {
+            if (tok.size() != 4) return fail("expected: @FRAME button NAME down|up");
+            e.kind = ScriptEvent::Kind::Button;
+            e.name = tok[2];
+            e.phase = tok[3];
+            if (e.phase != "down" && e.phase != "up")
+                return fail("button events end in down or up, not '" + e.phase + "'");
+            if (gamepadButtonCode(e.name) < 0) return fail("unknown gamepad button '" + e.name + "'");
         } else if (kind == "stick") {
             if (tok.size() != 4) return fail("expected: @FRAME stick X Y");
             auto x = parseFloat(tok[2]), y = parseFloat(tok[3]);
@@ -279,7 +287,7 @@ bool Input::loadScript(const std::string& text, const std::string& label, std::s
             if (e.phase != "down" && e.phase != "move" && e.phase != "up")
                 return fail("touch phase is down, move or up");
         } else {
-            return fail("unknown event '" + kind + "' (key, stick, tap, touch)");
+            return fail("unknown event '" + kind + "' (key, button, stick, tap, touch)");
         }
         events.push_back(std::move(e));
     }
@@ -302,6 +310,10 @@ void Input::beginFrame(int64_t frame) {
         const ScriptEvent& e = script_[scriptPos_++];
         if (e.kind == ScriptEvent::Kind::Key) {
             queueKey(keyCode(e.name), e.phase == "down");
+            continue;
+        }
+        if (e.kind == ScriptEvent::Kind::Button) {
+            queueGamepadButton(gamepadButtonCode(e.name), e.phase == "down");
             continue;
         }
         frameEvents_.push_back(e);

@@ -20,11 +20,11 @@ namespace vesper {
 
 /// One line of an input script.
 struct ScriptEvent {
-    enum class Kind { Key, Stick, Tap, Touch };
+    enum class Kind { Key, Button, Stick, Tap, Touch };
     int64_t frame = 0;
     Kind kind = Kind::Key;
-    std::string name;    ///< key name (Key) or object path (Tap)
-    std::string phase;   ///< "down" / "up" (Key), "down" / "move" / "up" (Touch)
+    std::string name;    ///< key name (Key), gamepad button (Button) or object path (Tap)
+    std::string phase;   ///< "down" / "up" (Key, Button), "down" / "move" / "up" (Touch)
     float x = 0, y = 0;  ///< stick deflection or touch position in logical pixels
     int line = 0;
 };

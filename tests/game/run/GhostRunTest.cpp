@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
-#include <regex>
 #include <sstream>
 #include <string>
 
@@ -31,13 +30,12 @@ std::string twoClears(const std::string& folder) {
     original << in.rdbuf();
     std::string script = original.str() + "@" + std::to_string(kReplayTap) +
                          " tap WinBoard/Panel/Replay\n";
-    const std::regex event(R"(^@(\d+) (.*)$)");
     std::istringstream lines(original.str());
     for (std::string line; std::getline(lines, line);) {
-        std::smatch m;
-        if (std::regex_match(line, m, event))
-            script += "@" + std::to_string(std::stoi(m[1]) + kSecondRun + kLate) + " " +
-                      m[2].str() + "\n";
+        const size_t space = line.find(' ');
+        if (line.size() < 2 || line[0] != '@' || space == std::string::npos) continue;
+        script += "@" + std::to_string(std::stoi(line.substr(1)) + kSecondRun + kLate) +
+                  line.substr(space) + "\n";
     }
     const std::string path = folder + "/two_clears.txt";
     std::ofstream(path) << script;

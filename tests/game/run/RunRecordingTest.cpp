@@ -60,7 +60,9 @@ TEST(RunRecording, ReadsBackWhatItWrote) {
         EXPECT_NEAR(back.path[i].position.x, r.path[i].position.x, 1.0f / 64);
         EXPECT_NEAR(back.path[i].position.y, r.path[i].position.y, 1.0f / 64);
         EXPECT_EQ(back.path[i].sprite, r.path[i].sprite);
-        if (r.path[i].sprite >= 0) EXPECT_EQ(back.path[i].flipX, r.path[i].flipX);
+        if (r.path[i].sprite >= 0) {
+            EXPECT_EQ(back.path[i].flipX, r.path[i].flipX);
+        }
     }
 }
 
