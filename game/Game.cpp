@@ -9,6 +9,7 @@
 #include "game/frontend/ColliderWithLobbyPortal.h"
 #include "game/frontend/CurrencyText.h"
 #include "game/frontend/DeviceSettings.h"
+#include "game/frontend/ControlsScreen.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/frontend/FadeInOutManager.h"
 #include "game/frontend/GameStartUIManager.h"
@@ -105,6 +106,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<urlopen>("urlopen");
     types.add<OptionManager>("OptionManager");
     types.add<DisplayOptions>("DisplayOptions");
+    types.add<ControlsScreen>("ControlsScreen");
     types.add<MusicBootstrap>("MusicBootstrap");
     types.add<audiomanager>("audiomanager");
     types.add<MasteryManager>("MasteryManager");

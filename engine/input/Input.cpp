@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <cctype>
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -41,6 +43,20 @@ int Input::keyCode(std::string_view name) {
     std::string n(name);
     SDL_Scancode sc = SDL_GetScancodeFromName(n.c_str());
     return sc == SDL_SCANCODE_UNKNOWN ? -1 : static_cast<int>(sc);
+}
+
+std::string Input::keyName(int code) {
+    if (code <= 0 || code >= kKeyCount) return {};
+    std::string n = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+}
+
+int Input::firstPressedKey() const {
+    if (!anyPressed_) return -1;
+    for (int c = 0; c < kKeyCount; ++c)
+        if (pressed(c)) return c;
+    return -1;
 }
 
 int Input::cachedCode(std::string_view name) const {
@@ -183,6 +199,18 @@ int Input::gamepadButtonCode(std::string_view name) {
     const std::string n(name);
     const SDL_GameControllerButton b = SDL_GameControllerGetButtonFromString(n.c_str());
     return b == SDL_CONTROLLER_BUTTON_INVALID ? -1 : static_cast<int>(b);
+}
+
+std::string Input::gamepadButtonName(int button) {
+    if (button < 0 || button >= kGamepadButtonCount) return {};
+    const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    return n ? n : "";
+}
+
+int Input::firstPressedGamepadButton() const {
+    for (int b = 0; b < kGamepadButtonCount; ++b)
+        if (gamepadPressed(b)) return b;
+    return -1;
 }
 
 bool Input::gamepadHeld(int b) const {

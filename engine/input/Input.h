@@ -55,6 +55,10 @@ public:
     // Keyboard ---------------------------------------------------------------------------------
     /// Key code of an SDL key name (any case); -1 if SDL knows no such key.
     static int keyCode(std::string_view name);
+    /// The lower-case name of key `code` ("space", "left shift"); empty for no key.
+    static std::string keyName(int code);
+    /// The first key pressed in this frame, or -1.
+    int firstPressedKey() const;
 
     bool getKey(std::string_view name) const { return held(cachedCode(name)); }
     bool getKeyDown(std::string_view name) const { return pressed(cachedCode(name)); }
@@ -103,6 +107,10 @@ public:
     /// Button index of an SDL controller button name ("a", "b", "x", "y", "start", "dpup" ...);
     /// -1 for an unknown name.
     static int gamepadButtonCode(std::string_view name);
+    /// SDL's name of gamepad button `button` ("a", "leftshoulder"); empty for no button.
+    static std::string gamepadButtonName(int button);
+    /// The first gamepad button pressed in this frame, or -1.
+    int firstPressedGamepadButton() const;
     bool gamepadHeld(int button) const;
     bool gamepadPressed(int button) const;
     bool gamepadReleased(int button) const;
