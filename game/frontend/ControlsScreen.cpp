@@ -59,8 +59,9 @@ void ControlsScreen::onDisable() {
 }
 
 void ControlsScreen::Select(int action) {
-    // A press while waiting is the new binding itself (Enter, the gamepad's A), not a new choice.
-    if (waiting >= 0 || action < 0 || action >= static_cast<int>(kHeroActionCount)) return;
+    // Pressing the waiting row again is the new binding itself (Enter, the gamepad's A), not a
+    // new choice; another row (a tap) changes which action waits.
+    if (waiting == action || action < 0 || action >= static_cast<int>(kHeroActionCount)) return;
     waiting = action;
     armedFrame_ = time().frameCount;
     if (status) {
