@@ -30,6 +30,7 @@
 #include "engine/scene/World.h"
 #include "game/Game.h"
 #include "game/frontend/DeviceSettings.h"
+#include "game/frontend/DisplayOptions.h"
 #include "game/run/ClockText.h"
 #include "game/run/RunRecorder.h"
 #include "services/Services.h"
@@ -140,7 +141,12 @@ int runApp(const Options& given) {
     Renderer* renderer = world->system<Renderer>();
     RunRecorder* recorder = world->system<RunRecorder>();
     const bool replaying = !o.replayFile.empty();
-    if (replaying) recorder->play(replay);
+    if (replaying) {
+        // The run is played as it was: forgiving jumps as they were then (for this run only).
+        if (auto* settings = world->system<SettingsStore>())
+            settings->edit().toggles[DisplayOptions::kForgivingJumps] = replay.forgivingJumps;
+        recorder->play(replay);
+    }
     bool replayReported = false;
 
     if (!o.inputFile.empty()) {

@@ -50,6 +50,7 @@
 #include "game/player/Sensor_Vesper.h"
 #include "game/player/VesperHeroAnimEvents.h"
 #include "game/run/GameManager.h"
+#include "game/run/LabRestart.h"
 #include "game/run/RunGhost.h"
 #include "game/run/RunRecorder.h"
 #include "game/run/SplitPoint.h"
@@ -72,6 +73,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<RunGhost>("RunGhost");
     types.add<SplitPoint>("SplitPoint");
     types.add<SplitTimes>("SplitTimes");
+    types.add<LabRestart>("LabRestart");
     // player
     types.add<Player>("Player");
     types.add<Sensor_Vesper>("Sensor_Vesper");

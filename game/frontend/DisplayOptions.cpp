@@ -9,8 +9,10 @@ namespace vesper {
 
 void DisplayOptions::reflect(TypeBuilder<DisplayOptions>& t) {
     t.field("PixelPerfectToggle", &DisplayOptions::PixelPerfectToggle)
+        .field("ForgivingJumpsToggle", &DisplayOptions::ForgivingJumpsToggle)
         .field("GhostToggle", &DisplayOptions::GhostToggle)
         .op("SetPixelPerfect", &DisplayOptions::SetPixelPerfect)
+        .op("SetForgivingJumps", &DisplayOptions::SetForgivingJumps)
         .op("SetGhost", &DisplayOptions::SetGhost);
 }
 
@@ -18,19 +20,36 @@ void DisplayOptions::SetPixelPerfect(bool on) {
     if (auto* r = world().system<Renderer>()) r->setIntegerScaling(on);
 }
 
-void DisplayOptions::SetGhost(bool on) {
-    SettingsStore* store = world().system<SettingsStore>();
-    if (!store || store->settings().toggle("ghost", true) == on) return;
-    store->edit().toggles["ghost"] = on;
+void DisplayOptions::SetForgivingJumps(bool on) {
+    auto* store = world().system<SettingsStore>();
+    if (!store) {
+        log::warning("DisplayOptions: no device settings to keep forgiving jumps in");
+        return;
+    }
+    store->edit().toggles[kForgivingJumps] = on;
     std::string error;
-    if (!store->save(error)) log::warning("settings: " + error + "; the ghost setting lasts this session");
+    if (!store->save(error)) log::warning("DisplayOptions: forgiving jumps not saved: " + error);
+}
+
+void DisplayOptions::SetGhost(bool on) {
+    auto* store = world().system<SettingsStore>();
+    if (!store) {
+        log::warning("DisplayOptions: no device settings to keep the ghost setting in");
+        return;
+    }
+    if (store->settings().toggle(kGhost, true) == on) return;
+    store->edit().toggles[kGhost] = on;
+    std::string error;
+    if (!store->save(error)) log::warning("DisplayOptions: the ghost setting not saved: " + error);
 }
 
 void DisplayOptions::update() {
-    // The toggle shows the setting, whichever menu copy changed it.
+    // The toggles show the settings, whichever menu copy changed them.
     if (auto* r = world().system<Renderer>(); r && PixelPerfectToggle)
         PixelPerfectToggle->isOn = r->integerScaling();
-    if (GhostToggle) GhostToggle->isOn = deviceSettings(world()).toggle("ghost", true);
+    if (ForgivingJumpsToggle)
+        ForgivingJumpsToggle->isOn = deviceSettings(world()).toggle(kForgivingJumps);
+    if (GhostToggle) GhostToggle->isOn = deviceSettings(world()).toggle(kGhost, true);
 }
 
 }  // namespace vesper

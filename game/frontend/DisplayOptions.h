@@ -1,7 +1,7 @@
 #pragma once
-// The options menu's display settings: how the picture fills the window (held by the renderer
-// for the session) and whether the ghost of the best hard run is shown ("ghost" among the
-// device settings file's toggles, on by default). Device settings, not cloud values.
+// The options menu's device settings (not cloud values): how the picture fills the window, held
+// by the renderer for the session; forgiving jumps and the ghost of the best hard run (on by
+// default), kept in the settings file's toggles.
 #include "engine/scene/Component.h"
 
 namespace vesper {
@@ -12,12 +12,21 @@ class DisplayOptions : public Component {
 public:
     static void reflect(TypeBuilder<DisplayOptions>& t);
 
-    Toggle* PixelPerfectToggle = nullptr;  ///< shows and sets whole-number scaling
-    Toggle* GhostToggle = nullptr;         ///< shows and sets the ghost
+    Toggle* PixelPerfectToggle = nullptr;    ///< shows and sets whole-number scaling
+    Toggle* ForgivingJumpsToggle = nullptr;  ///< shows and sets forgiving jumps
+    Toggle* GhostToggle = nullptr;           ///< shows and sets the ghost
+
+    /// The settings file's toggle for forgiving jumps (coyote time, a kept press; off: none).
+    static constexpr const char* kForgivingJumps = "forgivingJumps";
+    /// The settings file's toggle for the ghost of the stage's best hard run (absent: on).
+    static constexpr const char* kGhost = "ghost";
 
     /// Whole-number ("pixel-perfect integer") scaling on; off fills the window.
     void SetPixelPerfect(bool on);
-    /// The ghost of the stage's best hard run on or off; saved in the device settings file.
+    /// Forgiving jumps on or off, written to the settings file at once (a failed write is logged
+    /// in one line; the choice holds for the session).
+    void SetForgivingJumps(bool on);
+    /// The ghost on or off, written to the settings file at once as forgiving jumps are.
     void SetGhost(bool on);
 
     void update() override;

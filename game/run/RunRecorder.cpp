@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/data/DataSaver.h"
 #include "game/frontend/DeviceSettings.h"
+#include "game/frontend/DisplayOptions.h"
 #include "game/player/Ability.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
@@ -82,7 +83,7 @@ void RunRecorder::setBest(int stage, RunRecording r) {
 }
 
 const RunRecording* RunRecorder::ghost() const {
-    if (!recording_ || playback_ || !deviceSettings(world()).toggle("ghost", true)) return nullptr;
+    if (!recording_ || playback_ || !deviceSettings(world()).toggle(DisplayOptions::kGhost, true)) return nullptr;
     const auto& best = best_[static_cast<size_t>(current_.stage - 1)];
     return best ? &*best : nullptr;
 }
@@ -161,6 +162,7 @@ void RunRecorder::runEnded(bool won, float lapTime) {
     current_.lapTime = lapTime;
     current_.frames = frame_ + 1;
     if (GameManager* run = GameManager::instance) current_.difficulty = run->currentdifficulty;
+    current_.forgivingJumps = deviceSettings(world()).toggle(DisplayOptions::kForgivingJumps);
     if (DataSaver* data = DataSaver::instance)
         for (int k = 1; k <= 6; ++k)
             if (const int* level = data->Mastery(k))

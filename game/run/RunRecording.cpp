@@ -151,6 +151,7 @@ HeroCommand RunRecording::commandAt(int32_t frame) const {
 void RunRecording::clear() {
     stage = difficulty = 0;
     mastery = {};
+    forgivingJumps = false;
     won = false;
     lapTime = 0;
     frames = 0;
@@ -166,6 +167,7 @@ std::string RunRecording::toText() const {
     append(out, "stage %d\ndifficulty %d\n", stage, difficulty);
     append(out, "mastery %d %d %d %d %d %d\n", mastery[0], mastery[1], mastery[2], mastery[3],
            mastery[4], mastery[5]);
+    append(out, "forgiving %d\n", forgivingJumps ? 1 : 0);
     append(out, "result %s\n", won ? "clear" : "failed");
     append(out, "lap %.9g\nframes %d\n", static_cast<double>(lapTime), frames);
     append(out, "splits %.9g %.9g %.9g\n", static_cast<double>(splits[0]),
@@ -214,6 +216,10 @@ bool RunRecording::parse(const std::string& text, RunRecording& out, std::string
     for (int& m : r.mastery)
         if (!readInt(p, 0, kMaxMastery, m)) return bad("six mastery levels expected");
     if (!atEnd(p)) return bad("six mastery levels expected");
+    int forgiving = 0;
+    if (!in.expect("forgiving", p, error)) return false;
+    if (!readInt(p, 0, 1, forgiving) || !atEnd(p)) return bad("forgiving is not 0 or 1");
+    r.forgivingJumps = forgiving == 1;
     if (!in.expect("result", p, error)) return false;
     const std::string result = in.line().substr(std::strlen("result"));
     if (result != " clear" && result != " failed") return bad("result is not clear or failed");

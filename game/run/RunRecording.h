@@ -47,6 +47,7 @@ struct RunRecording {
     int stage = 0;
     int difficulty = 0;
     std::array<int, 6> mastery{};
+    bool forgivingJumps = false;  ///< the options menu's forgiving jumps were on
     bool won = false;
     float lapTime = 0;  ///< seconds, exactly as the run's clock held it
     int32_t frames = 0;  ///< frames recorded

@@ -15,6 +15,7 @@ RunRecording sample() {
     r.stage = 4;
     r.difficulty = 3;
     r.mastery = {1, 0, 2, 0, 0, 3};
+    r.forgivingJumps = true;
     r.won = true;
     r.lapTime = 40.7666702f;
     r.frames = 90;
@@ -46,6 +47,7 @@ TEST(RunRecording, ReadsBackWhatItWrote) {
     EXPECT_EQ(back.stage, 4);
     EXPECT_EQ(back.difficulty, 3);
     EXPECT_EQ(back.mastery, r.mastery);
+    EXPECT_TRUE(back.forgivingJumps);
     EXPECT_TRUE(back.won);
     // Times and deflections come back bit for bit: a replay is checked to the millisecond.
     EXPECT_EQ(back.lapTime, r.lapTime);
@@ -102,6 +104,7 @@ TEST(RunRecording, RefusesABrokenTextWithOneLine) {
         {replaced(good, "stage 4", "stage 7"), "stage"},
         {replaced(good, "difficulty 3", "difficulty 0"), "difficulty"},
         {replaced(good, "mastery 1 0 2 0 0 3", "mastery 1 0 2"), "mastery"},
+        {replaced(good, "forgiving 1", "forgiving yes"), "forgiving"},
         {replaced(good, "result clear", "result maybe"), "result"},
         {replaced(good, "lap 40.", "lap nan"), "lap"},
         {replaced(good, "frames 90", "frames -5"), "frames"},
