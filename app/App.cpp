@@ -237,7 +237,9 @@ int runApp(const Options& given) {
     }
     if (!world->scenes().loadNow(start)) return 1;
 
-    const bool fixedTime = o.headless || o.dt.has_value() || world->input().hasScript();
+    // A recording replays only in the frames it was made in: fixed ones, in a window too.
+    const bool fixedTime =
+        o.headless || o.dt.has_value() || world->input().hasScript() || replaying;
     const float fixedDt = o.dt.value_or(kHeadlessDt);
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());

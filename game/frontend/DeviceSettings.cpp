@@ -107,9 +107,11 @@ bool DeviceSettings::parse(const std::string& text, DeviceSettings& out, std::st
             s.fullscreen = w["fullscreen"].get<bool>();
         }
     }
-    if (j.contains("options")) {
-        const Json& o = j["options"];
-        if (!o.is_object()) return fail("\"options\" is not an object");
+    // "toggles"; files written before it had that name call it "options".
+    for (const char* section : {"options", "toggles"}) {
+        if (!j.contains(section)) continue;
+        const Json& o = j[section];
+        if (!o.is_object()) return fail(std::string("\"") + section + "\" is not an object");
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (!it->is_boolean()) return fail("option " + it.key() + " is not true/false");
             s.toggles[it.key()] = it->get<bool>();
@@ -133,7 +135,7 @@ std::string DeviceSettings::toJson() const {
     j["window"] = {{"width", windowWidth}, {"height", windowHeight}, {"fullscreen", fullscreen}};
     Json options = Json::object();
     for (const auto& [name, on] : toggles) options[name] = on;
-    j["options"] = options;
+    j["toggles"] = options;
     return j.dump(2) + "\n";
 }
 

@@ -128,6 +128,8 @@ TEST(DeviceSettings, ABrokenFileGivesTheDefaultsAndSaysWhy) {
         {R"({"window": {"width": 10}})", "window width is not a whole number from 160 to 16384"},
         {R"({"window": {"fullscreen": "yes"}})", "window fullscreen is not true/false"},
         {R"({"options": {"ghost": 1}})", "option ghost is not true/false"},
+        {R"({"toggles": {"ghost": "on"}})", "option ghost is not true/false"},
+        {R"({"toggles": []})", "\"toggles\" is not an object"},
     };
     for (const Broken& c : cases) {
         SCOPED_TRACE(c.text);

@@ -52,7 +52,7 @@ TEST(GhostRun, TheNextRunRacesTheGhostOfTheBestClearWithSplitTimes) {
     test::TempDir dir, dataOn, dataOff, config;
     const std::string input = twoClears(dir.path());
     std::filesystem::create_directories(config.path() + "/vesper");
-    std::ofstream(config.path() + "/vesper/settings.json") << R"({"options": {"ghost": false}})";
+    std::ofstream(config.path() + "/vesper/settings.json") << R"({"toggles": {"ghost": false}})";
     auto off = std::async(std::launch::async, [&] {
         return test::runGame(argsFor(input, dataOff.path()), "XDG_CONFIG_HOME=" + config.path());
     });
