@@ -16,7 +16,7 @@ is in view.
 import sys
 
 sys.path.insert(0, "tools/maps")
-from layout import Stage, noise, scene_text, write_all  # noqa: E402
+from layout import split_points, Stage, noise, scene_text, write_all  # noqa: E402
 
 F = 14                                  # the service deck (map units); world y = F + ORIGIN_Y = 4
 D = F + 16                              # the deck above the chimney
@@ -140,6 +140,8 @@ objects.append({"name": "Wind", "children": [
          "sortingOrder": 1}}]}
     for k, x in enumerate((104, 122, 140, 156))]})
 objects.append({"prefab": "MapRule", "name": "FallRule"})
+# Split times are taken where the route passes these two points (and at the portal).
+objects += split_points((52, 20), (102, 33))
 objects.append({"prefab": "Hero", "name": "Hero", "transform": {"position": world(6.5, F + 0.7)}})
 
 write_all({"assets/maps/Stage5.tmj": s.map_json(), "assets/scenes/Stage5.json": scene_text(objects)})
