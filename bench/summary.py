@@ -53,8 +53,27 @@ fig("start_headless_Login_ms", "start-up, headless, start screen", "<= 150 ms", 
 fig("start_headless_Stage4_ms", "start-up, headless, stage 4", "<= 150 ms", 150, "ms")
 fig("start_headless_Stage4_empty_cache_ms", "start-up, headless, stage 4, empty music cache",
     "(once per machine)", None, "ms")
-fig("start_window_Login_ms", "start-up, window, start screen", "<= 250 ms", 250, "ms")
-fig("start_bare_window_ms", "start-up, bare SDL2 GL window 1440x810", "(yardstick)", None, "ms")
+# Windowed starts: to the first frame swapped onto the screen, beside the bare window's.
+shown, bare_shown = figures.get("startup_window_Login_shown_ms"), figures.get("startup_bare_shown_ms")
+if shown is not None:
+    beside = f" (bare window {bare_shown:g} ms)" if bare_shown is not None else ""
+    row(f"start-up to the first frame shown, window 1440x810, start screen{beside}",
+        f"{shown:g} ms", "<= 250 ms", shown <= 250)
+steps = [(s, figures.get(f"startup_window_Login_{s}_ms"))
+         for s in ("world", "window", "gpu", "scene", "frame", "shown")]
+if all(v is not None for _, v in steps):
+    parts, before = [], 0.0
+    for s, v in steps:
+        parts.append(f"{s} {v - before:.0f}")
+        before = v
+    row("  where it goes (ms per step, medians)", ", ".join(parts), "(reference)", None)
+bare_window = figures.get("startup_bare_window_ms")
+if bare_window is not None and bare_shown is not None:
+    row("  bare window: window and GL context, then its first frame",
+        f"{bare_window:.0f} + {bare_shown - bare_window:.0f} ms", "(yardstick)", None)
+for key, name in (("startup_window_Login_exit_ms", "the same run of one frame, to its exit"),
+                  ("startup_bare_exit_ms", "the bare window's run of one frame, to its exit")):
+    fig(key, "  " + name, "(reference)", None, "ms")
 fig("peak_headless_Login_mb", "peak memory, headless, start screen", "<= 40 MB", 40, "MB")
 fig("peak_headless_Stage4_clear_mb", "peak memory, headless, stage 4 clear", "<= 40 MB", 40, "MB")
 if "peak_headless_Stage4_30min_mb" in figures and "peak_headless_Stage4_1min_mb" in figures:

@@ -4,13 +4,17 @@
 //
 //   vesper_probe_bare_window [WIDTH HEIGHT [FRAMES]]     (1920 1080 300 by default)
 //
-// One line: "bare window WxH: peak resident N MB".
+// One line: "bare window WxH: peak resident N MB". With VESPER_START_TRACE set to the launch
+// moment (`date +%s%N`), it also prints "start window MS" and "start shown MS" on stderr as the
+// game does (app/StartTrace.h), for bench/startup.sh to set beside the game's start.
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_opengl.h>
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <string>
 
@@ -21,6 +25,17 @@ double peakResidentMb() {
     for (std::string line; std::getline(in, line);)
         if (line.rfind("VmHWM:", 0) == 0) return std::atof(line.c_str() + 6) / 1024.0;
     return 0;
+}
+
+void startMark(const char* step) {
+    const char* v = std::getenv("VESPER_START_TRACE");
+    long long launch = 0;
+    if (!v || std::from_chars(v, v + std::strlen(v), launch).ec != std::errc() || launch <= 0)
+        return;
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    std::fprintf(stderr, "start %s %.1f\n", step, static_cast<double>(ns - launch) / 1e6);
 }
 
 }  // namespace
@@ -58,6 +73,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    startMark("window");
     using ClearColorFn = void (*)(float, float, float, float);
     using ClearFn = void (*)(unsigned);
     auto clearColor = reinterpret_cast<ClearColorFn>(SDL_GL_GetProcAddress("glClearColor"));
@@ -69,6 +85,7 @@ int main(int argc, char** argv) {
         clearColor(0.1f, 0.1f, 0.15f, 1);
         clear(GL_COLOR_BUFFER_BIT);
         SDL_GL_SwapWindow(window);
+        if (i == 0) startMark("shown");
     }
     std::printf("bare window %dx%d: peak resident %.1f MB\n", w, h, peakResidentMb());
     SDL_GL_DeleteContext(context);
