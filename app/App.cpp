@@ -145,6 +145,8 @@ int runApp(const Options& given) {
             return 1;
         }
         startMark("gpu");
+        // The window's pictures are read back from the GPU: no second copy of the sprite sheets.
+        renderer->setReleaseUploadedPixels(true);
         // A desktop without a touch screen shows the on-screen controls only after a touch.
         world->input().setTouchDevice(SDL_GetNumTouchDevices() > 0);
         world->mutableTime().refreshRate = window.refreshRate();

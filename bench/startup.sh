@@ -63,6 +63,10 @@ if [ -n "${DISPLAY:-}" ]; then
   probe=$(dirname "$bin")/bench/vesper_probe_bare_window
   # One run first, so that both start with the same warm disk caches.
   "$bin" --frames 1 --scene Login --data-dir "$tmp/data" --cache-dir "$cache" >/dev/null 2>&1 || true
-  [ -x "$probe" ] && traced startup_bare "$probe" 1440 810 1
+  if [ -x "$probe" ]; then
+    traced startup_bare "$probe" 1440 810 1
+    "$probe" 1440 810 1 quad >/dev/null 2>&1 || true
+    traced startup_quad "$probe" 1440 810 1 quad
+  fi
   traced startup_window_Login "$bin" --frames 1 --scene Login --data-dir "$tmp/data" --cache-dir "$cache"
 fi
