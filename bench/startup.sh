@@ -69,4 +69,7 @@ if [ -n "${DISPLAY:-}" ]; then
     traced startup_quad "$probe" 1440 810 1 quad
   fi
   traced startup_window_Login "$bin" --frames 1 --scene Login --data-dir "$tmp/data" --cache-dir "$cache"
+  # The first start on a machine (or after a driver update): Mesa's shader cache empty.
+  empty_mesa() { rm -rf "$tmp/mesa"; MESA_SHADER_CACHE_DIR="$tmp/mesa" "$@"; }
+  traced startup_window_Login_empty_mesa_cache empty_mesa "$bin" --frames 1 --scene Login --data-dir "$tmp/data" --cache-dir "$cache"
 fi

@@ -75,7 +75,7 @@ TEST_F(Drawn, WindowsRendererLetsImagePixelsGoAndDrawsTheSame) {
         {"name": "Cam", "transform": {"position": [0, 0, -10]}, "components": [{"type": "Camera", "fields": {"backgroundColor": "#000000"}}]},
         {"name": "Swapped", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "sprite:gallery#orb",
             "palette": [{"index": 96, "color": "#00ff00"}]}}]},
-        {"name": "Plain", "transform": {"position": [3, 0, 0]}, "components": [{"type": "SpriteRenderer", "fields": {"sprite": "sprite:gallery#bot 0"}}]}
+        {"name": "Plain", "transform": {"position": [3, 0, 0]}, "components": [{"type": "SpriteRenderer", "fields": {"sprite": "sprite:gallery#stripes"}}]}
     ]})";
     auto canvas = [](test::TestWorld& world) {
         world->system<ScreenLayers>()->add(100, &world, [](ScreenPainter& p) {
@@ -93,6 +93,7 @@ TEST_F(Drawn, WindowsRendererLetsImagePixelsGoAndDrawsTheSame) {
     ASSERT_TRUE(kept->system<Renderer>()->initGpu(HeadlessGl::loader(), gl.isGles(), err)) << err;
     kept.build(scene);
     const std::vector<uint8_t> reference = canvas(kept);
+    ASSERT_NE(kept.get<SpriteRenderer>("Plain"), nullptr);
     EXPECT_FALSE(kept.get<SpriteRenderer>("Plain")->sprite->texture->rgba.empty());
 
     Renderer* r = (*w)->system<Renderer>();
