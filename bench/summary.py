@@ -67,13 +67,13 @@ if all(v is not None for _, v in steps):
         parts.append(f"{s} {v - before:.0f}")
         before = v
     row("  where it goes (ms per step, medians)", ", ".join(parts), "(reference)", None)
+fig("startup_window_Login_empty_mesa_cache_shown_ms",
+    "  the same with Mesa's shader cache empty (once per machine and driver)", "(reference)", None,
+    "ms")
 bare_window = figures.get("startup_bare_window_ms")
 if bare_window is not None and bare_shown is not None:
     row("  bare window: window and GL context, then its first frame",
         f"{bare_window:.0f} + {bare_shown - bare_window:.0f} ms", "(yardstick)", None)
-fig("startup_window_Login_empty_mesa_cache_shown_ms",
-    "  the same with Mesa's shader cache empty (once per machine and driver)", "(reference)", None,
-    "ms")
 quad_window, quad_shown = figures.get("startup_quad_window_ms"), figures.get("startup_quad_shown_ms")
 if quad_window is not None and quad_shown is not None:
     row("  the bare window drawing one textured quad", f"{quad_window:.0f} + {quad_shown - quad_window:.0f} ms",
