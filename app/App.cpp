@@ -15,6 +15,7 @@
 #include "app/InstallPaths.h"
 #include "app/RunLog.h"
 #include "app/WindowMemory.h"
+#include "app/StartTrace.h"
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
@@ -138,6 +139,7 @@ int runApp(const Options& given) {
     Window window;
     HeadlessGl offscreen;
     auto world = makeWorld(o);
+    startMark("world");
     // On-screen numbers follow the device's culture; saved values never do.
     world->culture() = NumberCulture::fromSystemLocale();
     Renderer* renderer = world->system<Renderer>();
@@ -200,11 +202,15 @@ int runApp(const Options& given) {
             log::error(err + " (run with --headless for no window)");
             return 1;
         }
+        startMark("window");
         if (!window.setIcon(world->assets().root() + "/sprites/icon.png", err)) log::warning(err);
         if (!renderer->initGpu(Window::loader(), window.isGles(), err)) {
             log::error(err);
             return 1;
         }
+        startMark("gpu");
+        // The window's pictures are read back from the GPU: no second copy of the sprite sheets.
+        renderer->setReleaseUploadedPixels(true);
         // A desktop without a touch screen shows the on-screen controls only after a touch.
         world->input().setTouchDevice(SDL_GetNumTouchDevices() > 0);
         world->mutableTime().refreshRate = window.refreshRate();
@@ -247,6 +253,7 @@ int runApp(const Options& given) {
         return 2;
     }
     if (!world->scenes().loadNow(start)) return 1;
+    startMark("scene");
 
     // A recording replays only in the frames it was made in: fixed ones, in a window too.
     const bool fixedTime =
@@ -276,6 +283,7 @@ int runApp(const Options& given) {
             last = now;
         }
         world->step(dt);
+        if (frame == 0) startMark("frame");
         if (screenshot && frame == *o.screenshotAt) {
             std::string err;
             if (!renderer->saveScreenshot(o.screenshot, err)) {
@@ -295,6 +303,7 @@ int runApp(const Options& given) {
         if (quit || world->quitRequested()) break;
         if (!o.headless) {
             window.swap();
+            if (frame == 0) startMark("shown");
             // Vsync paces the frames where it works; elsewhere the limiter sleeps.
             const double now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
             const double wait = limiter.frameShown(now, world->time().targetFrameRate);

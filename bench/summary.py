@@ -53,8 +53,34 @@ fig("start_headless_Login_ms", "start-up, headless, start screen", "<= 150 ms", 
 fig("start_headless_Stage4_ms", "start-up, headless, stage 4", "<= 150 ms", 150, "ms")
 fig("start_headless_Stage4_empty_cache_ms", "start-up, headless, stage 4, empty music cache",
     "(once per machine)", None, "ms")
-fig("start_window_Login_ms", "start-up, window, start screen", "<= 250 ms", 250, "ms")
-fig("start_bare_window_ms", "start-up, bare SDL2 GL window 1440x810", "(yardstick)", None, "ms")
+# Windowed starts: to the first frame swapped onto the screen, beside the bare window's.
+shown, bare_shown = figures.get("startup_window_Login_shown_ms"), figures.get("startup_bare_shown_ms")
+if shown is not None:
+    beside = f" (bare window {bare_shown:g} ms)" if bare_shown is not None else ""
+    row(f"start-up to the first frame shown, window 1440x810, start screen{beside}",
+        f"{shown:g} ms", "<= 250 ms", shown <= 250)
+steps = [(s, figures.get(f"startup_window_Login_{s}_ms"))
+         for s in ("world", "window", "gpu", "scene", "frame", "shown")]
+if all(v is not None for _, v in steps):
+    parts, before = [], 0.0
+    for s, v in steps:
+        parts.append(f"{s} {v - before:.0f}")
+        before = v
+    row("  where it goes (ms per step, medians)", ", ".join(parts), "(reference)", None)
+fig("startup_window_Login_empty_mesa_cache_shown_ms",
+    "  the same with Mesa's shader cache empty (once per machine and driver)", "(reference)", None,
+    "ms")
+bare_window = figures.get("startup_bare_window_ms")
+if bare_window is not None and bare_shown is not None:
+    row("  bare window: window and GL context, then its first frame",
+        f"{bare_window:.0f} + {bare_shown - bare_window:.0f} ms", "(yardstick)", None)
+quad_window, quad_shown = figures.get("startup_quad_window_ms"), figures.get("startup_quad_shown_ms")
+if quad_window is not None and quad_shown is not None:
+    row("  the bare window drawing one textured quad", f"{quad_window:.0f} + {quad_shown - quad_window:.0f} ms",
+        "(yardstick)", None)
+for key, name in (("startup_window_Login_exit_ms", "the same run of one frame, to its exit"),
+                  ("startup_bare_exit_ms", "the bare window's run of one frame, to its exit")):
+    fig(key, "  " + name, "(reference)", None, "ms")
 fig("peak_headless_Login_mb", "peak memory, headless, start screen", "<= 40 MB", 40, "MB")
 fig("peak_headless_Stage4_clear_mb", "peak memory, headless, stage 4 clear", "<= 40 MB", 40, "MB")
 if "peak_headless_Stage4_30min_mb" in figures and "peak_headless_Stage4_1min_mb" in figures:
@@ -62,11 +88,23 @@ if "peak_headless_Stage4_30min_mb" in figures and "peak_headless_Stage4_1min_mb"
     row("peak memory, headless stage 4, 1 min -> 30 min", f"{a:g} -> {b:g} MB", "flat (+1 MB)",
         b - a <= 1.0)
 bare = figures.get("peak_bare_window_1440x810_mb")
+quad = figures.get("peak_quad_window_1440x810_mb")
 for key, name in (("peak_window_Login_mb", "start screen"), ("peak_window_Stage4_mb", "stage 4")):
     if key in figures and bare:
         v = figures[key]
+        beside = f", +{v - quad:.1f} over one quad's" if quad else ""
         row(f"peak memory, window 1440x810, {name} (bare window {bare:g} MB)",
-            f"{v:g} MB (+{v - bare:.1f})", "<= bare + 20 MB", v - bare <= 20)
+            f"{v:g} MB (+{v - bare:.1f}{beside})", "<= bare + 20 MB", v - bare <= 20)
+if quad and bare:
+    row("  the bare window drawing one textured quad a frame", f"{quad:g} MB (+{quad - bare:.1f})",
+        "(yardstick)", None)
+if "peak_window_Stage4_long_mb" in figures and "peak_window_Stage4_1min_mb" in figures:
+    a, b = figures["peak_window_Stage4_1min_mb"], figures["peak_window_Stage4_long_mb"]
+    ra, rb = figures.get("resident_window_Stage4_1min_mb"), figures.get("resident_window_Stage4_long_mb")
+    minutes = figures.get("window_long_minutes", 30)
+    resident = f", resident {ra:g} -> {rb:g}" if ra is not None and rb is not None else ""
+    row(f"peak memory, window, stage 4, 1 min -> {minutes:g} min (wall time)",
+        f"{a:g} -> {b:g} MB{resident}", "flat (+1 MB)", b - a <= 1.0)
 fig("peak_bare_window_1920x1080_mb", "peak memory, bare SDL2 GL window 1920x1080", "(yardstick)",
     None, "MB")
 

@@ -137,6 +137,7 @@ void addFontLoader(Assets& assets) {
             auto texture = std::make_shared<Texture>();
             texture->name = "font:" + name;
             if (!loadPng(full, *texture, err)) return nullptr;
+            texture->fromImageFile = true;
             std::string text;
             if (!a.readText("fonts/" + name + ".json", text, err)) return nullptr;
             auto font = std::make_shared<PixelFont>();

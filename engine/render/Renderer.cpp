@@ -37,6 +37,7 @@ struct Renderer::Gpu {
     GLint uPresentTex = -1, uPresentSize = -1;
     GLuint fbo = 0, colorTex = 0, depthStencil = 0;
     int fboW = 0, fboH = 0;
+    bool releaseUploaded = false;  // drop an image file's pixels once the GPU has them
     struct Uploaded {
         std::weak_ptr<Texture> texture;
         GLuint name;
@@ -58,6 +59,9 @@ struct Renderer::Gpu {
     void upload(const std::shared_ptr<Texture>& t) {
         if (!t || t->width <= 0 || t->height <= 0) return;
         if (t->glName != 0 && t->uploadedVersion == t->version) return;
+        // Pixels already let go (uploaded, then marked changed): the GPU keeps what it has.
+        if (t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4)
+            return;
         if (t->glName == 0) {
             GLuint name = 0;
             gl::GenTextures(1, &name);
@@ -73,6 +77,7 @@ struct Renderer::Gpu {
         gl::TexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t->width, t->height, 0, GL_RGBA,
                        GL_UNSIGNED_BYTE, t->rgba.data());
         t->uploadedVersion = t->version;
+        if (releaseUploaded && t->fromImageFile) std::vector<uint8_t>().swap(t->rgba);
     }
 
     void sweep() {
@@ -425,9 +430,15 @@ bool Renderer::initGpu(gl::ProcLoader loader, bool gles, std::string& error) {
     attr(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, offsetof(SpriteVertex, outline));
     attr(4, 4, GL_FLOAT, GL_FALSE, offsetof(SpriteVertex, rect));
     attr(5, 4, GL_UNSIGNED_BYTE, GL_FALSE, offsetof(SpriteVertex, flags));
+    g->releaseUploaded = releaseUploaded_;
     gpu_ = std::move(g);
     gpu_->upload(white_);
     return true;
+}
+
+void Renderer::setReleaseUploadedPixels(bool on) {
+    releaseUploaded_ = on;
+    if (gpu_) gpu_->releaseUploaded = on;
 }
 
 void Renderer::setWindow(int dw, int dh, int ww, int wh) {

@@ -65,6 +65,10 @@ public:
     void setWindow(int drawableWidth, int drawableHeight, int windowWidth, int windowHeight);
     /// Headless runs draw only the frames they need.
     void setDrawing(bool on) { drawing_ = on; }
+    /// Lets the memory copy of an image file's texture go once it is uploaded
+    /// (`Texture::fromImageFile`): the GPU's copy is the one drawn, and pictures are read back
+    /// from the GPU. A window's renderer does; headless runs keep them for the tests.
+    void setReleaseUploadedPixels(bool on);
     /// Writes the last drawn canvas as a PNG; false with a message.
     bool saveScreenshot(const std::string& path, std::string& error);
     /// The last drawn picture, RGBA rows from the top: the canvas, or in a window the window.
@@ -119,6 +123,7 @@ private:
     bool drawing_ = true;
     bool hasWindow_ = false;
     bool integerScaling_ = false;
+    bool releaseUploaded_ = false;
     // Each failure is told once per renderer (per world), not once per process.
     bool fontReported_ = false;
     bool canvasReported_ = false;

@@ -163,6 +163,7 @@ void addSpriteLoaders(Assets& assets) {
             auto t = std::make_shared<Texture>();
             t->name = name;
             if (!loadPng(full, *t, err)) return nullptr;
+            t->fromImageFile = true;
             return t;
         });
     assets.addLoader(

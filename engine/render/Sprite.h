@@ -18,6 +18,10 @@ struct Texture {
     int width = 0;
     int height = 0;
     std::vector<uint8_t> rgba;
+    /// The pixels are an image file's, which nothing changes after loading (sprite sheets, tile
+    /// sets, fonts). A renderer told to (a window's) lets `rgba` go once the GPU has them; width
+    /// and height stay. Textures written while in use (palette lookups) never set it.
+    bool fromImageFile = false;
     uint32_t glName = 0;  ///< 0 until the renderer uploads it
     std::string name;
     /// Bump after changing `rgba` of an uploaded texture (palette lookups); the renderer
