@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Log.h"
+#include "engine/data/LayerFile.h"
 #include "engine/data/SceneFile.h"
 
 namespace vesper {
@@ -19,6 +21,12 @@ Assets::Assets(World& world, std::string root) : world_(world), root_(std::move(
 }
 
 void installAssets(World& world) {
+    // The layer names come first: scenes and prefabs name their layers.
+    const std::string layerFile = world.assetsRoot() + "/config/layers.json";
+    std::error_code ec;
+    std::string err;
+    if (fs::is_regular_file(layerFile, ec) && !loadLayerFile(world.layers(), layerFile, err))
+        log::error(err);
     world.setAssets(std::make_shared<Assets>(world, world.assetsRoot()));
     world.setSceneReader(
         [](World& w, const std::string& name, std::vector<GameObject*>& built, std::string& error) {

@@ -1,9 +1,5 @@
 #include "engine/scene/Layers.h"
 
-#include <fstream>
-#include <iterator>
-
-#include "engine/data/Json.h"
 
 #include "engine/core/Log.h"
 #include "engine/scene/LoadContext.h"
@@ -52,15 +48,7 @@ LayerMask Layers::mask(std::initializer_list<std::string_view> names) const {
     return m;
 }
 
-bool Layers::loadFile(const std::string& path, std::string& error) {
-    std::ifstream in(path);
-    if (!in) {
-        error = path + ": cannot open the layer config";
-        return false;
-    }
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    Json j;
-    if (!parseJson(text, path, j, error)) return false;
+bool Layers::load(const Json& j, const std::string& path, std::string& error) {
     if (!j.is_object() || !j.contains("layers") || !j["layers"].is_object()) {
         error = path + ": expected an object with \"layers\": {\"6\": \"Ground\", ...}";
         return false;

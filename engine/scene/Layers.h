@@ -34,9 +34,9 @@ public:
     /// The layers `layer` collides with.
     LayerMask collisionMask(int layer) const { return {matrix_[static_cast<size_t>(layer & 31)]}; }
     LayerMask mask(std::initializer_list<std::string_view> names) const;
-    /// Reads the layer config; false with a message naming the file and the place, and then
-    /// nothing changes.
-    bool loadFile(const std::string& path, std::string& error);
+    /// Takes the layer config read from `path` (engine/data's loadLayerFile reads the file);
+    /// false with a message naming the file and the place, and then nothing changes.
+    bool load(const Json& config, const std::string& path, std::string& error);
 
     // Sorting layers --------------------------------------------------------------------------
     const std::vector<std::string>& sortingLayers() const { return sorting_; }

@@ -20,11 +20,6 @@ World::World(WorldConfig config)
       scenes_(std::make_unique<SceneManager>(*this)) {
     time_.fixedDeltaTime = config_.fixedDeltaTime;
     random_.reseed(config_.seed);
-    std::string err;
-    const std::string layerFile = assetsRoot_ + "/config/layers.json";
-    std::error_code ec;
-    if (std::filesystem::is_regular_file(layerFile, ec) && !layers_.loadFile(layerFile, err))
-        log::error(err);
 }
 
 World::~World() {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/data/Assets.h"
+#include "engine/data/LayerFile.h"
 #include "tests/support/Harness.h"
 
 namespace vesper {
@@ -62,7 +64,7 @@ TEST(Layers, ABrokenConfigIsOneErrorAndChangesNothing) {
         SCOPED_TRACE(c.text);
         Layers l;
         std::string error;
-        EXPECT_FALSE(l.loadFile(writeConfig(dir, c.text), error));
+        EXPECT_FALSE(loadLayerFile(l, writeConfig(dir, c.text), error));
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
         EXPECT_NE(error.find("layers.json"), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -80,6 +82,7 @@ TEST(Layers, AWorldWithABrokenConfigReportsItOnceAndDrawsInDefault) {
         << R"({"layers": {}, "sortingLayers": ["Tiles"]})";
     LogCapture log;
     World world(WorldConfig{assets.path()});
+    installAssets(world);
     EXPECT_EQ(log.count(LogLevel::Error), 1);
     EXPECT_TRUE(log.contains("\"Default\" is missing"));
     EXPECT_EQ(world.layers().sortingLayers(), std::vector<std::string>{"Default"});
@@ -90,6 +93,7 @@ TEST(Layers, EveryWorldWarnsOnceOfAnUnknownSortingLayer) {
         SCOPED_TRACE(i);
         LogCapture log;
         World world;
+        installAssets(world);
         Layers& l = world.layers();
         EXPECT_EQ(l.resolveSortingLayer("NoSuchSortingLayer"), l.defaultSortingLayer());
         EXPECT_EQ(l.resolveSortingLayer("NoSuchSortingLayer"), l.defaultSortingLayer());

@@ -1,0 +1,23 @@
+#include "engine/data/LayerFile.h"
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/data/Json.h"
+#include "engine/scene/Layers.h"
+
+namespace vesper {
+
+bool loadLayerFile(Layers& layers, const std::string& path, std::string& error) {
+    std::ifstream in(path);
+    if (!in) {
+        error = path + ": cannot open the layer config";
+        return false;
+    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Json j;
+    if (!parseJson(text, path, j, error)) return false;
+    return layers.load(j, path, error);
+}
+
+}  // namespace vesper
