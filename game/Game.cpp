@@ -49,6 +49,7 @@
 #include "game/player/Sensor_Vesper.h"
 #include "game/player/VesperHeroAnimEvents.h"
 #include "game/run/GameManager.h"
+#include "game/run/LabRestart.h"
 #include "game/scenery/BackgroundParalax.h"
 #include "game/scenery/CameraZone.h"
 #include "game/scenery/ColorSwap_Vesper.h"
@@ -64,6 +65,7 @@ namespace vesper {
 void registerGameTypes(TypeRegistry& types) {
     // run
     types.add<GameManager>("GameManager");
+    types.add<LabRestart>("LabRestart");
     // player
     types.add<Player>("Player");
     types.add<Sensor_Vesper>("Sensor_Vesper");

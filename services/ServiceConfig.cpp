@@ -1,22 +1,9 @@
 #include "services/ServiceConfig.h"
 
 #include "engine/data/Assets.h"
-#include "engine/data/SceneFile.h"
+#include "engine/data/Json.h"
 
 namespace vesper {
-
-namespace {
-bool readText(const Json& obj, const char* key, std::string& out, const std::string& place,
-              std::string& error) {
-    auto it = obj.find(key);
-    if (it == obj.end() || !it->is_string() || it->get<std::string>().empty()) {
-        error = place + ": '" + key + "' must be a non-empty text";
-        return false;
-    }
-    out = it->get<std::string>();
-    return true;
-}
-}  // namespace
 
 bool ServiceConfig::load(Assets& assets, std::string& error) {
     std::string text;
@@ -31,6 +18,7 @@ bool ServiceConfig::parse(const std::string& text, const std::string& label, std
         error = label + ": expected an object at the top";
         return false;
     }
+    if (!json::checkKeys(doc, {"ads", "leaderboards"}, label, error)) return false;
     // Read into locals so that a bad file changes nothing.
     std::string banner, rewarded;
     std::vector<LeaderboardConfig> boards;
@@ -39,8 +27,8 @@ bool ServiceConfig::parse(const std::string& text, const std::string& label, std
         error = label + ": 'ads' must be an object";
         return false;
     }
-    if (!readText(*ads, "banner", banner, label + ": ads", error) ||
-        !readText(*ads, "rewarded", rewarded, label + ": ads", error))
+    if (!json::name(*ads, "banner", banner, label + ": ads", error) ||
+        !json::name(*ads, "rewarded", rewarded, label + ": ads", error))
         return false;
     auto lb = doc.find("leaderboards");
     if (lb == doc.end() || !lb->is_object()) {
@@ -55,16 +43,11 @@ bool ServiceConfig::parse(const std::string& text, const std::string& label, std
         }
         LeaderboardConfig c;
         c.key = it.key();
-        if (!readText(*it, "id", c.id, place, error) ||
-            !readText(*it, "title", c.title, place, error))
+        if (!json::name(*it, "id", c.id, place, error) ||
+            !json::name(*it, "title", c.title, place, error))
             return false;
         boards.push_back(std::move(c));
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "ads" && it.key() != "leaderboards") {
-            error = label + ": unknown key '" + it.key() + "'";
-            return false;
-        }
     bannerUnitId = std::move(banner);
     rewardedUnitId = std::move(rewarded);
     leaderboards = std::move(boards);

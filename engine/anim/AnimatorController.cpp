@@ -1,9 +1,8 @@
 #include "engine/anim/AnimatorController.h"
 
 #include <algorithm>
-#include <set>
 
-#include "engine/data/SceneFile.h"
+#include "engine/data/Json.h"
 #include "engine/render/Sprite.h"
 
 namespace vesper {
@@ -16,42 +15,6 @@ int AnimatorController::parameterIndex(std::string_view n) const {
 
 namespace {
 
-bool checkKeys(const Json& j, const std::set<std::string>& keys, const std::string& where,
-               std::string& error) {
-    if (!j.is_object()) {
-        error = where + ": expected an object";
-        return false;
-    }
-    for (const auto& [k, v] : j.items())
-        if (!keys.count(k)) {
-            error = where + ": unknown key '" + k + "'";
-            return false;
-        }
-    return true;
-}
-
-bool readString(const Json& j, const char* key, std::string& out, const std::string& where,
-                std::string& error) {
-    if (!j.contains(key) || !j[key].is_string() || j[key].get<std::string>().empty()) {
-        error = where + ": '" + key + "': expected a name";
-        return false;
-    }
-    out = j[key].get<std::string>();
-    return true;
-}
-
-bool readNumber(const Json& j, const char* key, float lo, float& out, const std::string& where,
-                std::string& error) {
-    if (!j.contains(key)) return true;
-    if (!j[key].is_number() || j[key].get<double>() < lo) {
-        error = where + ": '" + key + "': expected a number of at least " + std::to_string(lo) +
-                ", got " + detail::describe(j[key]);
-        return false;
-    }
-    out = j[key].get<float>();
-    return true;
-}
-
 bool parseParameters(const Json& j, const std::string& label, AnimatorController& c,
                      std::string& error) {
     if (!j.is_array()) {
@@ -60,11 +23,11 @@ bool parseParameters(const Json& j, const std::string& label, AnimatorController
     }
     for (size_t i = 0; i < j.size(); ++i) {
         const std::string where = label + ": parameters[" + std::to_string(i) + "]";
-        if (!checkKeys(j[i], {"name", "type", "default"}, where, error)) return false;
+        if (!json::checkKeys(j[i], {"name", "type", "default"}, where, error)) return false;
         AnimParameter p;
         std::string type;
-        if (!readString(j[i], "name", p.name, where, error) ||
-            !readString(j[i], "type", type, where, error))
+        if (!json::name(j[i], "name", p.name, where, error) ||
+            !json::name(j[i], "type", type, where, error))
             return false;
         if (c.parameterIndex(p.name) >= 0) {
             error = where + ": a second parameter '" + p.name + "'";
@@ -104,18 +67,13 @@ bool parseParameters(const Json& j, const std::string& label, AnimatorController
 
 bool parseState(const Json& j, const std::string& where, Assets& assets, AnimState& s,
                 std::string& error) {
-    if (!checkKeys(j, {"name", "sheet", "tag", "speed", "loop", "length", "events"}, where, error))
+    if (!json::checkKeys(j, {"name", "sheet", "tag", "speed", "loop", "length", "events"}, where,
+                         error))
         return false;
-    if (!readString(j, "name", s.name, where, error)) return false;
+    if (!json::name(j, "name", s.name, where, error)) return false;
     const std::string at = where + " '" + s.name + "'";
-    if (!readNumber(j, "speed", 0, s.speed, at, error)) return false;
-    if (j.contains("loop")) {
-        if (!j["loop"].is_boolean()) {
-            error = at + ": 'loop': expected true or false";
-            return false;
-        }
-        s.loop = j["loop"].get<bool>();
-    }
+    if (!json::number(j, "speed", 0, json::kNoMax, s.speed, at, error)) return false;
+    if (!json::flag(j, "loop", s.loop, at, error)) return false;
     if (j.contains("sheet") != j.contains("tag")) {
         error = at + ": a clip needs both 'sheet' and 'tag'";
         return false;
@@ -127,8 +85,8 @@ bool parseState(const Json& j, const std::string& where, Assets& assets, AnimSta
             return false;
         }
         std::string sheetName, tagName;
-        if (!readString(j, "sheet", sheetName, at, error) ||
-            !readString(j, "tag", tagName, at, error))
+        if (!json::name(j, "sheet", sheetName, at, error) ||
+            !json::name(j, "tag", tagName, at, error))
             return false;
         if (sheetName.rfind("sheet:", 0) == 0) sheetName = sheetName.substr(6);
         std::string err;
@@ -159,7 +117,7 @@ bool parseState(const Json& j, const std::string& where, Assets& assets, AnimSta
         }
         s.length = time;
     } else {
-        if (!readNumber(j, "length", 0.001f, s.length, at, error)) return false;
+        if (!json::number(j, "length", 0.001f, json::kNoMax, s.length, at, error)) return false;
     }
     if (j.contains("events")) {
         const Json& ev = j["events"];
@@ -169,10 +127,11 @@ bool parseState(const Json& j, const std::string& where, Assets& assets, AnimSta
         }
         for (size_t i = 0; i < ev.size(); ++i) {
             const std::string w = at + ": events[" + std::to_string(i) + "]";
-            if (!checkKeys(ev[i], {"frame", "time", "call", "int", "float", "bool"}, w, error))
+            if (!json::checkKeys(ev[i], {"frame", "time", "call", "int", "float", "bool"}, w,
+                                 error))
                 return false;
             AnimEvent e;
-            if (!readString(ev[i], "call", e.call, w, error)) return false;
+            if (!json::name(ev[i], "call", e.call, w, error)) return false;
             if (ev[i].contains("frame") == ev[i].contains("time")) {
                 error = w + ": give either 'frame' (of the clip) or 'time' (seconds)";
                 return false;
@@ -188,7 +147,7 @@ bool parseState(const Json& j, const std::string& where, Assets& assets, AnimSta
                 }
                 e.time = s.frames[f.get<size_t>()].start;
             } else {
-                if (!readNumber(ev[i], "time", 0, e.time, w, error)) return false;
+                if (!json::number(ev[i], "time", 0, json::kNoMax, e.time, w, error)) return false;
                 if (e.time >= s.length) {
                     error = w + ": 'time' lies past the end of the state (" +
                             std::to_string(s.length) + " s)";
@@ -299,11 +258,11 @@ bool parseCondition(const Json& j, const std::string& where, const AnimatorContr
 
 bool parseLayer(const Json& j, const std::string& where, Assets& assets, AnimatorController& c,
                 AnimLayer& l, std::string& error) {
-    if (!checkKeys(j, {"name", "weight", "default", "states", "transitions"}, where, error))
+    if (!json::checkKeys(j, {"name", "weight", "default", "states", "transitions"}, where, error))
         return false;
-    if (!readString(j, "name", l.name, where, error)) return false;
+    if (!json::name(j, "name", l.name, where, error)) return false;
     const std::string at = where + " '" + l.name + "'";
-    if (!readNumber(j, "weight", 0, l.weight, at, error)) return false;
+    if (!json::number(j, "weight", 0, json::kNoMax, l.weight, at, error)) return false;
     l.weight = std::min(l.weight, 1.0f);
     if (!j.contains("states") || !j["states"].is_array() || j["states"].empty()) {
         error = at + ": 'states': expected a list of states";
@@ -327,7 +286,7 @@ bool parseLayer(const Json& j, const std::string& where, Assets& assets, Animato
     }
     if (j.contains("default")) {
         std::string d;
-        if (!readString(j, "default", d, at, error)) return false;
+        if (!json::name(j, "default", d, at, error)) return false;
         l.defaultState = stateIndex(d);
         if (l.defaultState < 0) {
             error = at + ": 'default': no state '" + d + "'";
@@ -342,12 +301,12 @@ bool parseLayer(const Json& j, const std::string& where, Assets& assets, Animato
         }
         for (size_t i = 0; i < ts.size(); ++i) {
             const std::string w = at + " > transitions[" + std::to_string(i) + "]";
-            if (!checkKeys(ts[i], {"from", "to", "when", "exitTime", "toSelf"}, w, error))
+            if (!json::checkKeys(ts[i], {"from", "to", "when", "exitTime", "toSelf"}, w, error))
                 return false;
             AnimTransition t;
             std::string from, to;
-            if (!readString(ts[i], "from", from, w, error) ||
-                !readString(ts[i], "to", to, w, error))
+            if (!json::name(ts[i], "from", from, w, error) ||
+                !json::name(ts[i], "to", to, w, error))
                 return false;
             t.from = from == "any" ? -1 : stateIndex(from);
             t.to = stateIndex(to);
@@ -356,15 +315,9 @@ bool parseLayer(const Json& j, const std::string& where, Assets& assets, Animato
                 return false;
             }
             if (ts[i].contains("exitTime") &&
-                !readNumber(ts[i], "exitTime", 0, t.exitTime, w, error))
+                !json::number(ts[i], "exitTime", 0, json::kNoMax, t.exitTime, w, error))
                 return false;
-            if (ts[i].contains("toSelf")) {
-                if (!ts[i]["toSelf"].is_boolean()) {
-                    error = w + ": 'toSelf': expected true or false";
-                    return false;
-                }
-                t.toSelf = ts[i]["toSelf"].get<bool>();
-            }
+            if (!json::flag(ts[i], "toSelf", t.toSelf, w, error)) return false;
             if (ts[i].contains("when")) {
                 const Json& when = ts[i]["when"];
                 if (!when.is_array()) {
@@ -395,7 +348,7 @@ bool parseAnimatorController(const std::string& text, const std::string& label, 
                              AnimatorController& out, std::string& error) {
     Json j;
     if (!parseJson(text, label, j, error)) return false;
-    if (!checkKeys(j, {"parameters", "layers"}, label, error)) return false;
+    if (!json::checkKeys(j, {"parameters", "layers"}, label, error)) return false;
     if (j.contains("parameters") && !parseParameters(j["parameters"], label, out, error))
         return false;
     if (!j.contains("layers") || !j["layers"].is_array() || j["layers"].empty()) {

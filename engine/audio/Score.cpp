@@ -3,11 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
-#include <set>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/Synth.h"
-#include "engine/data/SceneFile.h"
+#include "engine/data/Json.h"
 
 namespace vesper {
 
@@ -108,28 +107,19 @@ bool renderScore(const std::string& text, const std::string& label, AudioClip& o
                  std::string& error, bool render) {
     Json j;
     if (!parseJson(text, label, j, error)) return false;
-    static const std::set<std::string> keys = {"tempo",       "steps",    "swing", "gain", "echo",
-                                               "instruments", "patterns", "song",  "loop"};
     if (!j.is_object()) {
         error = label + ": expected a score object";
         return false;
     }
-    for (const auto& [k, v] : j.items())
-        if (!keys.count(k)) {
-            error = label + ": unknown key '" + k + "'";
-            return false;
-        }
+    if (!json::checkKeys(
+            j,
+            {"tempo", "steps", "swing", "gain", "echo", "instruments", "patterns", "song", "loop"},
+            label, error))
+        return false;
     auto number = [&](const Json& o, const char* key, double lo, double hi, double def,
                       const std::string& where, double& outv) {
         outv = def;
-        if (!o.contains(key)) return true;
-        if (!o[key].is_number() || o[key].get<double>() < lo || o[key].get<double>() > hi) {
-            error = where + ": '" + key + "': expected a number from " + std::to_string(lo) +
-                    " to " + std::to_string(hi) + ", got " + detail::describe(o[key]);
-            return false;
-        }
-        outv = o[key].get<double>();
-        return true;
+        return json::number(o, key, lo, hi, outv, where, error);
     };
     double tempo = 120, stepsPerBeat = 4, swing = 0, gain = 1, echoBeats = 0, echoFeedback = 0;
     if (!number(j, "tempo", 20, 400, 120, label, tempo) ||

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <set>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/data/SceneFile.h"
+#include "engine/data/Json.h"
 
 namespace vesper {
 
@@ -13,19 +12,6 @@ namespace {
 
 constexpr double kTwoPi = 6.283185307179586;
 constexpr float kRate = static_cast<float>(kAudioRate);
-
-bool readNumber(const Json& j, const char* key, float lo, float hi, float& out,
-                const std::string& where, std::string& error) {
-    if (!j.contains(key)) return true;
-    const Json& v = j[key];
-    if (!v.is_number() || !(v.get<double>() >= lo) || !(v.get<double>() <= hi)) {
-        error = where + ": '" + key + "': expected a number from " + std::to_string(lo) + " to " +
-                std::to_string(hi) + ", got " + detail::describe(v);
-        return false;
-    }
-    out = v.get<float>();
-    return true;
-}
 
 /// A number, or [start, end] of a sweep.
 bool readSweep(const Json& j, const char* key, float lo, float hi, float& a, float& b,
@@ -66,18 +52,11 @@ bool readList(const Json& j, const char* key, size_t minN, size_t maxN, float* o
 
 bool parseLayer(const Json& j, const std::string& where, SynthLayer& l, std::string& error,
                 bool instrument) {
-    static const std::set<std::string> keys = {
-        "wave",  "freq",    "semi", "duty",    "dutyEnd",  "at", "length", "env",
-        "slide", "vibrato", "arp",  "lowpass", "highpass", "q",  "crush",  "gain"};
-    if (!j.is_object()) {
-        error = where + ": expected an object";
+    if (!json::checkKeys(j,
+                         {"wave", "freq", "semi", "duty", "dutyEnd", "at", "length", "env", "slide",
+                          "vibrato", "arp", "lowpass", "highpass", "q", "crush", "gain"},
+                         where, error))
         return false;
-    }
-    for (const auto& [k, v] : j.items())
-        if (!keys.count(k)) {
-            error = where + ": unknown key '" + k + "'";
-            return false;
-        }
     if (j.contains("wave")) {
         const Json& w = j["wave"];
         const std::string s = w.is_string() ? w.get<std::string>() : "";
@@ -97,18 +76,18 @@ bool parseLayer(const Json& j, const std::string& where, SynthLayer& l, std::str
             return false;
         }
     }
-    if (!readNumber(j, "freq", 1, 20000, l.freq, where, error)) return false;
+    if (!json::number(j, "freq", 1, 20000, l.freq, where, error)) return false;
     if (!instrument && l.freq == 0 && l.wave != Wave::Noise) {
         error = where + ": 'freq' is needed (Hz)";
         return false;
     }
-    if (!readNumber(j, "semi", -96, 96, l.semi, where, error)) return false;
-    if (!readNumber(j, "duty", 0.01f, 0.99f, l.duty, where, error)) return false;
+    if (!json::number(j, "semi", -96, 96, l.semi, where, error)) return false;
+    if (!json::number(j, "duty", 0.01f, 0.99f, l.duty, where, error)) return false;
     l.dutyEnd = l.duty;
-    if (!readNumber(j, "dutyEnd", 0.01f, 0.99f, l.dutyEnd, where, error)) return false;
-    if (!readNumber(j, "at", 0, 60, l.at, where, error)) return false;
+    if (!json::number(j, "dutyEnd", 0.01f, 0.99f, l.dutyEnd, where, error)) return false;
+    if (!json::number(j, "at", 0, 60, l.at, where, error)) return false;
     if (!instrument) l.length = 0.1f;
-    if (!readNumber(j, "length", 0, 60, l.length, where, error)) return false;
+    if (!json::number(j, "length", 0, 60, l.length, where, error)) return false;
     float env[4] = {l.attack, l.decay, l.sustain, l.release};
     if (!readList(j, "env", 4, 4, env, where, "[attack s, decay s, sustain 0..1, release s]",
                   error))
@@ -147,11 +126,11 @@ bool parseLayer(const Json& j, const std::string& where, SynthLayer& l, std::str
     }
     if (!readSweep(j, "lowpass", 20, 22000, l.lp0, l.lp1, where, error)) return false;
     if (!readSweep(j, "highpass", 20, 22000, l.hp0, l.hp1, where, error)) return false;
-    if (!readNumber(j, "q", 0.3f, 12, l.q, where, error)) return false;
+    if (!json::number(j, "q", 0.3f, 12, l.q, where, error)) return false;
     float crush = 0;
-    if (!readNumber(j, "crush", 0, 16, crush, where, error)) return false;
+    if (!json::number(j, "crush", 0, 16, crush, where, error)) return false;
     l.crush = static_cast<int>(crush);
-    if (!readNumber(j, "gain", 0, 4, l.gain, where, error)) return false;
+    if (!json::number(j, "gain", 0, 4, l.gain, where, error)) return false;
     return true;
 }
 
@@ -304,13 +283,9 @@ bool parseSynthPatch(const Json& j, const std::string& where, SynthPatch& out, s
         error = where + ": expected {\"layers\": [{...}, ...]}";
         return false;
     }
-    static const std::set<std::string> soundKeys = {"layers", "gain", "echo"};
-    static const std::set<std::string> instrumentKeys = {"layers", "gain", "pan", "echo", "note"};
-    for (const auto& [k, v] : j.items())
-        if (!(instrument ? instrumentKeys : soundKeys).count(k)) {
-            error = where + ": unknown key '" + k + "'";
-            return false;
-        }
+    if (!(instrument ? json::checkKeys(j, {"layers", "gain", "pan", "echo", "note"}, where, error)
+                     : json::checkKeys(j, {"layers", "gain", "echo"}, where, error)))
+        return false;
     out.layers.clear();
     const Json& layers = j["layers"];
     for (size_t i = 0; i < layers.size(); ++i) {
@@ -320,7 +295,7 @@ bool parseSynthPatch(const Json& j, const std::string& where, SynthPatch& out, s
             return false;
         out.layers.push_back(std::move(l));
     }
-    if (!readNumber(j, "gain", 0, 4, out.gain, where, error)) return false;
+    if (!json::number(j, "gain", 0, 4, out.gain, where, error)) return false;
     if (!instrument && j.contains("echo")) {
         float e[3] = {0, 0, 0};
         if (!readList(j, "echo", 3, 3, e, where, "[delay s, feedback, wet]", error)) return false;

@@ -5,80 +5,6 @@
 
 namespace vesper {
 
-namespace {
-
-std::string place(const std::string& label, const std::string& text, size_t byte) {
-    size_t line = 1, col = 1;
-    for (size_t i = 0; i < byte && i < text.size(); ++i) {
-        if (text[i] == '\n') {
-            ++line;
-            col = 1;
-        } else {
-            ++col;
-        }
-    }
-    return label + ":" + std::to_string(line) + ":" + std::to_string(col);
-}
-
-// Where the text nests deeper than kMaxJsonDepth (outside strings), or npos.
-size_t tooDeep(const std::string& text) {
-    int depth = 0;
-    bool inString = false;
-    for (size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > kMaxJsonDepth) return i;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return std::string::npos;
-}
-
-}  // namespace
-
-bool parseJson(const std::string& text, const std::string& label, Json& out, std::string& error) {
-    // Everything that walks a document (scene building, reflection, dumps) recurses: a document
-    // nested without end would run the stack out.
-    if (const size_t deep = tooDeep(text); deep != std::string::npos) {
-        error = place(label, text, deep) + ": bad JSON (nested deeper than " +
-                std::to_string(kMaxJsonDepth) + " levels)";
-        return false;
-    }
-    try {
-        out = Json::parse(text);
-        return true;
-    } catch (const Json::parse_error& e) {
-        std::string what = e.what();
-        const size_t p = what.find("parse error");
-        error = place(label, text, e.byte) + ": bad JSON (" +
-                (p == std::string::npos ? what : what.substr(p)) + ")";
-        return false;
-    } catch (const Json::exception& e) {
-        // A number outside double range ("number overflow parsing '1e309'"): find the number.
-        std::string what = e.what();
-        size_t at = std::string::npos;
-        const size_t q = what.find('\'');
-        if (q != std::string::npos) {
-            const size_t q2 = what.find('\'', q + 1);
-            if (q2 != std::string::npos && q2 > q + 1)
-                at = text.find(what.substr(q + 1, q2 - q - 1));
-        }
-        const size_t p = what.find("] ");
-        if (p != std::string::npos) what = what.substr(p + 2);
-        error = (at == std::string::npos ? label : place(label, text, at)) + ": bad JSON (" + what +
-                ")";
-        return false;
-    }
-}
-
 bool SceneFile::read(const Assets& assets, const std::string& name, std::string& error) {
     if (!checkAssetName("scene", name, error)) return false;
     label_ = "scenes/" + name + ".json";
@@ -133,10 +59,9 @@ bool SceneFile::build(World& world, std::vector<GameObject*>& roots, std::string
 namespace {
 
 bool readTransform(GameObject& o, const Json& t, LoadContext& ctx, std::string& err) {
-    if (!t.is_object()) {
-        err = "transform: expected an object";
+    if (!json::checkKeys(t, {"position", "rotation", "scale"}, "transform", err,
+                         "position, rotation, scale"))
         return false;
-    }
     for (auto it = t.begin(); it != t.end(); ++it) {
         Vec3 v;
         if (!FieldTraits<Vec3>::load(v, it.value(), ctx, err)) {
@@ -153,32 +78,22 @@ bool readTransform(GameObject& o, const Json& t, LoadContext& ctx, std::string& 
             o.transform().setLocalPosition(v);
         } else if (it.key() == "rotation") {
             o.transform().setLocalEulerAngles(v);
-        } else if (it.key() == "scale") {
+        } else {
             if (it.value().size() == 2) v.z = 1;
             o.transform().setLocalScale(v);
-        } else {
-            err = "transform: unknown key '" + it.key() + "' (position, rotation, scale)";
-            return false;
         }
     }
     return true;
 }
 
 bool readCommon(World& world, GameObject& o, const Json& j, LoadContext& ctx, std::string& err) {
-    if (j.contains("name")) {
-        if (!j["name"].is_string()) {
-            err = "name: expected a text";
-            return false;
-        }
-        o.setName(j["name"].get<std::string>());
-    }
-    if (j.contains("tag")) {
-        if (!j["tag"].is_string()) {
-            err = "tag: expected a text";
-            return false;
-        }
-        o.setTag(j["tag"].get<std::string>());
-    }
+    std::string name = o.name(), tag = o.tag();
+    bool active = o.activeSelf();
+    if (!json::text(j, "name", name, "", err) || !json::text(j, "tag", tag, "", err) ||
+        !json::flag(j, "active", active, "", err))
+        return false;
+    if (j.contains("name")) o.setName(name);
+    if (j.contains("tag")) o.setTag(tag);
     if (j.contains("layer")) {
         const Json& l = j["layer"];
         int layer = l.is_number_integer() ? l.get<int>()
@@ -190,13 +105,7 @@ bool readCommon(World& world, GameObject& o, const Json& j, LoadContext& ctx, st
         }
         o.setLayer(layer);
     }
-    if (j.contains("active")) {
-        if (!j["active"].is_boolean()) {
-            err = "active: expected true or false";
-            return false;
-        }
-        o.setActive(j["active"].get<bool>());
-    }
+    if (j.contains("active")) o.setActive(active);
     if (j.contains("transform") && !readTransform(o, j["transform"], ctx, err)) return false;
     return true;
 }
@@ -279,20 +188,11 @@ namespace {
 GameObject* buildObjectInto(World& world, const Json& j, GameObject* parent, LoadContext& ctx,
                             bool asTemplate, const std::string& place, std::string& error,
                             GameObject*& built) {
-    if (!j.is_object()) {
-        error = place + ": expected an object";
+    if (!json::checkKeys(j,
+                         {"name", "tag", "layer", "active", "transform", "components", "children",
+                          "prefab", "overrides", "keep"},
+                         place, error))
         return nullptr;
-    }
-    static const char* kKeys[] = {"name",       "tag",      "layer",  "active",    "transform",
-                                  "components", "children", "prefab", "overrides", "keep"};
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        bool known = false;
-        for (const char* k : kKeys) known = known || it.key() == k;
-        if (!known) {
-            error = place + ": unknown key '" + it.key() + "'";
-            return nullptr;
-        }
-    }
     const std::string name =
         j.contains("name") && j["name"].is_string() ? j["name"].get<std::string>() : "";
     const std::string here = place + (name.empty() ? "" : " '" + name + "'");
@@ -346,22 +246,19 @@ GameObject* buildObjectInto(World& world, const Json& j, GameObject* parent, Loa
                 error = cplace + ": unknown component type '" + typeName + "'";
                 return nullptr;
             }
-            for (auto it = cj.begin(); it != cj.end(); ++it)
-                if (it.key() != "type" && it.key() != "fields" && it.key() != "enabled") {
-                    error = cplace + " '" + typeName + "': unknown key '" + it.key() + "'";
-                    return nullptr;
-                }
+            if (!json::checkKeys(cj, {"type", "fields", "enabled"}, cplace + " '" + typeName + "'",
+                                 error))
+                return nullptr;
             Component* c = o->addComponent(*type);
             if (!c) {
                 error = cplace + ": cannot create '" + typeName + "'";
                 return nullptr;
             }
             if (cj.contains("enabled")) {
-                if (!cj["enabled"].is_boolean()) {
-                    error = cplace + " '" + typeName + "': enabled: expected true or false";
+                bool enabled = true;
+                if (!json::flag(cj, "enabled", enabled, cplace + " '" + typeName + "'", error))
                     return nullptr;
-                }
-                c->setEnabled(cj["enabled"].get<bool>());
+                c->setEnabled(enabled);
             }
             if (cj.contains("fields") && !applyFields(*c, cj["fields"], ctx, err)) {
                 error = cplace + " '" + typeName + "': " + err;
@@ -409,11 +306,9 @@ GameObject* frameObject(const std::vector<GameObject*>& roots, size_t first,
 
 bool buildInclude(World& world, const Json& j, LoadContext& ctx, const std::string& place,
                   std::vector<GameObject*>& roots, std::string& error) {
-    for (auto it = j.begin(); it != j.end(); ++it)
-        if (it.key() != "include" && it.key() != "overrides" && it.key() != "children") {
-            error = place + ": unknown key '" + it.key() + "' (include, overrides, children)";
-            return false;
-        }
+    if (!json::checkKeys(j, {"include", "overrides", "children"}, place, error,
+                         "include, overrides, children"))
+        return false;
     if (!j["include"].is_string()) {
         error = place + ": include: expected a frame name";
         return false;

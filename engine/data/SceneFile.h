@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/data/Assets.h"
+#include "engine/data/Json.h"
 #include "engine/reflect/Reflect.h"
 
 namespace vesper {
@@ -43,11 +44,6 @@ private:
     Json doc_;
     std::string label_;
 };
-
-/// Parses JSON text; on failure the error names `label`, line and column.
-bool parseJson(const std::string& text, const std::string& label, Json& out, std::string& error);
-/// Deepest nesting of arrays and objects parseJson accepts.
-constexpr int kMaxJsonDepth = 256;
 
 /// Builds one object tree, dormant, under `parent`. `place` names it in errors.
 GameObject* buildObject(World& world, const Json& j, GameObject* parent, LoadContext& ctx,

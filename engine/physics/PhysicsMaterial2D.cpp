@@ -1,10 +1,9 @@
 #include "engine/physics/PhysicsMaterial2D.h"
 
-#include <cmath>
 #include <memory>
 
 #include "engine/data/Assets.h"
-#include "engine/data/SceneFile.h"
+#include "engine/data/Json.h"
 
 namespace vesper {
 
@@ -16,33 +15,14 @@ bool parsePhysicsMaterial(const std::string& text, const std::string& label, Phy
         error = label + ": expected an object {\"friction\": F, \"bounciness\": B}";
         return false;
     }
+    if (!json::checkKeys(j, {"friction", "bounciness"}, label, error,
+                         "expected \"friction\" and \"bounciness\""))
+        return false;
     PhysicsMaterial2D m;
     m.name = out.name;
-    for (auto it = j.begin(); it != j.end(); ++it) {
-        const std::string& key = it.key();
-        float* slot = key == "friction"     ? &m.friction
-                      : key == "bounciness" ? &m.bounciness
-                                            : nullptr;
-        if (!slot) {
-            error =
-                label + ": unknown key '" + key + "' (expected \"friction\" and \"bounciness\")";
-            return false;
-        }
-        if (!it.value().is_number() || !std::isfinite(it.value().get<double>())) {
-            error =
-                label + ": '" + key + "': expected a number, got " + detail::describe(it.value());
-            return false;
-        }
-        *slot = it.value().get<float>();
-    }
-    if (m.friction < 0) {
-        error = label + ": 'friction': must not be negative";
+    if (!json::number(j, "friction", 0, json::kNoMax, m.friction, label, error) ||
+        !json::number(j, "bounciness", 0, 1, m.bounciness, label, error))
         return false;
-    }
-    if (m.bounciness < 0 || m.bounciness > 1) {
-        error = label + ": 'bounciness': must be between 0 and 1";
-        return false;
-    }
     out = m;
     return true;
 }

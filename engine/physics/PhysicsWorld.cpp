@@ -8,19 +8,20 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/physics/Box2DShared.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/GameObject.h"
 
 namespace vesper {
 
+using namespace physics_detail;
+
 namespace {
 
 constexpr float kGravity = -9.81f;
 constexpr int32 kVelocityIterations = 8;
 constexpr int32 kPositionIterations = 3;
-// Box2D cannot build thinner boxes than this half extent (world units).
-constexpr float kMinHalfExtent = 0.005f;
 // A body counts as above a one-way collider while its lowest point is at most this far below
 // the collider's top (world units, under a pixel): enough for the contact skin and a landing.
 constexpr float kOneWayTolerance = 0.05f;
@@ -29,16 +30,6 @@ constexpr float kOneWayTolerance = 0.05f;
 constexpr float kSeamReach = 0.05f;
 // How far across and short of a face's end the continuing surface is looked for (world units).
 constexpr float kSeamProbe = 0.01f;
-
-Collider2D* colliderOf(const b2Fixture* f) {
-    return reinterpret_cast<Collider2D*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
-}
-b2Vec2 toB2(Vec2 v) {
-    return {v.x, v.y};
-}
-Vec2 toVec(b2Vec2 v) {
-    return {v.x, v.y};
-}
 
 b2BodyType toB2(BodyType t) {
     switch (t) {
@@ -50,22 +41,6 @@ b2BodyType toB2(BodyType t) {
             break;
     }
     return b2_dynamicBody;
-}
-
-/// Overlap of two convex shapes; with the skin, shapes closer than their radii count as well.
-bool shapesOverlap(const b2Shape& a, const b2Transform& xa, const b2Shape& b, const b2Transform& xb,
-                   bool withSkin) {
-    b2DistanceInput in;
-    in.proxyA.Set(&a, 0);
-    in.proxyB.Set(&b, 0);
-    in.transformA = xa;
-    in.transformB = xb;
-    in.useRadii = withSkin;
-    b2SimplexCache cache;
-    cache.count = 0;
-    b2DistanceOutput out;
-    b2Distance(&out, &cache, &in);
-    return out.distance < 10.0f * b2_epsilon;
 }
 
 /// Lowest projection of a fixture's vertices on `axis` (sign -1: highest, negated).
@@ -232,62 +207,6 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
     b2World world;
 };
 
-namespace {
-
-struct FixtureQuery final : b2QueryCallback {
-    LayerMask mask;
-    const b2Shape* shape = nullptr;  // exact overlap with this shape, or
-    b2Transform xf;
-    b2Vec2 point{};  // containment of this point
-    Collider2D* best = nullptr;
-    std::vector<Collider2D*>* all = nullptr;
-
-    bool ReportFixture(b2Fixture* f) override {
-        Collider2D* c = colliderOf(f);
-        if (!mask.has(c->gameObject().layer())) return true;
-        const bool hit =
-            shape ? shapesOverlap(*shape, xf, *f->GetShape(), f->GetBody()->GetTransform(), false)
-                  : f->TestPoint(point);
-        if (!hit) return true;
-        if (all) all->push_back(c);
-        if (!best || c->physicsId() < best->physicsId()) best = c;
-        return true;
-    }
-};
-
-struct RayQuery final : b2RayCastCallback {
-    LayerMask mask;
-    Collider2D* best = nullptr;
-    float fraction = 2;
-    b2Vec2 point{}, normal{};
-
-    float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float frac) override {
-        Collider2D* c = colliderOf(f);
-        if (!mask.has(c->gameObject().layer())) return -1;
-        if (frac < fraction || (frac == fraction && best && c->physicsId() < best->physicsId())) {
-            best = c;
-            fraction = frac;
-            point = p;
-            normal = n;
-        }
-        return frac;
-    }
-};
-
-RaycastHit2D makeHit(Collider2D* c, Vec2 point, Vec2 normal, float distance, float length) {
-    RaycastHit2D h;
-    h.collider = c;
-    h.object = &c->gameObject();
-    h.rigidbody = c->attachedRigidbody();
-    h.point = point;
-    h.normal = normal;
-    h.distance = distance;
-    h.fraction = length > 0 ? distance / length : 0;
-    return h;
-}
-
-}  // namespace
-
 // Lifetime
 // -----------------------------------------------------------------------------------------
 
@@ -300,6 +219,10 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
+
+const b2World& PhysicsWorld::box2d() const {
+    return impl_->world;
+}
 
 Vec2 PhysicsWorld::gravity() const {
     return toVec(impl_->world.GetGravity());
@@ -699,160 +622,6 @@ bool PhysicsWorld::isTouchingLayers(const Collider2D& c, LayerMask mask) const {
         if (other && mask.has(colliderOf(other)->gameObject().layer())) return true;
     }
     return false;
-}
-
-// Queries
-// ------------------------------------------------------------------------------------------
-
-Collider2D* PhysicsWorld::pointQuery(Vec2 p, LayerMask mask) const {
-    FixtureQuery q;
-    q.mask = mask;
-    q.point = toB2(p);
-    b2AABB box;
-    box.lowerBound = q.point - b2Vec2(b2_epsilon, b2_epsilon);
-    box.upperBound = q.point + b2Vec2(b2_epsilon, b2_epsilon);
-    impl_->world.QueryAABB(&q, box);
-    return q.best;
-}
-
-Collider2D* PhysicsWorld::overlapPoint(Vec2 point, LayerMask mask) const {
-    return pointQuery(point, mask);
-}
-
-RaycastHit2D PhysicsWorld::raycast(Vec2 origin, Vec2 direction, float distance,
-                                   LayerMask mask) const {
-    const Vec2 dir = direction.normalized();
-    const float len =
-        std::isfinite(distance) ? std::clamp(distance, 0.0f, kUnlimitedCast) : kUnlimitedCast;
-    if (Collider2D* inside = pointQuery(origin, mask)) return makeHit(inside, origin, -dir, 0, len);
-    if (len <= 0 || dir == Vec2{}) return {};
-    RayQuery q;
-    q.mask = mask;
-    impl_->world.RayCast(&q, toB2(origin), toB2(origin + dir * len));
-    if (!q.best) return {};
-    return makeHit(q.best, toVec(q.point), toVec(q.normal), q.fraction * len, len);
-}
-
-RaycastHit2D PhysicsWorld::boxcast(Vec2 center, Vec2 size, float angleDeg, Vec2 direction,
-                                   float distance, LayerMask mask) const {
-    const Vec2 dir = direction.normalized();
-    const float len =
-        std::isfinite(distance) ? std::clamp(distance, 0.0f, kUnlimitedCast) : kUnlimitedCast;
-    b2PolygonShape box;
-    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent),
-                 std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent));
-    box.m_radius = 0;
-    const b2Transform xf(toB2(center), b2Rot(angleDeg * kDegToRad));
-
-    b2AABB start;
-    box.ComputeAABB(&start, xf, 0);
-    FixtureQuery inside;
-    inside.mask = mask;
-    inside.shape = &box;
-    inside.xf = xf;
-    impl_->world.QueryAABB(&inside, start);
-    if (inside.best) return makeHit(inside.best, center, -dir, 0, len);
-    if (len <= 0 || dir == Vec2{}) return {};
-
-    // Sweep: every fixture in the swept box is cast against; the nearest wins.
-    struct Sweep final : b2QueryCallback {
-        LayerMask mask;
-        const b2PolygonShape* box = nullptr;
-        b2Transform xf;
-        b2Vec2 translation;
-        Collider2D* best = nullptr;
-        float lambda = 2;
-        b2Vec2 point{}, normal{};
-        bool ReportFixture(b2Fixture* f) override {
-            Collider2D* c = colliderOf(f);
-            if (!mask.has(c->gameObject().layer())) return true;
-            b2ShapeCastInput in;
-            in.proxyA.Set(f->GetShape(), 0);
-            in.proxyA.m_radius = 0;  // the exact box, not its contact skin
-            in.proxyB.Set(box, 0);
-            in.transformA = f->GetBody()->GetTransform();
-            in.transformB = xf;
-            in.translationB = translation;
-            b2ShapeCastOutput out;
-            if (!b2ShapeCast(&out, &in)) return true;
-            if (out.lambda < lambda ||
-                (out.lambda == lambda && best && c->physicsId() < best->physicsId())) {
-                best = c;
-                lambda = out.lambda;
-                point = out.point;
-                normal = out.normal;
-            }
-            return true;
-        }
-    } sweep;
-    sweep.mask = mask;
-    sweep.box = &box;
-    sweep.xf = xf;
-    sweep.translation = toB2(dir * len);
-    b2AABB end;
-    box.ComputeAABB(&end, b2Transform(xf.p + sweep.translation, xf.q), 0);
-    b2AABB swept;
-    swept.Combine(start, end);
-    impl_->world.QueryAABB(&sweep, swept);
-    if (!sweep.best) return {};
-    Vec2 n = toVec(sweep.normal).normalized();
-    if (n.dot(dir) > 0) n = -n;  // facing the cast
-    // Box2D stops the cast a contact skin short; close the remaining gap along the cast.
-    const b2Fixture* f = sweep.best->fixture_;
-    const b2Transform at(xf.p + sweep.lambda * sweep.translation, xf.q);
-    b2DistanceInput in;
-    in.proxyA.Set(f->GetShape(), 0);
-    in.proxyB.Set(&box, 0);
-    in.transformA = f->GetBody()->GetTransform();
-    in.transformB = at;
-    in.useRadii = false;
-    b2SimplexCache cache;
-    cache.count = 0;
-    b2DistanceOutput gap;
-    b2Distance(&gap, &cache, &in);
-    float travelled = sweep.lambda * len;
-    Vec2 point = toVec(sweep.point);
-    const float facing = -n.dot(dir);
-    if (facing > 0.05f) {
-        travelled = std::min(len, travelled + gap.distance / facing);
-        point = toVec(gap.pointA);
-    }
-    return makeHit(sweep.best, point, n, travelled, len);
-}
-
-namespace {
-// Finds the fixtures on `q.mask` that overlap a box (centre, size, angle in degrees).
-void queryBox(const b2World& world, Vec2 center, Vec2 size, float angleDeg, FixtureQuery& q) {
-    b2PolygonShape box;
-    box.SetAsBox(std::max(std::fabs(size.x) * 0.5f, kMinHalfExtent),
-                 std::max(std::fabs(size.y) * 0.5f, kMinHalfExtent));
-    box.m_radius = 0;
-    q.shape = &box;
-    q.xf = b2Transform(toB2(center), b2Rot(angleDeg * kDegToRad));
-    b2AABB aabb;
-    box.ComputeAABB(&aabb, q.xf, 0);
-    world.QueryAABB(&q, aabb);
-    q.shape = nullptr;
-}
-}  // namespace
-
-Collider2D* PhysicsWorld::overlapBox(Vec2 center, Vec2 size, float angleDeg, LayerMask mask) const {
-    FixtureQuery q;
-    q.mask = mask;
-    queryBox(impl_->world, center, size, angleDeg, q);
-    return q.best;
-}
-
-void PhysicsWorld::overlapBoxAll(Vec2 center, Vec2 size, float angleDeg, LayerMask mask,
-                                 std::vector<Collider2D*>& out) const {
-    FixtureQuery q;
-    q.mask = mask;
-    q.all = &out;
-    const size_t first = out.size();
-    queryBox(impl_->world, center, size, angleDeg, q);
-    std::sort(
-        out.begin() + static_cast<std::ptrdiff_t>(first), out.end(),
-        [](const Collider2D* a, const Collider2D* b) { return a->physicsId() < b->physicsId(); });
 }
 
 // Determinism

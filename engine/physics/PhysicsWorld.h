@@ -105,6 +105,7 @@ private:
         bool enter;
     };
 
+    const b2World& box2d() const;
     b2Body* ensureBody(Rigidbody2D& rb);
     Rigidbody2D* findBodyFor(const Collider2D& c) const;
     void buildFixture(Collider2D& c);

@@ -5,12 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Drawable.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/scene/Component.h"
 
 namespace vesper {
 
-class LineRenderer : public Component {
+class LineRenderer : public Component, public Drawable {
 public:
     static void reflect(TypeBuilder<LineRenderer>& t);
 
@@ -36,6 +37,10 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+
+    DrawKind drawKind() const override { return DrawKind::Line; }
+    bool drawKey(size_t part, DrawKey& key) const override;
+    void draw(size_t part, const DrawContext& ctx) const override;
 
 private:
     SortingLayerCache layerCache_;

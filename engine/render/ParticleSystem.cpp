@@ -1,7 +1,9 @@
 #include "engine/render/ParticleSystem.h"
 
 #include <cmath>
+#include <cstring>
 
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 
@@ -173,6 +175,42 @@ void ParticleSystem::simulate(float dt) {
             emitting_ = false;
             playing_ = count_ > 0;
         }
+    }
+}
+
+bool ParticleSystem::drawKey(size_t, DrawKey& key) const {
+    if (particleCount() == 0) return false;
+    key = {sortingLayerIndex(), sortingOrder,
+           sprite && sprite->texture ? sprite->texture.get() : nullptr};
+    return true;
+}
+
+void ParticleSystem::draw(size_t, const DrawContext& ctx) const {
+    const Sprite* s = sprite.get();
+    const std::shared_ptr<Texture>& texPtr = s && s->texture ? s->texture : ctx.white;
+    ctx.use(texPtr);
+    const Texture& tex = *texPtr;
+    float rect[4];
+    if (s && s->texture)
+        uvRect(tex, s->rect, rect);
+    else
+        std::memcpy(rect, kFullUvRect, sizeof rect);
+    const float ppu = ctx.view.pixelsPerUnit;
+    const bool local = simulationSpace == SimulationSpace::Local;
+    const Mat4 M = transform().localToWorld();
+    const Particle* ps = particles();
+    const Vec2 lag = local ? drawOffsetOf(gameObject()) : Vec2{};
+    for (int i = 0; i < particleCount(); ++i) {
+        const Particle& q = ps[i];
+        const Vec2 wpos =
+            local ? M.transformPoint({q.position.x, q.position.y, 0}).xy() + lag : q.position;
+        const float half = std::max(0.5f, sizeAt(q) * ppu * 0.5f);
+        Vec2 c0 = ctx.view.toCanvas(wpos) - Vec2{half, half};
+        c0 = {snapPixel(c0.x), snapPixel(c0.y)};
+        const float sz = std::max(1.0f, snapPixel(half * 2));
+        const Vec2 c[4] = {c0, {c0.x + sz, c0.y}, {c0.x + sz, c0.y + sz}, {c0.x, c0.y + sz}};
+        ctx.batch.quad({&tex, nullptr, StencilMode::None}, c, {rect[0], rect[3], rect[2], rect[1]},
+                       colorAt(q), rect);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/data/Assets.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
@@ -30,7 +31,7 @@ struct Particle {
     float size = 0.125f;
 };
 
-class ParticleSystem : public Component {
+class ParticleSystem : public Component, public Drawable {
 public:
     static void reflect(TypeBuilder<ParticleSystem>& t);
 
@@ -81,6 +82,10 @@ public:
     void update() override;
     /// Advances the effect by `dt` seconds (update() calls it with the frame time).
     void simulate(float dt);
+
+    DrawKind drawKind() const override { return DrawKind::Particles; }
+    bool drawKey(size_t part, DrawKey& key) const override;
+    void draw(size_t part, const DrawContext& ctx) const override;
 
 private:
     void emitOne();

@@ -1,7 +1,7 @@
 #include "engine/render/PixelFont.h"
 
 #include "engine/data/Assets.h"
-#include "engine/data/SceneFile.h"
+#include "engine/data/Json.h"
 #include "engine/render/SheetLoader.h"
 
 namespace vesper {

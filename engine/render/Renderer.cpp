@@ -14,60 +14,15 @@
 #include "engine/core/Log.h"
 #include "engine/data/Assets.h"
 #include "engine/input/Input.h"
-#include "engine/physics/Rigidbody2D.h"
-#include "engine/render/LineRenderer.h"
-#include "engine/render/ParticleSystem.h"
 #include "engine/render/PixelFont.h"
 #include "engine/render/ScreenPainter.h"
-#include "engine/render/SpriteMask.h"
-#include "engine/render/SpriteRenderer.h"
-#include "engine/render/TiledMap.h"
-#include "engine/render/WorldText.h"
 #include "engine/scene/GameObject.h"
 
 namespace vesper {
 
 namespace {
 
-enum Kind : uint8_t { kSprite, kTiles, kLine, kParticles, kText };
-
 constexpr float kCanvasHeight = 270;
-
-float snap(float v) {
-    return std::floor(v + 0.5f);
-}
-
-void uvRect(const Texture& t, Rect px, float out[4]) {
-    const float w = static_cast<float>(t.width), h = static_cast<float>(t.height);
-    out[0] = px.x / w;
-    out[1] = px.y / h;
-    out[2] = (px.x + px.w) / w;
-    out[3] = (px.y + px.h) / h;
-}
-
-constexpr float kFullRect[4] = {0, 0, 1, 1};
-
-// A quad with its own texture coordinates at each corner (tiles flipped along the diagonal).
-void quad4(SpriteBatch& b, const DrawState& st, const Vec2 c[4], const Vec2 uv[4], Color color,
-           const float rect[4]) {
-    SpriteVertex* v = b.append(st, 6);
-    const int order[6] = {0, 1, 2, 0, 2, 3};
-    const uint8_t col[4] = {toByte(color.r), toByte(color.g), toByte(color.b), toByte(color.a)};
-    for (int i = 0; i < 6; ++i) {
-        const int k = order[i];
-        SpriteVertex& d = v[i];
-        d.x = c[k].x;
-        d.y = c[k].y;
-        d.u = uv[k].x;
-        d.v = uv[k].y;
-        for (int j = 0; j < 4; ++j) {
-            d.color[j] = col[j];
-            d.outline[j] = 0;
-            d.rect[j] = rect[j];
-            d.flags[j] = 0;
-        }
-    }
-}
 
 }  // namespace
 
@@ -315,7 +270,7 @@ public:
         scale = std::clamp(scale, 1, 4);
         const Texture& tex = *f->texture;
         const float H = r_.view().canvas.y;
-        const Vec2 o{snap(topLeft.x), snap(topLeft.y)};
+        const Vec2 o{snapPixel(topLeft.x), snapPixel(topLeft.y)};
         f->layout(text, scale, TextAlign::Left, 0, [&](const Glyph& g, float x, float y) {
             const float s = static_cast<float>(scale);
             const float x0 = o.x + x, y0 = H - (o.y + y), x1 = x0 + static_cast<float>(g.w) * s,
@@ -495,47 +450,42 @@ uint32_t Renderer::textureId(const Texture* t) {
     return mt->batchId;
 }
 
+void Renderer::add(Drawable* d) {
+    for (const Entry& e : drawables_)
+        if (e.drawable == d) return;
+    drawables_.push_back({d, dynamic_cast<const void*>(d)});
+}
+
+void Renderer::remove(Drawable* d) {
+    std::erase_if(drawables_, [d](const Entry& e) { return e.drawable == d; });
+}
+
 void Renderer::collect() {
     items_.clear();
     uint32_t seq = 0;
-    for (SpriteRenderer* r : sprites_) {
-        const Sprite* s = r->currentSprite();
-        if (!s || !s->texture || r->color.a <= 0) continue;
-        items_.push_back({r->sortingLayerIndex(), r->sortingOrder, textureId(s->texture.get()),
-                          seq++, kSprite, 0, r});
-    }
-    for (TiledMap* m : maps_) {
-        const TiledMapData* d = m->map.get();
-        if (!d) continue;
-        for (size_t i = 0; i < d->layers.size(); ++i) {
-            const TiledLayer& l = d->layers[i];
-            if (l.kind != TiledLayer::Kind::Tiles || !l.visible || l.opacity <= 0) continue;
-            const uint32_t tex = d->tilesets.empty() ? 0 : textureId(d->tilesets[0].texture.get());
-            items_.push_back({m->sortingLayerIndex(i), l.sortingOrder, tex, seq++, kTiles,
-                              static_cast<uint32_t>(i), m});
+    for (const Entry& e : drawables_) {
+        const DrawKind kind = e.drawable->drawKind();
+        if (kind == DrawKind::Mask) continue;
+        const size_t parts = e.drawable->drawParts();
+        for (size_t part = 0; part < parts; ++part) {
+            DrawKey key;
+            if (!e.drawable->drawKey(part, key)) continue;
+            items_.push_back({key.layer, key.order, 0, key.texture ? key.texture : white_.get(),
+                              kind, seq++, static_cast<uint32_t>(part), &e});
         }
     }
-    for (LineRenderer* l : lines_) {
-        if (l->points.size() < 2 || l->width <= 0) continue;
-        items_.push_back(
-            {l->sortingLayerIndex(), l->sortingOrder, textureId(white_.get()), seq++, kLine, 0, l});
-    }
-    for (ParticleSystem* p : particles_) {
-        if (p->particleCount() == 0) continue;
-        const Texture* t =
-            p->sprite && p->sprite->texture ? p->sprite->texture.get() : white_.get();
-        items_.push_back(
-            {p->sortingLayerIndex(), p->sortingOrder, textureId(t), seq++, kParticles, 0, p});
-    }
-    for (WorldText* t : texts_) {
-        if (t->text.empty() || !t->font() || t->color.a <= 0) continue;
-        items_.push_back({t->sortingLayerIndex(), t->sortingOrder,
-                          textureId(t->font()->texture.get()), seq++, kText, 0, t});
-    }
+    // Textures get their small ids on first sight and the ids break ties in the sort: hand them
+    // out kind by kind (sprites, tiles, lines, particles, texts), as the renderer always has.
+    for (auto k = static_cast<uint8_t>(DrawKind::Sprite); k <= static_cast<uint8_t>(DrawKind::Text);
+         ++k)
+        for (Item& it : items_)
+            if (it.kind == static_cast<DrawKind>(k)) it.texture = textureId(it.tex);
+    // Within a kind, seq keeps the order of enabling.
     std::sort(items_.begin(), items_.end(), [](const Item& a, const Item& b) {
         if (a.layer != b.layer) return a.layer < b.layer;
         if (a.order != b.order) return a.order < b.order;
         if (a.texture != b.texture) return a.texture < b.texture;
+        if (a.kind != b.kind) return a.kind < b.kind;
         return a.seq < b.seq;
     });
 }
@@ -546,11 +496,10 @@ void Renderer::buildFrame() {
     drawOrder_.clear();
     if (!font_) {
         std::string err;
-        static bool reported = false;
         font_ = world().assets().load<PixelFont>("font:pixel", err);
-        if (!font_ && !reported) {
+        if (!font_ && !fontReported_) {
             log::error("text cannot be drawn: " + err);
-            reported = true;
+            fontReported_ = true;
         }
     }
     Camera* cam = Camera::main(world());
@@ -558,39 +507,29 @@ void Renderer::buildFrame() {
         const float size = cam->orthographicSize > 0 ? cam->orthographicSize : Camera::kDefaultSize;
         view_.pixelsPerUnit = view_.canvas.y / (2 * size);
         const Vec3 p = cam->transform().position();
-        view_.camera = {snap(p.x * view_.pixelsPerUnit) / view_.pixelsPerUnit,
-                        snap(p.y * view_.pixelsPerUnit) / view_.pixelsPerUnit};
+        view_.camera = {snapPixel(p.x * view_.pixelsPerUnit) / view_.pixelsPerUnit,
+                        snapPixel(p.y * view_.pixelsPerUnit) / view_.pixelsPerUnit};
         clearColor_ = cam->backgroundColor;
+        DrawContext ctx{batch_, view_, view_.worldRect(), white_};
+        if (gpu_) {
+            ctx.gpu = gpu_.get();
+            ctx.upload = [](void* gpu, const std::shared_ptr<Texture>& t) {
+                static_cast<Gpu*>(gpu)->upload(t);
+            };
+        }
         // Masks first: they only write the stencil, which masked sprites read later.
-        for (SpriteMask* m : masks_) {
-            const Sprite* s = m->sprite.get();
-            if (!s || !s->texture) continue;
-            if (gpu_) gpu_->upload(s->texture);
-            const Mat4 M = m->transform().localToWorld();
-            const float w = s->rect.w / s->pixelsPerUnit, h = s->rect.h / s->pixelsPerUnit;
-            const float x0 = -s->pivot.x * w, y0 = -s->pivot.y * h;
-            Vec2 c[4] = {view_.toCanvas(M.transformPoint({x0, y0, 0}).xy()),
-                         view_.toCanvas(M.transformPoint({x0 + w, y0, 0}).xy()),
-                         view_.toCanvas(M.transformPoint({x0 + w, y0 + h, 0}).xy()),
-                         view_.toCanvas(M.transformPoint({x0, y0 + h, 0}).xy())};
-            const Vec2 d{snap(c[0].x) - c[0].x, snap(c[0].y) - c[0].y};
-            for (Vec2& v : c) v += d;
-            float rect[4];
-            uvRect(*s->texture, s->rect, rect);
-            const size_t first = batch_.size();
-            batch_.quad({s->texture.get(), nullptr, StencilMode::WriteMask}, c,
-                        {rect[0], rect[3], rect[2], rect[1]}, Color::white(), rect);
-            const uint8_t cutoff = std::max<uint8_t>(1, toByte(m->alphaCutoff));
-            for (size_t i = first; i < batch_.size(); ++i)
-                const_cast<SpriteVertex&>(batch_.vertices()[i]).flags[1] = cutoff;
+        for (const Entry& e : drawables_) {
+            DrawKey key;
+            if (e.drawable->drawKind() == DrawKind::Mask && e.drawable->drawKey(0, key))
+                e.drawable->draw(0, ctx);
         }
         collect();
         for (const Item& it : items_) {
             const size_t before = batch_.size();
-            emit(it);
+            it.entry->drawable->draw(it.part, ctx);
             if (batch_.size() != before) {
                 ++stats_.items;
-                drawOrder_.push_back(it.owner);
+                drawOrder_.push_back(it.entry->owner);
             }
         }
     }
@@ -607,248 +546,12 @@ void Renderer::buildFrame() {
     stats_.triangles = static_cast<int>(batch_.size() / 3);
 }
 
-void Renderer::emit(const Item& it) {
-    const Rect viewRect = view_.worldRect();
-    const float ppu = view_.pixelsPerUnit;
-    switch (it.kind) {
-        case kSprite: {
-            const auto* r = static_cast<const SpriteRenderer*>(it.owner);
-            const Sprite* s = r->currentSprite();
-            const Texture& tex = *s->texture;
-            if (gpu_) {
-                gpu_->upload(s->texture);
-                if (r->swapTexture()) gpu_->upload(r->swapTexture());
-            }
-            const Mat4 M = r->transform().localToWorld();
-            const float w = s->rect.w / s->pixelsPerUnit, h = s->rect.h / s->pixelsPerUnit;
-            float x0 = -s->pivot.x * w, y0 = -s->pivot.y * h, x1 = x0 + w, y1 = y0 + h;
-            Rect px = s->rect;
-            float rect[4];
-            uvRect(tex, s->rect, rect);
-            const OutlineSides& os = r->outlineSides;
-            const uint8_t sides = static_cast<uint8_t>((os.top ? 1 : 0) | (os.bottom ? 2 : 0) |
-                                                       (os.left ? 4 : 0) | (os.right ? 8 : 0));
-            const bool outline = r->outlineColor.a > 0 && sides != 0;
-            if (outline) {
-                // One more texel all round, where the outline may land.
-                uvRect(tex, r->outlineRect(), rect);
-                const float e = 1.0f / s->pixelsPerUnit;
-                x0 -= e;
-                y0 -= e;
-                x1 += e;
-                y1 += e;
-                px = {px.x - 1, px.y - 1, px.w + 2, px.h + 2};
-            }
-            const float fx = r->flipX ? -1.0f : 1.0f, fy = r->flipY ? -1.0f : 1.0f;
-            Vec2 c[4] = {M.transformPoint({x0 * fx, y0 * fy, 0}).xy(),
-                         M.transformPoint({x1 * fx, y0 * fy, 0}).xy(),
-                         M.transformPoint({x1 * fx, y1 * fy, 0}).xy(),
-                         M.transformPoint({x0 * fx, y1 * fy, 0}).xy()};
-            const Vec2 lag = drawOffsetOf(r->gameObject());
-            for (Vec2& v : c) v += lag;
-            float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-            for (const Vec2& v : c) {
-                minX = std::min(minX, v.x);
-                maxX = std::max(maxX, v.x);
-                minY = std::min(minY, v.y);
-                maxY = std::max(maxY, v.y);
-            }
-            if (!viewRect.overlaps({minX, minY, maxX - minX, maxY - minY})) return;
-            for (Vec2& v : c) v = view_.toCanvas(v);
-            const Vec2 d{snap(c[0].x) - c[0].x, snap(c[0].y) - c[0].y};
-            for (Vec2& v : c) v += d;
-            const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
-            const QuadUv uv{px.x / tw, (px.y + px.h) / th, (px.x + px.w) / tw, px.y / th};
-            const StencilMode st =
-                r->maskInteraction == MaskInteraction::VisibleInsideMask    ? StencilMode::Inside
-                : r->maskInteraction == MaskInteraction::VisibleOutsideMask ? StencilMode::Outside
-                                                                            : StencilMode::None;
-            batch_.quad({&tex, r->swapTexture().get(), st}, c, uv, r->color, rect,
-                        outline ? r->outlineColor : Color::clear(), outline ? sides : 0);
-            break;
-        }
-        case kTiles: {
-            const auto* m = static_cast<const TiledMap*>(it.owner);
-            const TiledMapData& d = *m->map.get();
-            const TiledLayer& l = d.layers[it.sub];
-            const Vec3 origin = m->transform().position();
-            // Only the cells in view (plus one for tiles taller or wider than a cell).
-            const int cx0 = std::max(0, static_cast<int>(std::floor(viewRect.x - origin.x)) - 1);
-            const int cx1 = std::min(
-                d.width - 1, static_cast<int>(std::ceil(viewRect.x + viewRect.w - origin.x)));
-            const int top = static_cast<int>(
-                std::floor(static_cast<float>(d.height) - (viewRect.y + viewRect.h - origin.y)));
-            const int bottom =
-                static_cast<int>(std::ceil(static_cast<float>(d.height) - (viewRect.y - origin.y)));
-            const int ry0 = std::max(0, top - 1), ry1 = std::min(d.height - 1, bottom + 1);
-            const Color color{1, 1, 1, l.opacity};
-            for (int ry = ry0; ry <= ry1; ++ry)
-                for (int cx = cx0; cx <= cx1; ++cx) {
-                    const uint32_t raw =
-                        l.gids[static_cast<size_t>(ry) * static_cast<size_t>(d.width) +
-                               static_cast<size_t>(cx)];
-                    const TiledTileset* ts = d.tilesetFor(raw);
-                    if (!ts || !ts->texture) continue;
-                    if (gpu_) gpu_->upload(ts->texture);
-                    const int local = static_cast<int>(raw & kTiledGidMask) - ts->firstGid;
-                    const int tx =
-                        ts->margin + (local % ts->columns) * (ts->tileWidth + ts->spacing);
-                    const int ty =
-                        ts->margin + (local / ts->columns) * (ts->tileHeight + ts->spacing);
-                    const Texture& tex = *ts->texture;
-                    const float tw = static_cast<float>(tex.width),
-                                th = static_cast<float>(tex.height);
-                    const float u0 = static_cast<float>(tx) / tw,
-                                u1 = static_cast<float>(tx + ts->tileWidth) / tw;
-                    const float vt = static_cast<float>(ty) / th,
-                                vb = static_cast<float>(ty + ts->tileHeight) / th;
-                    // Corners bottom-left, bottom-right, top-right, top-left and their texels.
-                    Vec2 uv[4] = {{u0, vb}, {u1, vb}, {u1, vt}, {u0, vt}};
-                    if (raw & kTiledFlipD) std::swap(uv[1], uv[3]);
-                    if (raw & kTiledFlipH) {
-                        std::swap(uv[0], uv[1]);
-                        std::swap(uv[2], uv[3]);
-                    }
-                    if (raw & kTiledFlipV) {
-                        std::swap(uv[0], uv[3]);
-                        std::swap(uv[1], uv[2]);
-                    }
-                    const float wx = origin.x + static_cast<float>(cx);
-                    const float wy = origin.y + static_cast<float>(d.height - 1 - ry);
-                    const float sw =
-                        static_cast<float>(ts->tileWidth) / static_cast<float>(d.tileWidth);
-                    const float sh =
-                        static_cast<float>(ts->tileHeight) / static_cast<float>(d.tileHeight);
-                    Vec2 p0 = view_.toCanvas({wx, wy});
-                    p0 = {snap(p0.x), snap(p0.y)};
-                    const Vec2 c[4] = {p0,
-                                       {p0.x + sw * ppu, p0.y},
-                                       {p0.x + sw * ppu, p0.y + sh * ppu},
-                                       {p0.x, p0.y + sh * ppu}};
-                    const float rect[4] = {u0, vt, u1, vb};
-                    quad4(batch_, {&tex, nullptr, StencilMode::None}, c, uv, color, rect);
-                }
-            break;
-        }
-        case kLine: {
-            const auto* l = static_cast<const LineRenderer*>(it.owner);
-            if (gpu_) gpu_->upload(white_);
-            const Mat4 M = l->transform().localToWorld();
-            const size_t n = l->points.size();
-            const float half = l->width * ppu * 0.5f;
-            for (size_t i = 0; i + 1 < n; ++i) {
-                Vec3 a = l->points[i], b = l->points[i + 1];
-                if (!l->useWorldSpace) {
-                    a = M.transformPoint(a);
-                    b = M.transformPoint(b);
-                }
-                const Vec2 pa = view_.toCanvas(a.xy()), pb = view_.toCanvas(b.xy());
-                const Vec2 dir = (pb - pa).normalized();
-                if (dir.x == 0 && dir.y == 0) continue;
-                const Vec2 nrm{-dir.y * half, dir.x * half};
-                const Vec2 ext = dir * half;  // square caps close the joints
-                const float t0 = static_cast<float>(i) / static_cast<float>(n - 1);
-                const float t1 = static_cast<float>(i + 1) / static_cast<float>(n - 1);
-                const Color ca{lerp(l->startColor.r, l->endColor.r, t0),
-                               lerp(l->startColor.g, l->endColor.g, t0),
-                               lerp(l->startColor.b, l->endColor.b, t0),
-                               lerp(l->startColor.a, l->endColor.a, t0)};
-                const Color cb{lerp(l->startColor.r, l->endColor.r, t1),
-                               lerp(l->startColor.g, l->endColor.g, t1),
-                               lerp(l->startColor.b, l->endColor.b, t1),
-                               lerp(l->startColor.a, l->endColor.a, t1)};
-                const Vec2 c[4] = {pa - nrm - ext, pb - nrm + ext, pb + nrm + ext, pa + nrm - ext};
-                const Vec2 uv[4] = {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}};
-                const size_t first = batch_.size();
-                quad4(batch_, {white_.get(), nullptr, StencilMode::None}, c, uv, ca, kFullRect);
-                // Colour runs along the line: the end corners take the end colour.
-                SpriteVertex* v = const_cast<SpriteVertex*>(batch_.vertices().data()) + first;
-                const uint8_t cbb[4] = {toByte(cb.r), toByte(cb.g), toByte(cb.b), toByte(cb.a)};
-                for (int k : {1, 2, 4})
-                    for (int j = 0; j < 4; ++j) v[k].color[j] = cbb[j];
-            }
-            break;
-        }
-        case kParticles: {
-            const auto* p = static_cast<const ParticleSystem*>(it.owner);
-            const Sprite* s = p->sprite.get();
-            const std::shared_ptr<Texture>& texPtr = s && s->texture ? s->texture : white_;
-            if (gpu_) gpu_->upload(texPtr);
-            const Texture& tex = *texPtr;
-            float rect[4];
-            if (s && s->texture)
-                uvRect(tex, s->rect, rect);
-            else
-                std::memcpy(rect, kFullRect, sizeof rect);
-            const bool local = p->simulationSpace == SimulationSpace::Local;
-            const Mat4 M = p->transform().localToWorld();
-            const Particle* ps = p->particles();
-            const Vec2 lag = local ? drawOffsetOf(p->gameObject()) : Vec2{};
-            for (int i = 0; i < p->particleCount(); ++i) {
-                const Particle& q = ps[i];
-                const Vec2 wpos = local
-                                      ? M.transformPoint({q.position.x, q.position.y, 0}).xy() + lag
-                                      : q.position;
-                const float half = std::max(0.5f, p->sizeAt(q) * ppu * 0.5f);
-                Vec2 c0 = view_.toCanvas(wpos) - Vec2{half, half};
-                c0 = {snap(c0.x), snap(c0.y)};
-                const float sz = std::max(1.0f, snap(half * 2));
-                const Vec2 c[4] = {
-                    c0, {c0.x + sz, c0.y}, {c0.x + sz, c0.y + sz}, {c0.x, c0.y + sz}};
-                batch_.quad({&tex, nullptr, StencilMode::None}, c,
-                            {rect[0], rect[3], rect[2], rect[1]}, p->colorAt(q), rect);
-            }
-            break;
-        }
-        case kText: {
-            const auto* t = static_cast<const WorldText*>(it.owner);
-            const PixelFont& f = *t->font();
-            if (gpu_) gpu_->upload(f.texture);
-            const Texture& tex = *f.texture;
-            const std::string& text = t->laidOut();
-            const int scale = std::clamp(t->scale, 1, 4);
-            const float k = ppu / 16.0f;  // canvas pixels per font pixel at scale 1
-            const Vec2 size = f.measure(text, scale);
-            Vec2 o = view_.toCanvas(t->transform().position().xy() + drawOffsetOf(t->gameObject()));
-            if (t->alignment == TextAlign::Center)
-                o.x -= std::floor(size.x * k * 0.5f);
-            else if (t->alignment == TextAlign::Right)
-                o.x -= size.x * k;
-            o = {snap(o.x), snap(o.y)};
-            auto glyphs = [&](Vec2 at, Color color) {
-                f.layout(text, scale, t->alignment, size.x, [&](const Glyph& g, float x, float y) {
-                    const float s = static_cast<float>(scale) * k;
-                    const float x0 = at.x + x * k, y0 = at.y - y * k;
-                    const float x1 = x0 + static_cast<float>(g.w) * s,
-                                y1 = y0 - static_cast<float>(f.height) * s;
-                    const Vec2 c[4] = {{x0, y1}, {x1, y1}, {x1, y0}, {x0, y0}};
-                    float rect[4];
-                    uvRect(tex,
-                           {static_cast<float>(g.x), static_cast<float>(g.y),
-                            static_cast<float>(g.w), static_cast<float>(f.height)},
-                           rect);
-                    batch_.quad({&tex, nullptr, StencilMode::None}, c,
-                                {rect[0], rect[3], rect[2], rect[1]}, color, rect);
-                });
-            };
-            if (t->shadowColor.a > 0)
-                glyphs({o.x + k * static_cast<float>(scale), o.y - k * static_cast<float>(scale)},
-                       t->shadowColor);
-            glyphs(o, t->color);
-            break;
-        }
-        default:
-            break;
-    }
-}
-
 void Renderer::draw() {
     Gpu& g = *gpu_;
     const int cw = static_cast<int>(view_.canvas.x), ch = static_cast<int>(view_.canvas.y);
     if (!g.ensureCanvas(cw, ch)) {
-        static bool reported = false;
-        if (!reported) log::error("the canvas render target cannot be made");
-        reported = true;
+        if (!canvasReported_) log::error("the canvas render target cannot be made");
+        canvasReported_ = true;
         return;
     }
     gl::BindFramebuffer(GL_FRAMEBUFFER, g.fbo);

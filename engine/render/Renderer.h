@@ -1,7 +1,8 @@
 #pragma once
 // Draws the world and the screen layers. Every frame (when drawing is on): the main camera's
-// view of sprites, tile layers, lines, particles and world texts, sorted by sorting layer and
-// order (equal keys grouped by texture, then in the order they were enabled), merged into as
+// view of the registered drawables (sprites, tile layers, lines, particles, world texts; each
+// writes its own quads, see engine/render/Drawable.h), sorted by sorting layer and order (equal
+// keys grouped by texture, then by kind, then in the order they were enabled), merged into as
 // few draw calls as the states allow; then ScreenLayers in canvas pixels; all into an off-screen
 // canvas at its logical size, which a window shows filled with sharp pixels at any scale (or,
 // as the player may choose, at the largest whole factor).
@@ -12,37 +13,16 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/Drawable.h"
 #include "engine/render/SpriteBatch.h"
 #include "engine/render/gl/Gl.h"
 #include "engine/scene/World.h"
 
 namespace vesper {
 
-class SpriteRenderer;
-class SpriteMask;
-class LineRenderer;
-class ParticleSystem;
-class WorldText;
-class TiledMap;
 class Camera;
 struct PixelFont;
 struct Texture;
-
-/// What the canvas shows of the world: canvas pixels per world unit and the snapped camera.
-struct ViewTransform {
-    Vec2 camera;  ///< world units, snapped to the canvas pixel grid
-    float pixelsPerUnit = 16;
-    Vec2 canvas{480, 270};
-    Vec2 toCanvas(Vec2 world) const {
-        return {(world.x - camera.x) * pixelsPerUnit + canvas.x * 0.5f,
-                (world.y - camera.y) * pixelsPerUnit + canvas.y * 0.5f};
-    }
-    /// The view in world units (lower-left corner and size).
-    Rect worldRect() const {
-        const Vec2 half = canvas * (0.5f / pixelsPerUnit);
-        return {camera.x - half.x, camera.y - half.y, half.x * 2, half.y * 2};
-    }
-};
 
 struct RenderStats {
     int drawCalls = 0;
@@ -55,19 +35,9 @@ public:
     Renderer();
     ~Renderer() override;
 
-    // Drawables register while enabled.
-    void add(SpriteRenderer* r) { addOnce(sprites_, r); }
-    void remove(SpriteRenderer* r) { removeAll(sprites_, r); }
-    void add(SpriteMask* m) { addOnce(masks_, m); }
-    void remove(SpriteMask* m) { removeAll(masks_, m); }
-    void add(LineRenderer* l) { addOnce(lines_, l); }
-    void remove(LineRenderer* l) { removeAll(lines_, l); }
-    void add(ParticleSystem* p) { addOnce(particles_, p); }
-    void remove(ParticleSystem* p) { removeAll(particles_, p); }
-    void add(WorldText* t) { addOnce(texts_, t); }
-    void remove(WorldText* t) { removeAll(texts_, t); }
-    void add(TiledMap* m) { addOnce(maps_, m); }
-    void remove(TiledMap* m) { removeAll(maps_, m); }
+    /// Drawables register while enabled (see engine/render/Drawable.h).
+    void add(Drawable* d);
+    void remove(Drawable* d);
 
     /// Logical canvas size for a window (270 high, width by aspect between 4:3 and 21:9, even).
     static Vec2 canvasSizeFor(int windowWidth, int windowHeight);
@@ -118,40 +88,25 @@ public:
     struct Gpu;
 
 private:
+    struct Entry {
+        Drawable* drawable;
+        const void* owner;  ///< the component, for drawOrder()
+    };
     struct Item {
         int layer;
         int order;
         uint32_t texture;
+        const Texture* tex;
+        DrawKind kind;
         uint32_t seq;
-        uint8_t kind;
-        uint32_t sub;
-        const void* owner;
+        uint32_t part;
+        const Entry* entry;
     };
-    template <class T>
-    static void addOnce(std::vector<T*>& v, T* x) {
-        for (T* y : v)
-            if (y == x) return;
-        v.push_back(x);
-    }
-    template <class T>
-    static void removeAll(std::vector<T*>& v, T* x) {
-        for (size_t i = 0; i < v.size();)
-            if (v[i] == x)
-                v.erase(v.begin() + static_cast<std::ptrdiff_t>(i));
-            else
-                ++i;
-    }
     uint32_t textureId(const Texture* t);
     void collect();
-    void emit(const Item& item);
     void draw();
 
-    std::vector<SpriteRenderer*> sprites_;
-    std::vector<SpriteMask*> masks_;
-    std::vector<LineRenderer*> lines_;
-    std::vector<ParticleSystem*> particles_;
-    std::vector<WorldText*> texts_;
-    std::vector<TiledMap*> maps_;
+    std::vector<Entry> drawables_;  ///< in the order they were enabled
     std::vector<Item> items_;
     std::vector<const void*> drawOrder_;
     SpriteBatch batch_;
@@ -164,6 +119,9 @@ private:
     bool drawing_ = true;
     bool hasWindow_ = false;
     bool integerScaling_ = false;
+    // Each failure is told once per renderer (per world), not once per process.
+    bool fontReported_ = false;
+    bool canvasReported_ = false;
     int drawableW_ = 0, drawableH_ = 0;
     uint32_t nextTextureId_ = 1;
     int64_t frames_ = 0;

@@ -6,7 +6,7 @@
 
 #include "engine/core/NumberText.h"
 #include "engine/data/Assets.h"
-#include "engine/data/SceneFile.h"
+#include "engine/data/Json.h"
 
 namespace vesper {
 

@@ -1,5 +1,8 @@
 #include "engine/render/SpriteRenderer.h"
 
+#include <algorithm>
+
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
 
@@ -110,6 +113,65 @@ void SpriteRenderer::onDisable() {
 }
 void SpriteRenderer::onDestroy() {
     onDisable();
+}
+
+bool SpriteRenderer::drawKey(size_t, DrawKey& key) const {
+    const Sprite* s = currentSprite();
+    if (!s || !s->texture || color.a <= 0) return false;
+    key = {sortingLayerIndex(), sortingOrder, s->texture.get()};
+    return true;
+}
+
+void SpriteRenderer::draw(size_t, const DrawContext& ctx) const {
+    const Sprite* s = currentSprite();
+    const Texture& tex = *s->texture;
+    ctx.use(s->texture);
+    if (swapTexture_) ctx.use(swapTexture_);
+    const Mat4 M = transform().localToWorld();
+    const float w = s->rect.w / s->pixelsPerUnit, h = s->rect.h / s->pixelsPerUnit;
+    float x0 = -s->pivot.x * w, y0 = -s->pivot.y * h, x1 = x0 + w, y1 = y0 + h;
+    Rect px = s->rect;
+    float rect[4];
+    uvRect(tex, s->rect, rect);
+    const OutlineSides& os = outlineSides;
+    const uint8_t sides = static_cast<uint8_t>((os.top ? 1 : 0) | (os.bottom ? 2 : 0) |
+                                               (os.left ? 4 : 0) | (os.right ? 8 : 0));
+    const bool outline = outlineColor.a > 0 && sides != 0;
+    if (outline) {
+        // One more texel all round, where the outline may land.
+        uvRect(tex, outlineRect(), rect);
+        const float e = 1.0f / s->pixelsPerUnit;
+        x0 -= e;
+        y0 -= e;
+        x1 += e;
+        y1 += e;
+        px = {px.x - 1, px.y - 1, px.w + 2, px.h + 2};
+    }
+    const float fx = flipX ? -1.0f : 1.0f, fy = flipY ? -1.0f : 1.0f;
+    Vec2 c[4] = {
+        M.transformPoint({x0 * fx, y0 * fy, 0}).xy(), M.transformPoint({x1 * fx, y0 * fy, 0}).xy(),
+        M.transformPoint({x1 * fx, y1 * fy, 0}).xy(), M.transformPoint({x0 * fx, y1 * fy, 0}).xy()};
+    const Vec2 lag = drawOffsetOf(gameObject());
+    for (Vec2& v : c) v += lag;
+    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
+    for (const Vec2& v : c) {
+        minX = std::min(minX, v.x);
+        maxX = std::max(maxX, v.x);
+        minY = std::min(minY, v.y);
+        maxY = std::max(maxY, v.y);
+    }
+    if (!ctx.viewRect.overlaps({minX, minY, maxX - minX, maxY - minY})) return;
+    for (Vec2& v : c) v = ctx.view.toCanvas(v);
+    const Vec2 d{snapPixel(c[0].x) - c[0].x, snapPixel(c[0].y) - c[0].y};
+    for (Vec2& v : c) v += d;
+    const float tw = static_cast<float>(tex.width), th = static_cast<float>(tex.height);
+    const QuadUv uv{px.x / tw, (px.y + px.h) / th, (px.x + px.w) / tw, px.y / th};
+    const StencilMode st =
+        maskInteraction == MaskInteraction::VisibleInsideMask    ? StencilMode::Inside
+        : maskInteraction == MaskInteraction::VisibleOutsideMask ? StencilMode::Outside
+                                                                 : StencilMode::None;
+    ctx.batch.quad({&tex, swapTexture_.get(), st}, c, uv, color, rect,
+                   outline ? outlineColor : Color::clear(), outline ? sides : 0);
 }
 
 }  // namespace vesper

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/data/Assets.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
@@ -42,7 +43,7 @@ struct PaletteEntry {
     static void reflect(RecordFields<PaletteEntry>& r);
 };
 
-class SpriteRenderer : public Component {
+class SpriteRenderer : public Component, public Drawable {
 public:
     static void reflect(TypeBuilder<SpriteRenderer>& t);
 
@@ -94,6 +95,10 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+
+    DrawKind drawKind() const override { return DrawKind::Sprite; }
+    bool drawKey(size_t part, DrawKey& key) const override;
+    void draw(size_t part, const DrawContext& ctx) const override;
 
 private:
     std::shared_ptr<Texture> swapTexture_;

@@ -5,13 +5,14 @@
 #include <string>
 
 #include "engine/data/Assets.h"
+#include "engine/render/Drawable.h"
 #include "engine/render/PixelFont.h"
 #include "engine/render/SortingLayers.h"
 #include "engine/scene/Component.h"
 
 namespace vesper {
 
-class WorldText : public Component {
+class WorldText : public Component, public Drawable {
 public:
     static void reflect(TypeBuilder<WorldText>& t);
 
@@ -33,6 +34,10 @@ public:
     void onEnable() override;
     void onDisable() override;
     void onDestroy() override;
+
+    DrawKind drawKind() const override { return DrawKind::Text; }
+    bool drawKey(size_t part, DrawKey& key) const override;
+    void draw(size_t part, const DrawContext& ctx) const override;
 
 private:
     std::shared_ptr<PixelFont> font_;

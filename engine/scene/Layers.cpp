@@ -1,7 +1,9 @@
 #include "engine/scene/Layers.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
+#include <iterator>
+
+#include "engine/data/Json.h"
 
 namespace vesper {
 
@@ -52,13 +54,9 @@ bool Layers::loadFile(const std::string& path, std::string& error) {
         error = path + ": cannot open the layer config";
         return false;
     }
-    nlohmann::json j;
-    try {
-        j = nlohmann::json::parse(in);
-    } catch (const nlohmann::json::exception& e) {
-        error = path + ": " + e.what();
-        return false;
-    }
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    Json j;
+    if (!parseJson(text, path, j, error)) return false;
     if (!j.is_object() || !j.contains("layers") || !j["layers"].is_object()) {
         error = path + ": expected an object with \"layers\": {\"6\": \"Ground\", ...}";
         return false;
@@ -83,7 +81,7 @@ bool Layers::loadFile(const std::string& path, std::string& error) {
         }
         for (size_t i = 0; i < ign.size(); ++i) {
             const auto& p = ign[i];
-            auto layerOf = [&](const nlohmann::json& v) {
+            auto layerOf = [&](const Json& v) {
                 if (v.is_number_integer()) return v.get<int>();
                 if (v.is_string()) return find(v.get<std::string>());
                 return -1;

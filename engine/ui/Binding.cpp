@@ -1,6 +1,7 @@
 #include "engine/ui/Binding.h"
 
 #include "engine/core/Log.h"
+#include "engine/data/Json.h"
 #include "engine/scene/GameObject.h"
 
 namespace vesper {
@@ -108,18 +109,15 @@ bool loadBindings(std::vector<Binding>& out, ArgKind value, const Json& v, LoadC
     for (size_t i = 0; i < v.size(); ++i) {
         const Json& e = v[i];
         Binding& b = out[i];
-        const std::string where = "item " + std::to_string(i) + ": ";
+        const std::string item = "item " + std::to_string(i);
+        const std::string where = item + ": ";
         if (!e.is_object()) {
             err = where + "expected {\"target\": \"@Path:Type\", \"op\": \"Name\"}, got " +
                   describe(e);
             return false;
         }
-        for (auto it = e.begin(); it != e.end(); ++it) {
-            if (it.key() != "target" && it.key() != "op" && it.key() != "arg") {
-                err = where + "unknown key '" + it.key() + "' (target, op, arg)";
-                return false;
-            }
-        }
+        if (!json::checkKeys(e, {"target", "op", "arg"}, item, err, "target, op, arg"))
+            return false;
         if (!e.contains("target") || !e["target"].is_string()) {
             err = where + "needs \"target\": \"@Path:Type\"";
             return false;

@@ -1,6 +1,6 @@
 #include "game/data/DesignRecords.h"
 
-#include "engine/data/SceneFile.h"
+#include "engine/data/Json.h"
 
 namespace vesper {
 

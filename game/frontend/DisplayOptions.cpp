@@ -1,23 +1,40 @@
 #include "game/frontend/DisplayOptions.h"
 
+#include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Toggle.h"
+#include "game/frontend/DeviceSettings.h"
 
 namespace vesper {
 
 void DisplayOptions::reflect(TypeBuilder<DisplayOptions>& t) {
     t.field("PixelPerfectToggle", &DisplayOptions::PixelPerfectToggle)
-        .op("SetPixelPerfect", &DisplayOptions::SetPixelPerfect);
+        .field("ForgivingJumpsToggle", &DisplayOptions::ForgivingJumpsToggle)
+        .op("SetPixelPerfect", &DisplayOptions::SetPixelPerfect)
+        .op("SetForgivingJumps", &DisplayOptions::SetForgivingJumps);
 }
 
 void DisplayOptions::SetPixelPerfect(bool on) {
     if (auto* r = world().system<Renderer>()) r->setIntegerScaling(on);
 }
 
+void DisplayOptions::SetForgivingJumps(bool on) {
+    auto* store = world().system<SettingsStore>();
+    if (!store) {
+        log::warning("DisplayOptions: no device settings to keep forgiving jumps in");
+        return;
+    }
+    store->edit().toggles[kForgivingJumps] = on;
+    std::string error;
+    if (!store->save(error)) log::warning("DisplayOptions: forgiving jumps not saved: " + error);
+}
+
 void DisplayOptions::update() {
-    // The toggle shows the setting, whichever menu copy changed it.
+    // The toggles show the settings, whichever menu copy changed them.
     if (auto* r = world().system<Renderer>(); r && PixelPerfectToggle)
         PixelPerfectToggle->isOn = r->integerScaling();
+    if (ForgivingJumpsToggle)
+        ForgivingJumpsToggle->isOn = deviceSettings(world()).toggle(kForgivingJumps);
 }
 
 }  // namespace vesper

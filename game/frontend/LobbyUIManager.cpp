@@ -54,6 +54,16 @@ void LobbyUIManager::update() {
     if (CrystalAmount) CrystalAmount->setText(number_);
 }
 
+void LobbyUIManager::lateUpdate() {
+    screensOpenLastFrame_ = screensOpen();
+}
+
+bool LobbyUIManager::screensOpen() const {
+    const auto on = [](const Canvas* c) { return c && c->isShown(); };
+    return OtherUIOpened || on(GameStartPortalUI) || on(StageChooseUI) || on(MasteryUI) ||
+           on(ShopUI);
+}
+
 void LobbyUIManager::OpenGameStartPortalUI() {
     if (OtherUIOpened) return;
     show(UI, false);

@@ -36,13 +36,21 @@ public:
     /// The portal menu's close control: back to walking. Leaves the shop canvas as it is.
     void CloseUIs();
 
+    /// The portal menu or one of its screens is shown now.
+    bool screensOpen() const;
+    /// Whether one was shown at the end of the last frame. A screen that Escape closed this frame
+    /// still counts, so the same press does not also open the options menu.
+    bool screensOpenLastFrame() const { return screensOpenLastFrame_; }
+
     void awake() override;
     void update() override;
+    void lateUpdate() override;
     void onDestroy() override;
     static void reflect(TypeBuilder<LobbyUIManager>& t);
 
 private:
     char number_[24] = "";
+    bool screensOpenLastFrame_ = false;
 };
 
 }  // namespace vesper

@@ -5,6 +5,7 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
+#include "game/frontend/LobbyUIManager.h"
 #include "game/frontend/StageRunHooks.h"
 
 namespace vesper {
@@ -46,10 +47,17 @@ void OptionManager::start() {
 void OptionManager::update() {
     if (ToLobbyButton) ToLobbyButton->setActive(Ingame);
     if (ShutoffButton) ShutoffButton->setActive(!Ingame);
-    // In a stage, Escape and the gamepad's Start open and close the menu.
+    // In a stage, and in the lobby while none of its screens is open, Escape and the gamepad's
+    // Start open and close the menu (on a lobby screen Escape goes back instead). The lobby's
+    // screens are read as they were at the end of the last frame: the UI handles Escape before
+    // any update, so a screen it just closed must not let the same press open the menu.
     const Input& in = world().input();
     static const int start = Input::gamepadButtonCode("start");
-    if (Ingame && (in.getKeyDown("escape") || in.gamepadPressed(start))) OptionButtonClicked();
+    if (!in.getKeyDown("escape") && !in.gamepadPressed(start)) return;
+    const LobbyUIManager* lobby = LobbyUIManager::instance;
+    const bool inLobby =
+        lobby && lobby->Lobby && (ButtonClickedNum == 1 || !lobby->screensOpenLastFrame());
+    if (Ingame || inLobby) OptionButtonClicked();
 }
 
 void OptionManager::onDestroy() {

@@ -145,7 +145,12 @@ private:
     /// The options menu is open: the hero takes no input from the keys or the stick.
     bool inputPaused() const;
     void readCommand();
+    /// A jump press: takes off when it can; with forgiving jumps on, a press that cannot is kept.
     void jump();
+    /// Takes off from the ground or a wall when the stance allows it; false when it does not.
+    bool takeOff();
+    /// Forgiving jumps' frame step: the time since the ground, a kept press tried again.
+    void forgivingStep();
     void frameActions();
     void setVelocityX(float vx);
     void wallSensorsDisable(float seconds);
@@ -156,6 +161,13 @@ private:
 
     HeroCommand command_;
     HeroCommand taps_;  // touch-button operations since the last frame step
+
+    // Forgiving jumps, an option of the device settings (off: the jump is exactly as without).
+    bool forgiving_ = false;
+    bool coyote_ = false;         // left the ground without jumping: a late press still jumps
+    float sinceGrounded_ = 1e9f;  // seconds since the ground sensor last touched
+    float keptPressAge_ = 1e9f;   // seconds since a press that found no ground (kept 0.1 s)
+    bool dashPress_ = false;      // a press during a dash, tried when the dash ends
 };
 
 }  // namespace vesper

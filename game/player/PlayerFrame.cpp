@@ -1,12 +1,14 @@
 // The hero's frame step: the frame's command to a horizontal command, speed, stance and the action
-// chain; the jump and wall jump; the touch-button operations.
+// chain; the jump and wall jump, with forgiving jumps' kept presses; the touch-button
+// operations.
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "game/frontend/OptionManager.h"
 #include "game/frontend/DeviceSettings.h"
+#include "game/frontend/DisplayOptions.h"
+#include "game/frontend/OptionManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/Sensor_Vesper.h"
@@ -24,6 +26,10 @@ constexpr float kClimbLock = 0.42857143f;  // seconds: the climb animation's 3/7
 constexpr float kHurtLock = 0.25f;         // seconds
 constexpr float kJumpSensorGap = 0.2f;     // seconds the ground sensor is blind after a take-off
 constexpr Vec3 kRespawnPoint{-71.46f, 0.36f, 0};
+// Forgiving jumps.
+constexpr float kCoyoteTime = 0.1f;  // seconds after leaving a ledge a press still jumps
+constexpr float kJumpBuffer = 0.1f;  // seconds a press before landing is kept
+constexpr float kTimeSlack = 1e-4f;  // summed frame times round a little
 }  // namespace
 
 bool Player::inputPaused() const {
@@ -75,6 +81,8 @@ void Player::update() {
                static_cast<int>(inputRaw) == m_facingDirection;
     if (m_body2d) m_body2d->setMaterial(m_moving ? NoFriction : WithFriction);
 
+    forgiving_ = deviceSettings(world()).toggle(DisplayOptions::kForgivingJumps);
+    forgivingStep();
     if (in.jumpPressed) jump();
 
     if (!m_dodging && !m_dashing && !m_ledgeGrab && !m_ledgeClimb && !m_crouching &&
@@ -146,16 +154,56 @@ void Player::JumpMobile() {
     jump();
 }
 
+void Player::forgivingStep() {
+    if (!forgiving_) {
+        coyote_ = dashPress_ = false;
+        sinceGrounded_ = keptPressAge_ = 1e9f;
+        return;
+    }
+    const float dt = time().deltaTime;
+    if (m_grounded) {
+        sinceGrounded_ = 0;
+        coyote_ = true;
+    } else {
+        sinceGrounded_ += dt;
+    }
+    if (dashPress_) {
+        if (m_dashing) return;
+        // The dash is over: the press it kept jumps now, or waits for the ground like any other.
+        dashPress_ = false;
+        keptPressAge_ = takeOff() ? 1e9f : 0;
+        return;
+    }
+    if (keptPressAge_ >= 1e9f) return;
+    keptPressAge_ += dt;
+    if (keptPressAge_ > kJumpBuffer + kTimeSlack)
+        keptPressAge_ = 1e9f;  // too early: the press is forgotten
+    else if (m_grounded)
+        takeOff();
+}
+
 void Player::jump() {
     startRoutine("JumpPressedReset");
-    if (!m_grounded && !m_wallSlide) return;
+    if (takeOff() || !forgiving_) return;
+    if (m_dashing)
+        dashPress_ = true;
+    else
+        keptPressAge_ = 0;
+}
+
+bool Player::takeOff() {
+    // Coyote time: just after walking (or sliding) off a ledge the ground still counts.
+    const bool coyote = forgiving_ && coyote_ && sinceGrounded_ <= kCoyoteTime + kTimeSlack;
+    if (!m_grounded && !m_wallSlide && !coyote) return false;
     // A press with the stick held down stays remembered for the drop-through test.
     if (command_.vertical <= kStickCrouch || m_dashing || m_dodging || m_ledgeGrab ||
         m_ledgeClimb || m_crouching || movementLocked() || !Gamestarted)
-        return;
-    if (!m_body2d) return;
+        return false;
+    if (!m_body2d) return false;
 
-    auto takeOff = [this] {
+    auto leave = [this] {
+        coyote_ = false;
+        keptPressAge_ = 1e9f;
         animTrigger("Jump");
         m_grounded = false;
         animBool("Grounded", false);
@@ -165,16 +213,16 @@ void Player::jump() {
 
     if (!m_wallSlide) {
         m_body2d->setVelocity({m_body2d->velocity().x, m_jumpForce + masteryBonus(5)});
-        takeOff();
-        return;
+        leave();
+        return true;
     }
-    if (AmountOfWallJump <= 0) return;
+    if (AmountOfWallJump <= 0) return false;
     m_leftwalljump = false;
     m_rightwalljump = false;
     m_body2d->setVelocity({m_jumpForce * static_cast<float>(-m_facingDirection), m_jumpForce});
     m_facingDirection = -m_facingDirection;
     if (m_SR) m_SR->flipX = !m_SR->flipX;
-    takeOff();
+    leave();
     AmountOfWallJump -= 1;
     // Input back toward the wall is ignored until the hero is grounded again.
     if (m_facingDirection == -1) {
@@ -184,6 +232,7 @@ void Player::jump() {
         log::info("right wall jump");
         m_rightwalljump = true;
     }
+    return true;
 }
 
 void Player::MobileDash() {

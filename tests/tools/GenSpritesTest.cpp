@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/SceneFile.h"
+#include "engine/data/Json.h"
 #include "engine/render/SheetLoader.h"
 #include "tests/support/Harness.h"
 

@@ -1,5 +1,6 @@
-// Interface art: 16 x 16 icons, a nine-slice panel, button frames, the joystick and the
-// cooldown ring. Icons are cream shapes with a dark outline so they read on any button.
+// Interface art: 16 x 16 icons, a nine-slice panel, button frames, the joystick, the cooldown
+// ring and the input glyphs beside prompts (a key cap, the gamepad's face buttons and d-pad).
+// Icons are cream shapes with a dark outline so they read on any button.
 #include <cmath>
 #include <utility>
 #include <vector>
@@ -242,6 +243,67 @@ std::vector<Canvas> cooldownRing() {
     return out;
 }
 
+
+/// A keyboard key cap, 16 x 16, nine-slice with 5 px borders: the game writes the bound key's
+/// name on its face. A light face over a darker skirt, so it reads as a key pressed from above.
+Canvas keyCap() {
+    Canvas c(16, 16);
+    c.rect(0, 1, 16, 15, kInk);
+    c.rect(1, 0, 14, 16, kInk);
+    c.rect(1, 1, 14, 14, kSteel1);   // the skirt
+    c.rect(2, 1, 12, 11, kSteel3);   // the face
+    c.hline(3, 12, 1, kWhite);       // lit top edge
+    c.vline(2, 2, 11, kWhite);
+    c.hline(2, 13, 12, kSteel2);     // the face's lower edge
+    c.hline(1, 14, 14, kSteel0);
+    return c;
+}
+
+/// 5 x 7 pixel letters for the gamepad's face buttons.
+void letter(Canvas& c, char ch, int x0, int y0, Rgba col) {
+    static constexpr const char* kA[7] = {".###.", "#...#", "#...#", "#####", "#...#", "#...#", "#...#"};
+    static constexpr const char* kB[7] = {"####.", "#...#", "#...#", "####.", "#...#", "#...#", "####."};
+    static constexpr const char* kX[7] = {"#...#", "#...#", ".#.#.", "..#..", ".#.#.", "#...#", "#...#"};
+    static constexpr const char* kY[7] = {"#...#", "#...#", ".#.#.", "..#..", "..#..", "..#..", "..#.."};
+    const char* const* rows = ch == 'A' ? kA : ch == 'B' ? kB : ch == 'X' ? kX : kY;
+    for (int y = 0; y < 7; ++y)
+        for (int x = 0; x < 5; ++x)
+            if (rows[y][x] == '#') c.set(x0 + x, y0 + y, col);
+}
+
+/// A round gamepad face button, 16 x 16, in the colour players know it by, its letter in cream.
+Canvas padButton(char ch, Rgba dark, Rgba mid, Rgba light) {
+    Canvas c(16, 16);
+    c.disc(8, 8, 7.5, kInk);
+    c.disc(8, 8, 6.6, dark);
+    c.disc(7.6, 7.4, 5.8, mid);
+    c.ring(8, 8, 5.6, 6.6, dark);
+    c.set(4, 4, light);
+    c.set(5, 3, light);
+    letter(c, ch, 6, 5, kCream);
+    return c;
+}
+
+/// A plain white square, one world unit: tinted and scaled, a solid box (the labs' blocks).
+Canvas solid() {
+    Canvas c(16, 16);
+    c.fill(kWhite);
+    return c;
+}
+
+/// The gamepad's d-pad, 16 x 16, with its up arm lit: "push up".
+Canvas padUp() {
+    Canvas c(16, 16);
+    c.rect(5, 0, 6, 16, kInk);
+    c.rect(0, 5, 16, 6, kInk);
+    c.rect(6, 1, 4, 14, kSteel1);
+    c.rect(1, 6, 14, 4, kSteel1);
+    c.rect(6, 6, 4, 4, kSteel0);
+    c.rect(6, 1, 4, 5, kGold);  // the up arm
+    c.polygon({{8, 1.5}, {10.5, 4.5}, {5.5, 4.5}}, kCream);
+    return c;
+}
+
 }  // namespace
 
 bool writeUi(const std::string& dir, std::string& error) {
@@ -269,6 +331,14 @@ bool writeUi(const std::string& dir, std::string& error) {
     s.add("joystick_base", {joystickBase()}, 1000);
     s.add("joystick_knob", {joystickKnob()}, 1000);
     s.add("cooldown", cooldownRing(), 100);
+    s.add("key_cap", {keyCap()}, 1000);
+    s.addSlice("key_cap", 5, 5, 6, 6);
+    s.add("pad_a", {padButton('A', kLeaf0, kLeaf1, kLeaf3)}, 1000);
+    s.add("pad_b", {padButton('B', kRed0, kRed1, kRed2)}, 1000);
+    s.add("pad_x", {padButton('X', kSteel0, kSteel1, kCyan)}, 1000);
+    s.add("pad_y", {padButton('Y', kOrange0, kOrange1, kGold)}, 1000);
+    s.add("pad_up", {padUp()}, 1000);
+    s.add("solid", {solid()}, 1000);
     return s.write(dir, error);
 }
 

@@ -25,8 +25,8 @@ TEST(PhysicsMaterial, ReadsFrictionAndBouncinessAndRejectsBadFiles) {
         {R"([0.4, 0])", "expected an object"},
         {R"({"friction": 0.4, "bouncy": 0})", "'bouncy'"},
         {R"({"friction": "high"})", "'friction': expected a number"},
-        {R"({"friction": -1})", "'friction': must not be negative"},
-        {R"({"bounciness": 2})", "'bounciness': must be between 0 and 1"},
+        {R"({"friction": -1})", "'friction': expected a number of at least 0, got -1"},
+        {R"({"bounciness": 2})", "'bounciness': expected a number from 0 to 1, got 2"},
     };
     for (const Case& c : bad) {
         SCOPED_TRACE(c.text);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/HeadlessGl.h"
 #include "engine/render/PixelFont.h"
+#include "engine/render/Renderer.h"
 #include "tests/support/Harness.h"
 
 namespace vesper {
@@ -64,6 +66,22 @@ TEST_F(Font, LayoutAlignsLinesInTheBox) {
     });
     ASSERT_EQ(xs.size(), 1u);
     EXPECT_EQ(xs[0], 6);  // the short line ends where the long one does
+}
+
+// A world whose assets have no pixel font says so once, and the next world says so again.
+TEST(FontMissing, EveryWorldSaysSoOnce) {
+    HeadlessGl gl;  // outlives the worlds, which free their GPU objects in it
+    std::string err;
+    if (!gl.create(err)) GTEST_SKIP() << err;
+    test::TempDir dir;
+    Options o;
+    o.assetsDir = dir.path();
+    for (int run = 0; run < 2; ++run) {
+        test::TestWorld w(o);
+        ASSERT_TRUE(w->system<Renderer>()->initGpu(HeadlessGl::loader(), gl.isGles(), err)) << err;
+        w.step(3);
+        EXPECT_EQ(w.log().countContaining("text cannot be drawn"), 1) << "world " << run;
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // counts.
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -139,6 +140,65 @@ TEST_F(LobbyFixture, TheKeyboardOpensAndLeavesEveryScreen) {
     key("escape");
     EXPECT_TRUE(canvasOn("UI")) << "the portal menu's close control";
     EXPECT_TRUE(shown("Controls"));
+}
+
+// Escape and Start open and close the options menu while the hero walks; on a screen Escape goes
+// back, and the press that closes a screen does not open the menu too. The hero stands still
+// under the open menu.
+TEST_F(LobbyFixture, EscapeAndStartOpenTheOptionsMenuOnlyWhileNoScreenIsOpen) {
+    open();
+    loadData();
+    auto press = [&](const char* k) {
+        if (std::string(k) == "start") {
+            const int start = Input::gamepadButtonCode("start");
+            (*w)->input().queueGamepadButton(start, true);
+            w->step();
+            (*w)->input().queueGamepadButton(start, false);
+        } else {
+            w->press(k);
+            w->step();
+            w->release(k);
+        }
+        w->step();
+    };
+    auto menuOpen = [&] { return shown("OptionMenu/OptionBG"); };
+
+    press("escape");
+    ASSERT_TRUE(menuOpen()) << "Escape while walking";
+    const float x = w->find("Hero")->transform().position().x;
+    w->press("d");
+    w->stepSeconds(0.5f);
+    EXPECT_NEAR(w->find("Hero")->transform().position().x, x, 0.01f) << "D held under the menu";
+    press("escape");
+    EXPECT_FALSE(menuOpen());
+    w->stepSeconds(0.5f);
+    EXPECT_GT(w->find("Hero")->transform().position().x, x + 0.5f) << "D runs once it closed";
+    w->release("d");
+    press("start");
+    EXPECT_TRUE(menuOpen()) << "the gamepad's Start";
+    press("start");
+    EXPECT_FALSE(menuOpen());
+
+    enterPortal();
+    press("return");  // the start button: the portal menu
+    ASSERT_TRUE(canvasOn("GameStartPortalUI"));
+    press("return");  // STAGES
+    ASSERT_TRUE(canvasOn("StageChooseUI"));
+    const struct {
+        const char* key;
+        const char* shows;
+    } backs[] = {
+        {"escape", "GameStartPortalUI"},  // stage selection back to the portal menu
+        {"escape", "UI"},                 // the portal menu closed: walking again
+    };
+    for (const auto& b : backs) {
+        press(b.key);
+        EXPECT_TRUE(canvasOn(b.shows)) << b.shows;
+        EXPECT_FALSE(menuOpen()) << "the press that went back to " << b.shows;
+    }
+    press("escape");
+    EXPECT_TRUE(menuOpen()) << "no screen open any more";
+    EXPECT_EQ(w->log().count(LogLevel::Warning), 0);
 }
 
 TEST_F(LobbyFixture, GoldAndCrystalsShowInTheNextFrame) {

@@ -2,15 +2,20 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/ParticleSystem.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "game/frontend/DeviceSettings.h"
 #include "game/hazards/CarBump.h"
 #include "game/hazards/CarExit.h"
 #include "game/hazards/CarHorn.h"
 #include "game/hazards/CarMoveForward.h"
 #include "game/hazards/SpeedBooster.h"
 #include "game/hazards/WaveComing.h"
+#include "game/hazards/tutorial.h"
 #include "tests/game/hazards/HazardFixture.h"
 
 namespace vesper {
@@ -254,6 +259,79 @@ TEST(tutorial, PromptsByZoneWithTheLedgeZoneFirst) {
         if (c.prompt) {
             EXPECT_EQ(text->text, c.prompt);
         }
+    }
+}
+
+// Beside the prompt, the glyph of the device played last: the touch dash button's icon (nothing
+// for the climb, which is the joystick), a key cap naming the bound key (remaps too), the
+// gamepad's button. The texts stay as they are; the glyph stays inside the box.
+TEST(tutorial, TheGlyphShowsWhatToPressOnTheDevicePlayedLast) {
+    TestWorld w;
+    w.build(test::hazardScene(1, 20, 1, R"({"prefab": "Tutorial", "name": "Tut"})", false));
+    auto* tut = w.get<tutorial>("Tut");
+    auto* glyph = w.get<Image>("Tut/Prompt/Box/Glyph");
+    auto* label = w.get<Text>("Tut/Prompt/Box/Glyph/Label");
+    auto* text = w.get<Text>("Tut/Prompt/Box/Text");
+    ASSERT_TRUE(tut && glyph && label && text);
+    Player::instance->Gamestarted = true;
+    std::string error;
+    auto& settings = *w->system<SettingsStore>();
+
+    enum class Use { Touch, Key, Pad, RemapDash };
+    struct Case {
+        Use use;
+        float x;  // 0: the climb zone, 6: the dash zone
+        const Sprite* sprite;
+        const char* label;
+    };
+    const Case cases[] = {
+        {Use::Touch, 6, tut->touchDash.get(), ""},
+        {Use::Touch, 0, nullptr, ""},
+        {Use::Key, 0, tut->keyCap.get(), "W"},
+        {Use::Key, 6, tut->keyCap.get(), "E"},
+        {Use::RemapDash, 6, tut->keyCap.get(), "RSHIFT"},
+        {Use::Pad, 6, tut->padX.get(), ""},
+        {Use::Pad, 0, tut->padUp.get(), ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.use)) + " at " + std::to_string(c.x));
+        switch (c.use) {
+            case Use::Touch:
+                w.script("@0 touch 240 200 down\n@1 touch 240 200 up\n");
+                w.step(2);
+                break;
+            case Use::RemapDash:
+                ASSERT_TRUE(
+                    settings.edit().bindings.bindKey(HeroAction::Dash, "right shift", error));
+                settings.rebind();
+                [[fallthrough]];
+            case Use::Key:
+                w.press("f");
+                w.step();
+                w.release("f");
+                break;
+            case Use::Pad: {
+                const int button = Input::gamepadButtonCode("rightstick");
+                w->input().queueGamepadButton(button, true);
+                w.step();
+                w->input().queueGamepadButton(button, false);
+                break;
+            }
+        }
+        test::moveHero(w, 20, 1);  // out of the zones, then in: the glyph of this device
+        w.step(2);
+        test::moveHero(w, c.x, 1);
+        w.step(2);
+        EXPECT_EQ(text->text,
+                  c.x == 0 ? "Grab the platform and move up" : "Use Dash to go further");
+        EXPECT_EQ(glyph->gameObject().activeSelf(), c.sprite != nullptr);
+        if (!c.sprite) continue;
+        EXPECT_EQ(glyph->spriteOverride, c.sprite);
+        EXPECT_EQ(label->text, c.label);
+        const Rect box = w.get<RectTransform>("Tut/Prompt/Box")->screenRect();
+        const Rect g = glyph->gameObject().getComponent<RectTransform>()->screenRect();
+        EXPECT_GE(g.x, box.x + 4);
+        EXPECT_LE(g.x + g.w, box.x + box.w - 4);
     }
 }
 

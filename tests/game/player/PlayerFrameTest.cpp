@@ -1,6 +1,7 @@
 // The hero's frame step and jumps, driven with keys and the on-screen joystick.
 #include <algorithm>
 
+#include "game/frontend/DeviceSettings.h"
 #include "game/frontend/OptionManager.h"
 #include "tests/game/player/HeroRoom.h"
 
@@ -103,6 +104,99 @@ TEST_F(PlayerFrame, NoInputReachesTheHeroWhileTheOptionsMenuIsOpen) {
     OptionManager::instance->OptionButtonClicked();  // closed
     w.step(20);
     EXPECT_GT(pos().x, x0 + 0.5f);
+}
+
+// Forgiving jumps (a device setting, off by default): a press just after leaving a ledge, just
+// before landing or during a dash still jumps; off, none of them does, and late or early presses
+// never do.
+class ForgivingJumps : public HeroRoom {
+protected:
+    void setForgiving(bool on) {
+        w->system<SettingsStore>()->edit().toggles["forgivingJumps"] = on;
+    }
+    /// The hero at rest at (x, y), given time to settle.
+    void place(float x, float y, int frames) {
+        hero->transform().setPosition({x, y, 0});
+        body->setVelocity({0, 0});
+        w.step(frames);
+    }
+    /// Taps the jump key and says whether the hero took off within the next quarter second.
+    bool jumpsAfterTap() {
+        tap("space");
+        bool rose = body->velocity().y > 5;
+        for (int i = 0; i < 15 && !rose; ++i) {
+            w.step(1);
+            rose = body->velocity().y > 5;
+        }
+        return rose;
+    }
+};
+
+struct ForgivingCase {
+    bool forgiving;
+    int frames;  // the press's distance from the moment that matters, in 60 Hz frames
+    bool jumps;
+};
+
+TEST_F(ForgivingJumps, ALatePressAfterRunningOffALedgeJumpsOnlyWithinCoyoteTime) {
+    // A ledge with its top at y 2 and its edge at x 1; the floor below at y 0.
+    build(0, 0.645f, block("Ledge", "Ground", -20, 0, 1, 2));
+    const ForgivingCase cases[] = {
+        {true, 3, true},    // 0.05 s after leaving the ledge
+        {true, 12, false},  // 0.2 s: too late
+        {false, 3, false},
+        {false, 0, false},  // off, even the first frame off the ledge is too late
+    };
+    for (const auto& c : cases) {
+        setForgiving(c.forgiving);
+        place(0.4f, 2.645f, 40);
+        ASSERT_TRUE(hero->m_grounded);
+        w.press("d");
+        for (int i = 0; i < 60 && hero->m_grounded; ++i) w.step(1);
+        ASSERT_FALSE(hero->m_grounded);
+        w.step(c.frames);
+        EXPECT_EQ(jumpsAfterTap(), c.jumps) << c.forgiving << " " << c.frames;
+        w.release("d");
+        w.stepSeconds(1.5f);
+    }
+}
+
+TEST_F(ForgivingJumps, AnEarlyPressBeforeLandingJumpsOnLandingWithinTheBuffer) {
+    build();
+    // How many frames a drop from y 4 takes to land.
+    place(0, 4, 3);  // three frames: a physics step has seen the hero leave the floor
+    ASSERT_FALSE(hero->m_grounded);
+    int fall = 3;
+    while (!hero->m_grounded && fall < 120) {
+        w.step(1);
+        ++fall;
+    }
+    ASSERT_TRUE(hero->m_grounded);
+    const ForgivingCase cases[] = {
+        {true, 3, true},    // pressed 0.05 s before landing
+        {true, 12, false},  // 0.2 s before: forgotten by then
+        {false, 3, false},
+    };
+    for (const auto& c : cases) {
+        setForgiving(c.forgiving);
+        place(0, 4, fall - c.frames);
+        ASSERT_FALSE(hero->m_grounded);
+        EXPECT_EQ(jumpsAfterTap(), c.jumps) << c.forgiving << " " << c.frames;
+        w.stepSeconds(1.5f);
+    }
+}
+
+TEST_F(ForgivingJumps, APressDuringADashJumpsWhenTheDashEnds) {
+    build();
+    for (const bool forgiving : {true, false}) {
+        setForgiving(forgiving);
+        place(-5, 0.645f, 20);
+        tap("e");
+        ASSERT_TRUE(hero->m_dashing);
+        EXPECT_EQ(jumpsAfterTap(), forgiving) << forgiving;
+        EXPECT_FALSE(hero->m_dashing);
+        w.stepSeconds(2);
+    }
 }
 
 struct WalkCase {
