@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <thread>
 
 #include "app/FrameLimiter.h"
 #include "app/InstallPaths.h"
 #include "app/RunLog.h"
+#include "app/WindowMemory.h"
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
@@ -126,13 +128,15 @@ int runApp(const Options& given) {
 
     bool quit = false;
     const bool screenshot = o.screenshotAt.has_value();
+    std::optional<WindowMemory> windowMemory;
     if (!o.headless) {
         std::string err;
-        // --window wins over the size the settings file remembers.
+        // --window wins over the size and fullscreen the settings file remembers, for this run.
         const DeviceSettings& device = deviceSettings(*world);
-        const int width = o.windowWidth > 0 ? o.windowWidth : device.windowWidth;
-        const int height = o.windowHeight > 0 ? o.windowHeight : device.windowHeight;
-        if (!window.open("Vesper", width, height, err)) {
+        const bool sized = o.windowWidth > 0;
+        const int width = sized ? o.windowWidth : device.windowWidth;
+        const int height = sized ? o.windowHeight : device.windowHeight;
+        if (!window.open("Vesper", width, height, !sized && device.fullscreen, err)) {
             log::error(err + " (run with --headless for no window)");
             return 1;
         }
@@ -144,8 +148,14 @@ int runApp(const Options& given) {
         // A desktop without a touch screen shows the on-screen controls only after a touch.
         world->input().setTouchDevice(SDL_GetNumTouchDevices() > 0);
         world->mutableTime().refreshRate = window.refreshRate();
+        windowMemory.emplace(world->system<SettingsStore>(), window.fullscreen(),
+                             window.resizeCount());
         world->onPollInput = [&] {
             window.pollEvents(world->input(), quit);
+            windowMemory->frame(static_cast<double>(SDL_GetPerformanceCounter()) /
+                                    static_cast<double>(SDL_GetPerformanceFrequency()),
+                                window.fullscreen(), window.resizeCount(), window.windowedWidth(),
+                                window.windowedHeight());
             int dw = 0, dh = 0;
             window.drawableSize(dw, dh);
             renderer->setWindow(dw, dh, window.width(), window.height());
@@ -165,8 +175,9 @@ int runApp(const Options& given) {
     if (auto idx = parseInt(o.scene)) {
         const auto& table = world->scenes().buildTable();
         if (*idx < 0 || *idx >= static_cast<int>(table.size())) {
-            log::error("--scene " + o.scene + ": no such build index (0.." +
-                       std::to_string(table.size() - 1) + ")");
+            log::error("--scene " + o.scene + ": no such build index" +
+                       (table.empty() ? std::string(" (the build table is empty)")
+                                      : " (0.." + std::to_string(table.size() - 1) + ")"));
             return 2;
         }
         start = table[static_cast<size_t>(*idx)];
@@ -220,6 +231,13 @@ int runApp(const Options& given) {
             const double now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
             const double wait = limiter.frameShown(now, world->time().targetFrameRate);
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        }
+    }
+    if (windowMemory) {
+        windowMemory->flush();
+        if (auto* store = world->system<SettingsStore>()) {
+            store->finishWrites();
+            store->logWriteErrors();
         }
     }
     if (audio) {

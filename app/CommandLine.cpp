@@ -33,7 +33,7 @@ const char* usageText() {
            "  --assets DIR           read the assets from DIR\n"
            "  --service-faults LIST  make the game service or ads fail (see README)\n"
            "  --cache-dir DIR        where synthesised music is cached\n"
-           "  --window WIDTHxHEIGHT  the window's size when it opens (default 1440x810)\n"
+           "  --window WIDTHxHEIGHT  this run's window size (default: the size last left)\n"
            "  --help                 print this and exit (-h too)\n"
            "  --version              print the version and the build's commit and exit";
 }

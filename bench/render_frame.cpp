@@ -116,7 +116,7 @@ void renderStage(benchmark::State& state, const vesper::bench::StageClear& clear
     vesper::log::setQuiet(true);
     vesper::Window window;
     std::string err;
-    if (!window.open("vesper bench", 1920, 1080, err)) {
+    if (!window.open("vesper bench", 1920, 1080, false, err)) {
         state.SkipWithError(("no window: " + err).c_str());
         return;
     }

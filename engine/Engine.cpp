@@ -24,7 +24,7 @@
 #include "engine/render/TiledMap.h"
 #include "engine/render/WorldText.h"
 #include "engine/scene/ActiveSwitch.h"
-#include "engine/scene/SceneLoad.h"
+#include "engine/scene/ObjectPool.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -45,7 +45,6 @@ namespace vesper {
 void registerEngineTypes(TypeRegistry& types) {
     // Each module adds its components here, in dependency order.
     // scene
-    types.add<SceneLoad>("SceneLoad");
     types.add<ActiveSwitch>("ActiveSwitch");
     // physics
     types.add<Rigidbody2D>("Rigidbody2D");
@@ -82,6 +81,8 @@ void registerEngineTypes(TypeRegistry& types) {
 
 void installEngine(World& world, const EngineSetup& setup) {
     // Each module adds its system and asset loaders here; systems step in the order added.
+    // data: the assets (and prefabs) and the scene files, which every other module reads from
+    installAssets(world);
     // physics
     addPhysicsLoaders(world.assets());
     world.addSystem<PhysicsWorld>();
@@ -107,6 +108,8 @@ void installEngine(World& world, const EngineSetup& setup) {
     // camera (the brain moves the camera in lateUpdate, before the renderer draws)
     world.addSystem<CameraSystem>();
     world.addSystem<Renderer>();
+    // scene: the pool of frequent copies (bullets, impacts, dust)
+    world.addSystem<ObjectPool>();
 }
 
 }  // namespace vesper

@@ -1,6 +1,7 @@
 #include "game/Game.h"
 
 #include "engine/data/Assets.h"
+#include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/ads/AdmobManager.h"
 #include "game/data/DataSaver.h"
@@ -33,7 +34,6 @@
 #include "game/hazards/CarMoveForward.h"
 #include "game/hazards/CoreSurge.h"
 #include "game/hazards/DieParticleDestroy.h"
-#include "game/hazards/HazardPool.h"
 #include "game/hazards/LineHalo.h"
 #include "game/hazards/MapRule.h"
 #include "game/hazards/RobotLaser.h"
@@ -128,13 +128,14 @@ void registerGameTypes(TypeRegistry& types) {
 }
 
 void installGame(World& world, const GameSetup& setup) {
+    // The build table: the login scene, the lobby, then stage n at build index n + 1.
+    world.scenes().setBuildTable(
+        {"Login", "Lobby", "Stage1", "Stage2", "Stage3", "Stage4", "Stage5", "Stage6"});
     // frontend: the device's settings (bindings, window, option toggles) before any scene
     world.addSystem<SettingsStore>(setup.settingsPath);
     // data
     addDesignRecordLoaders(world.assets());
     world.addSystem<DataSaverStartup>(setup.difficulty);
-    // hazards
-    world.addSystem<HazardPool>();
 }
 
 }  // namespace vesper

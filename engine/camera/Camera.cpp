@@ -4,7 +4,6 @@
 
 #include "engine/camera/CameraBrain.h"
 #include "engine/camera/VirtualCamera.h"
-#include "engine/render/ScreenPainter.h"
 #include "engine/scene/GameObject.h"
 
 namespace vesper {
@@ -15,8 +14,7 @@ void Camera::reflect(TypeBuilder<Camera>& t) {
 }
 
 Vec2 Camera::pixelSize() const {
-    const auto* layers = world().system<ScreenLayers>();
-    return layers ? layers->canvasSize() : Vec2{480, 270};
+    return world().canvasSize();
 }
 
 float Camera::aspect() const {
@@ -57,10 +55,10 @@ Camera* Camera::main(const World& world) {
 }
 
 void Camera::onEnable() {
-    if (auto* s = world().system<CameraSystem>()) s->add(this);
+    joinSystem<CameraSystem>(this);
 }
 void Camera::onDisable() {
-    if (auto* s = world().system<CameraSystem>()) s->remove(this);
+    leaveSystem<CameraSystem>(this);
 }
 void Camera::onDestroy() {
     onDisable();

@@ -65,10 +65,10 @@ void CameraBrain::step(float dt) {
 }
 
 void CameraBrain::onEnable() {
-    if (auto* s = world().system<CameraSystem>()) s->add(this);
+    joinSystem<CameraSystem>(this);
 }
 void CameraBrain::onDisable() {
-    if (auto* s = world().system<CameraSystem>()) s->remove(this);
+    leaveSystem<CameraSystem>(this);
 }
 void CameraBrain::onDestroy() {
     onDisable();

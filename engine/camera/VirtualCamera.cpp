@@ -114,7 +114,7 @@ void VirtualCamera::onEnable() {
     }
 }
 void VirtualCamera::onDisable() {
-    if (auto* s = world().system<CameraSystem>()) s->remove(this);
+    leaveSystem<CameraSystem>(this);
 }
 void VirtualCamera::onDestroy() {
     onDisable();

@@ -18,6 +18,15 @@ Assets::Assets(World& world, std::string root) : world_(world), root_(std::move(
               });
 }
 
+void installAssets(World& world) {
+    world.setAssets(std::make_shared<Assets>(world, world.assetsRoot()));
+    world.setSceneReader(
+        [](World& w, const std::string& name, std::vector<GameObject*>& built, std::string& error) {
+            SceneFile file;
+            return file.read(w.assets(), name, error) && file.build(w, built, error);
+        });
+}
+
 bool Assets::resolve(std::string_view relative, std::string& full, std::string& error) const {
     fs::path rel(relative);
     if (relative.empty() || rel.is_absolute() || rel.has_root_name()) {

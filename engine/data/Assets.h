@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "engine/reflect/FieldTraits.h"
+#include "engine/scene/LoadContext.h"
 
 namespace vesper {
 
@@ -51,6 +52,10 @@ private:
     std::unordered_map<std::string, std::shared_ptr<void>> cache_;
     std::unordered_set<std::string> loading_;  // refs being loaded: catches cycles
 };
+
+/// Gives `world` its assets (prefabs among them) and its scene reader (assets/scenes/<name>.json).
+/// installEngine does this before every other module.
+void installAssets(World& world);
 
 /// Asset, scene and prefab names are 1 or more letters, digits, '_' and '-': they become file
 /// names inside the assets folder. False with "KIND name 'NAME' may hold only ..." otherwise.

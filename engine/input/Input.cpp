@@ -34,6 +34,7 @@ Input::Input() {
 
 Input::~Input() {
     for (auto& [id, pad] : controllers_) SDL_GameControllerClose(pad);
+    if (scriptPad_ >= 0) SDL_JoystickDetachVirtual(scriptPad_);
     if (gamepadsEnabled_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
@@ -278,8 +279,13 @@ bool Input::loadScript(const std::string& text, const std::string& label, std::s
             e.phase = tok[4];
             if (e.phase != "down" && e.phase != "move" && e.phase != "up")
                 return fail("touch phase is down, move or up");
+        } else if (kind == "gamepad") {
+            if (tok.size() != 3 || (tok[2] != "plug" && tok[2] != "unplug"))
+                return fail("expected: @FRAME gamepad plug|unplug");
+            e.kind = ScriptEvent::Kind::Gamepad;
+            e.phase = tok[2];
         } else {
-            return fail("unknown event '" + kind + "' (key, stick, tap, touch)");
+            return fail("unknown event '" + kind + "' (key, stick, tap, touch, gamepad)");
         }
         events.push_back(std::move(e));
     }
@@ -302,6 +308,17 @@ void Input::beginFrame(int64_t frame) {
         const ScriptEvent& e = script_[scriptPos_++];
         if (e.kind == ScriptEvent::Kind::Key) {
             queueKey(keyCode(e.name), e.phase == "down");
+            continue;
+        }
+        if (e.kind == ScriptEvent::Kind::Gamepad) {
+            // A virtual controller goes the way a USB one does: SDL reports it on the next poll.
+            if (!gamepadsEnabled_) continue;
+            if (e.phase == "plug" && scriptPad_ < 0) {
+                scriptPad_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, 15, 0);
+            } else if (e.phase == "unplug" && scriptPad_ >= 0) {
+                SDL_JoystickDetachVirtual(scriptPad_);
+                scriptPad_ = -1;
+            }
             continue;
         }
         frameEvents_.push_back(e);

@@ -20,11 +20,11 @@ namespace vesper {
 
 /// One line of an input script.
 struct ScriptEvent {
-    enum class Kind { Key, Stick, Tap, Touch };
+    enum class Kind { Key, Stick, Tap, Touch, Gamepad };
     int64_t frame = 0;
     Kind kind = Kind::Key;
     std::string name;    ///< key name (Key) or object path (Tap)
-    std::string phase;   ///< "down" / "up" (Key), "down" / "move" / "up" (Touch)
+    std::string phase;   ///< down/up (Key), down/move/up (Touch), plug/unplug (Gamepad)
     float x = 0, y = 0;  ///< stick deflection or touch position in logical pixels
     int line = 0;
 };
@@ -132,7 +132,9 @@ public:
     bool handleEvent(const SDL_Event& event);
 
     /// Parses a script: "@FRAME key NAME down|up", "@FRAME stick X Y", "@FRAME tap PATH",
-    /// "@FRAME touch X Y down|move|up"; '#' starts a comment. Errors name `label` and the line.
+    /// "@FRAME touch X Y down|move|up", "@FRAME gamepad plug|unplug" (a virtual SDL controller,
+    /// seen only where gamepads are on: windowed runs); '#' starts a comment. Errors name
+    /// `label` and the line.
     bool loadScript(const std::string& text, const std::string& label, std::string& error);
     bool hasScript() const { return scripted_; }
     /// Non-key events of this frame's script lines (stick, tap, touch), for the UI layer. Touch
@@ -155,6 +157,7 @@ private:
     size_t scriptPos_ = 0;
     bool scripted_ = false;
     std::vector<ScriptEvent> frameEvents_;
+    int scriptPad_ = -1;  // device index of the script's virtual controller while plugged in
     int64_t frame_ = -1;
     bool anyPressed_ = false;
     mutable std::vector<std::pair<std::string, int>> nameCache_;

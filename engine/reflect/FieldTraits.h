@@ -1,6 +1,6 @@
 #pragma once
-// Field conversions for plain values: bool, numbers, text, vectors, colours, layer masks, enums,
-// lists and records. Reference and asset fields are converted where those types live.
+// Field conversions for plain values: bool, numbers, text, vectors, colours, enums, lists and
+// records. Reference, layer-mask and asset fields are converted where those types live.
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -122,13 +122,6 @@ template <>
 struct FieldTraits<Color> {
     static Json dump(Color c) { return Json::array({c.r, c.g, c.b, c.a}); }
     static bool load(Color& out, const Json& v, LoadContext& ctx, std::string& err);
-};
-
-/// Layer masks read as a number (the bits) or a list of layer numbers or names.
-template <>
-struct FieldTraits<LayerMask> {
-    static Json dump(LayerMask m) { return m.bits; }
-    static bool load(LayerMask& out, const Json& v, LoadContext& ctx, std::string& err);
 };
 
 template <class T>

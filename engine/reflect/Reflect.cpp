@@ -3,8 +3,6 @@
 #include <cstdio>
 
 #include "engine/reflect/FieldTraits.h"
-#include "engine/scene/GameObject.h"
-#include "engine/scene/World.h"
 
 namespace vesper {
 
@@ -48,29 +46,6 @@ const TypeInfo* TypeRegistry::find(std::string_view name) const {
 const TypeInfo* TypeRegistry::find(std::type_index type) const {
     auto it = byType_.find(type);
     return it == byType_.end() ? nullptr : it->second;
-}
-
-GameObject* LoadContext::resolveObject(std::string_view path) const {
-    if (!path.empty() && path.front() == '@') path.remove_prefix(1);
-    if (localRoot) {
-        if (path.empty() || path == ".") return localRoot;
-        if (GameObject* o = localRoot->findChild(path)) return o;
-    }
-    const size_t slash = path.find('/');
-    const std::string_view first = path.substr(0, slash);
-    for (GameObject* r : fileRoots) {
-        if (r->name() != first) continue;
-        if (slash == std::string_view::npos) return r;
-        if (GameObject* o = r->findChild(path.substr(slash + 1))) return o;
-    }
-    return world ? world->findObject(path) : nullptr;
-}
-
-bool LoadContext::resolvePending(std::string& error) {
-    for (auto& p : pending)
-        if (!p(error)) return false;
-    pending.clear();
-    return true;
 }
 
 namespace detail {
@@ -117,33 +92,6 @@ bool FieldTraits<Color>::load(Color& out, const Json& v, LoadContext&, std::stri
     }
     out = {f[0], f[1], f[2], f[3]};
     return true;
-}
-
-bool FieldTraits<LayerMask>::load(LayerMask& out, const Json& v, LoadContext& ctx,
-                                  std::string& err) {
-    if (v.is_number_integer()) {
-        out.bits = static_cast<uint32_t>(v.get<int64_t>());
-        return true;
-    }
-    if (v.is_array()) {
-        LayerMask m;
-        for (const auto& x : v) {
-            int layer = -1;
-            if (x.is_number_integer())
-                layer = x.get<int>();
-            else if (x.is_string() && ctx.world)
-                layer = ctx.world->layers().find(x.get<std::string>());
-            if (layer < 0 || layer > 31) {
-                err = "unknown layer " + detail::describe(x);
-                return false;
-            }
-            m.bits |= 1u << layer;
-        }
-        out = m;
-        return true;
-    }
-    err = "expected a layer mask (bits or a list of layers), got " + detail::describe(v);
-    return false;
 }
 
 }  // namespace vesper

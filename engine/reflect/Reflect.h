@@ -19,23 +19,8 @@ class World;
 class Routine;
 using Json = nlohmann::ordered_json;
 
-/// Where a field value comes from while a file is read; reference fields resolve once every
-/// object of the file exists.
-struct LoadContext {
-    World* world = nullptr;
-    std::string file;                 ///< for error messages
-    std::string where;                ///< "object 'HUD/Timer', component 'Text'"
-    GameObject* localRoot = nullptr;  ///< prefab root: "@" paths resolve below it first
-    std::vector<GameObject*>
-        fileRoots;  ///< roots of the file being read: searched before the scene
-    std::vector<std::function<bool(std::string& error)>> pending;
-
-    /// Finds the object an "@A/B" path names: below localRoot first, then among the file's roots,
-    /// then from the scene roots.
-    GameObject* resolveObject(std::string_view path) const;
-    /// Runs the pending reference resolutions; false with the first error.
-    bool resolvePending(std::string& error);
-};
+/// Where a field value comes from while a file is read (engine/scene/LoadContext.h).
+struct LoadContext;
 
 /// Old object -> new object, used when copying templates (references inside the copy move to the
 /// copy) and when destroying (references to destroyed objects become null).

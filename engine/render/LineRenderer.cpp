@@ -15,10 +15,10 @@ void LineRenderer::reflect(TypeBuilder<LineRenderer>& t) {
 }
 
 void LineRenderer::onEnable() {
-    if (auto* r = world().system<Renderer>()) r->add(this);
+    joinSystem<Renderer>(this);
 }
 void LineRenderer::onDisable() {
-    if (auto* r = world().system<Renderer>()) r->remove(this);
+    leaveSystem<Renderer>(this);
 }
 void LineRenderer::onDestroy() {
     onDisable();

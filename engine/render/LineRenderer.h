@@ -32,7 +32,7 @@ public:
         return i >= 0 && i < positionCount() ? points[static_cast<size_t>(i)] : Vec3{};
     }
     void setColor(Color c) { startColor = endColor = c; }
-    int sortingLayerIndex() const { return layerCache_.resolve(sortingLayer); }
+    int sortingLayerIndex() const { return layerCache_.resolve(world(), sortingLayer); }
 
     void onEnable() override;
     void onDisable() override;

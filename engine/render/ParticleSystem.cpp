@@ -41,6 +41,15 @@ void ParticleSystem::reflect(TypeBuilder<ParticleSystem>& t) {
         .op("Clear", &ParticleSystem::Clear);
 }
 
+void ParticleSystem::reuse(const Component&) {
+    Stop();
+    Clear();
+}
+
+void ParticleSystem::reused() {
+    if (playOnAwake) Play();
+}
+
 void ParticleSystem::awake() {
     pool_.resize(static_cast<size_t>(std::max(0, maxParticles)));
     rng_ = seed != 0 ? static_cast<uint64_t>(seed) : 0x9E3779B97F4A7C15ull ^ gameObject().id();
@@ -48,10 +57,10 @@ void ParticleSystem::awake() {
 }
 
 void ParticleSystem::onEnable() {
-    if (auto* r = world().system<Renderer>()) r->add(this);
+    joinSystem<Renderer>(this);
 }
 void ParticleSystem::onDisable() {
-    if (auto* r = world().system<Renderer>()) r->remove(this);
+    leaveSystem<Renderer>(this);
 }
 void ParticleSystem::onDestroy() {
     onDisable();

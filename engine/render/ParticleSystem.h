@@ -12,6 +12,7 @@
 #include "engine/render/SortingLayers.h"
 #include "engine/render/Sprite.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/ObjectPool.h"
 
 namespace vesper {
 
@@ -31,7 +32,9 @@ struct Particle {
     float size = 0.125f;
 };
 
-class ParticleSystem : public Component, public Drawable {
+/// A pooled copy's effects start over when it is reused: stopped and emptied, then playing again
+/// when they play on awake.
+class ParticleSystem : public Component, public Drawable, public Reusable {
 public:
     static void reflect(TypeBuilder<ParticleSystem>& t);
 
@@ -73,7 +76,10 @@ public:
     /// Age fraction 0..1 of particle i; colour and size at that point.
     Color colorAt(const Particle& p) const;
     float sizeAt(const Particle& p) const;
-    int sortingLayerIndex() const { return layerCache_.resolve(sortingLayer); }
+    int sortingLayerIndex() const { return layerCache_.resolve(world(), sortingLayer); }
+
+    void reuse(const Component& source) override;
+    void reused() override;
 
     void awake() override;
     void onEnable() override;

@@ -68,8 +68,8 @@ public:
     bool tap(Vec2 pos) const;
     bool modalOpen() const;
     /// The logical canvas size (480 x 270 until the window says otherwise).
-    Vec2 canvasSize() const { return canvasSize_; }
-    void setCanvasSize(Vec2 s) { canvasSize_ = s; }
+    Vec2 canvasSize() const { return world().canvasSize(); }
+    void setCanvasSize(Vec2 s) { world().setCanvasSize(s); }
 
 private:
     struct Catcher {
@@ -79,7 +79,6 @@ private:
     };
     std::vector<Layer> layers_;
     std::vector<Catcher> catchers_;
-    Vec2 canvasSize_{480, 270};
 };
 
 }  // namespace vesper

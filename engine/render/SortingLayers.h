@@ -1,25 +1,18 @@
 #pragma once
-// Sorting layers, drawn back to front; within a layer, lower orders draw first:
-//   "Background", "Parallax", "Tiles", "Default", "Props", "Player", "Effects", "Foreground",
-//   "Overlay".
-// Stage maps draw their tile layers in "Tiles" unless a layer's "sortingLayer" property says
-// otherwise. An unknown name draws in "Default" (with one warning per name).
+// Sorting layers are the world's (World::layers(), read from assets/config/layers.json), drawn
+// back to front; within a layer, lower orders draw first. Stage maps draw their tile layers in
+// "Tiles" unless a layer's "sortingLayer" property says otherwise. An unknown name draws in
+// "Default" (with one warning per name and world).
 #include <string>
-#include <string_view>
-#include <vector>
 
 namespace vesper {
 
-const std::vector<std::string>& sortingLayerNames();
-/// Index of a sorting layer (back to front); -1 if unknown.
-int findSortingLayer(std::string_view name);
-/// Index of "Default".
-int defaultSortingLayer();
+class World;
 
 /// Remembers the index of the last name it resolved (drawables resolve every frame).
 class SortingLayerCache {
 public:
-    int resolve(const std::string& name) const;
+    int resolve(World& world, const std::string& name) const;
 
 private:
     mutable std::string name_;

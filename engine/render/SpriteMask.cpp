@@ -11,10 +11,10 @@ void SpriteMask::reflect(TypeBuilder<SpriteMask>& t) {
 }
 
 void SpriteMask::onEnable() {
-    if (auto* r = world().system<Renderer>()) r->add(this);
+    joinSystem<Renderer>(this);
 }
 void SpriteMask::onDisable() {
-    if (auto* r = world().system<Renderer>()) r->remove(this);
+    leaveSystem<Renderer>(this);
 }
 void SpriteMask::onDestroy() {
     onDisable();

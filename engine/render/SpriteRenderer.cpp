@@ -94,7 +94,7 @@ void SpriteRenderer::writeSwapEntry(Texture& lookup, int index, Color c) {
 }
 
 int SpriteRenderer::sortingLayerIndex() const {
-    return layerCache_.resolve(sortingLayer);
+    return layerCache_.resolve(world(), sortingLayer);
 }
 
 void SpriteRenderer::awake() {
@@ -106,10 +106,10 @@ void SpriteRenderer::awake() {
 }
 
 void SpriteRenderer::onEnable() {
-    if (auto* r = world().system<Renderer>()) r->add(this);
+    joinSystem<Renderer>(this);
 }
 void SpriteRenderer::onDisable() {
-    if (auto* r = world().system<Renderer>()) r->remove(this);
+    leaveSystem<Renderer>(this);
 }
 void SpriteRenderer::onDestroy() {
     onDisable();

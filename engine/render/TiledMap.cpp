@@ -86,8 +86,8 @@ void TiledMap::reflect(TypeBuilder<TiledMap>& t) {
 int TiledMap::sortingLayerIndex(size_t layer) const {
     const TiledMapData* m = map.get();
     if (!m || layer >= m->layers.size() || layer >= layerCaches_.size())
-        return defaultSortingLayer();
-    return layerCaches_[layer].resolve(m->layers[layer].sortingLayer);
+        return world().layers().defaultSortingLayer();
+    return layerCaches_[layer].resolve(world(), m->layers[layer].sortingLayer);
 }
 
 void TiledMap::awake() {
@@ -95,10 +95,10 @@ void TiledMap::awake() {
 }
 
 void TiledMap::onEnable() {
-    if (auto* r = world().system<Renderer>()) r->add(this);
+    joinSystem<Renderer>(this);
 }
 void TiledMap::onDisable() {
-    if (auto* r = world().system<Renderer>()) r->remove(this);
+    leaveSystem<Renderer>(this);
 }
 void TiledMap::onDestroy() {
     onDisable();

@@ -23,7 +23,8 @@ Window::~Window() {
     if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-bool Window::open(const std::string& title, int width, int height, std::string& error) {
+bool Window::open(const std::string& title, int width, int height, bool fullscreen,
+                  std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start video: ") + SDL_GetError();
         return false;
@@ -68,6 +69,11 @@ bool Window::open(const std::string& title, int width, int height, std::string& 
     SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
     // Adaptive vsync where the driver has it, else plain vsync.
     if (SDL_GL_SetSwapInterval(-1) != 0) SDL_GL_SetSwapInterval(1);
+    // As small as --window allows; the settings file refuses less.
+    SDL_SetWindowMinimumSize(window_, 320, 180);
+    windowedW_ = width;
+    windowedH_ = height;
+    if (fullscreen) setFullscreen(true);
     return true;
 }
 
@@ -89,6 +95,10 @@ void Window::showCursor(bool shown) {
 }
 
 void Window::pollEvents(Input& input, bool& quit) {
+    // The fullscreen keys of the frame just played, read through Input so that a scripted run
+    // (--input) toggles it the same way.
+    const bool alt = input.getKey("left alt") || input.getKey("right alt");
+    if (input.getKeyDown("f11") || (alt && input.getKeyDown("return"))) toggleFullscreen();
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -112,21 +122,34 @@ void Window::pollEvents(Input& input, bool& quit) {
         }
         if (e.type == SDL_QUIT) {
             quit = true;
-        } else if (e.type == SDL_KEYDOWN && !e.key.repeat &&
-                   (e.key.keysym.sym == SDLK_F11 ||
-                    (e.key.keysym.sym == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT)))) {
-            toggleFullscreen();
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             input.releaseAll();
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            sizeChanged();
         } else {
             input.handleEvent(e);
         }
     }
 }
 
-void Window::toggleFullscreen() {
-    fullscreen_ = !fullscreen_;
-    SDL_SetWindowFullscreen(window_, fullscreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+void Window::setFullscreen(bool on) {
+    if (!window_ || on == fullscreen_) return;
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) return;
+    fullscreen_ = on;
+    // Some window managers hand back the desktop's size on the way out: ask for ours again.
+    if (!on) SDL_SetWindowSize(window_, windowedW_, windowedH_);
+}
+
+void Window::sizeChanged() {
+    // The size fullscreen gives, and any event still in the queue from before a toggle, is not
+    // the player's: only a windowed window at a new size is.
+    if (fullscreen_ || (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0) return;
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    if (w <= 0 || h <= 0 || (w == windowedW_ && h == windowedH_)) return;
+    windowedW_ = w;
+    windowedH_ = h;
+    ++resizeCount_;
 }
 
 void Window::swap() {

@@ -2,6 +2,7 @@
 // The desktop window: SDL video with an OpenGL 3.3 core context (OpenGL ES 3.0 where desktop GL
 // is missing), vsync, events into Input, fullscreen toggles (F11, Alt+Enter), the icon, and the
 // mouse cursor hidden while the keyboard or a gamepad plays.
+#include <cstdint>
 #include <string>
 
 #include "engine/core/Math.h"
@@ -20,11 +21,20 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    /// Opens the window and makes its GL context current; false with a one-line reason.
-    bool open(const std::string& title, int width, int height, std::string& error);
+    /// Opens the window (`width` x `height` when windowed, desktop fullscreen when `fullscreen`)
+    /// and makes its GL context current; false with a one-line reason.
+    bool open(const std::string& title, int width, int height, bool fullscreen, std::string& error);
     /// Reads pending platform events into `input`; sets `quit` when the window closes.
     void pollEvents(Input& input, bool& quit);
-    void toggleFullscreen();
+    /// Desktop fullscreen on or off; leaving it brings the windowed size back.
+    void setFullscreen(bool on);
+    void toggleFullscreen() { setFullscreen(!fullscreen_); }
+    bool fullscreen() const { return fullscreen_; }
+    /// The size the window has when not fullscreen (the last one the player gave it).
+    int windowedWidth() const { return windowedW_; }
+    int windowedHeight() const { return windowedH_; }
+    /// Counts the player's resizes of the windowed window (not fullscreen's own size changes).
+    uint32_t resizeCount() const { return resizeCount_; }
     /// Sets the window's icon from a PNG; false with a one-line reason.
     bool setIcon(const std::string& pngPath, std::string& error);
     /// The mouse cursor shows only while the mouse is what the player uses: keys and gamepad
@@ -49,8 +59,12 @@ private:
     void* context_ = nullptr;
     bool gles_ = false;
     bool fullscreen_ = false;
+    int windowedW_ = 0;
+    int windowedH_ = 0;
+    uint32_t resizeCount_ = 0;
     bool cursorShown_ = true;
     void showCursor(bool shown);
+    void sizeChanged();
 };
 
 }  // namespace vesper

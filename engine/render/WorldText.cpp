@@ -38,10 +38,10 @@ const std::string& WorldText::laidOut() const {
 }
 
 void WorldText::onEnable() {
-    if (auto* r = world().system<Renderer>()) r->add(this);
+    joinSystem<Renderer>(this);
 }
 void WorldText::onDisable() {
-    if (auto* r = world().system<Renderer>()) r->remove(this);
+    leaveSystem<Renderer>(this);
 }
 void WorldText::onDestroy() {
     onDisable();

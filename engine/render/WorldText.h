@@ -28,7 +28,7 @@ public:
     const PixelFont* font() const { return font_.get(); }
     /// The text as drawn (wrapped), refreshed when text, scale or width change.
     const std::string& laidOut() const;
-    int sortingLayerIndex() const { return layerCache_.resolve(sortingLayer); }
+    int sortingLayerIndex() const { return layerCache_.resolve(world(), sortingLayer); }
 
     void awake() override;
     void onEnable() override;

@@ -3,8 +3,6 @@
 #include <algorithm>
 
 #include "engine/reflect/Reflect.h"
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
 
 namespace vesper {
 namespace {
@@ -17,14 +15,14 @@ RoutineScheduler::~RoutineScheduler() {
     stopEverything();
 }
 
-RoutineId RoutineScheduler::start(Routine r, Component* owner) {
+RoutineId RoutineScheduler::start(Routine r, Component* owner, const GameObject* object) {
     if (!r.valid()) return 0;
     Routine::Handle h = r.release();
     h.promise().scheduler = this;
     Entry e;
     e.handle = h;
     e.owner = owner;
-    e.object = owner ? &owner->gameObject() : nullptr;
+    e.object = object;
     e.id = nextId_++;
     if (nextId_ == 0) nextId_ = 1;
     entries_.push_back(e);
@@ -122,9 +120,10 @@ int RoutineScheduler::activeCount() const {
     return n;
 }
 
-void RoutineScheduler::invoke(Component* owner, const OperationInfo* op, float delay) {
+void RoutineScheduler::invoke(Component* owner, const GameObject* object, const OperationInfo* op,
+                              float delay) {
     if (!owner || !op) return;
-    calls_.push_back({owner, &owner->gameObject(), op, time_.time + delay});
+    calls_.push_back({owner, object, op, time_.time + delay});
 }
 
 void RoutineScheduler::cancelInvoke(const Component* owner, const std::string& opName) {

@@ -19,8 +19,9 @@ public:
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
-    /// Starts `r` for `owner` and runs its first step now. Returns 0 if it already finished.
-    RoutineId start(Routine r, Component* owner);
+    /// Starts `r` for `owner` (a component of `object`) and runs its first step now. Returns 0
+    /// if it already finished.
+    RoutineId start(Routine r, Component* owner, const GameObject* object);
     void stop(RoutineId id);
     void stopAll(const Component* owner);
     void stopAll(const GameObject* owner);
@@ -28,8 +29,8 @@ public:
     bool isRunning(RoutineId id) const;
     int count(const Component* owner) const;
 
-    /// Calls `op` on `owner` once the world's time reaches now + delay.
-    void invoke(Component* owner, const OperationInfo* op, float delay);
+    /// Calls `op` on `owner` (a component of `object`) once the world's time reaches now + delay.
+    void invoke(Component* owner, const GameObject* object, const OperationInfo* op, float delay);
     void cancelInvoke(const Component* owner, const std::string& opName);  // empty name: all
     void cancelInvokes(const GameObject* owner);
     bool isInvoking(const Component* owner, const std::string& opName) const;

@@ -44,7 +44,7 @@ RoutineId Component::startRoutine(Routine routine) {
         log::warning("routine not started: '" + gameObject_->path() + "' is inactive");
         return 0;
     }
-    return world().routines().start(std::move(routine), this);
+    return world().routines().start(std::move(routine), this, &gameObject());
 }
 
 void Component::stopRoutine(RoutineId id) {
@@ -61,7 +61,7 @@ void Component::invoke(std::string_view name, float delay) {
                      "'");
         return;
     }
-    world().routines().invoke(this, op, delay);
+    world().routines().invoke(this, &gameObject(), op, delay);
 }
 
 void Component::cancelInvoke(std::string_view name) {

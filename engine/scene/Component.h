@@ -11,6 +11,8 @@
 #include "engine/reflect/FieldTraits.h"
 #include "engine/reflect/Reflect.h"
 #include "engine/routine/Routine.h"
+#include "engine/scene/Layers.h"
+#include "engine/scene/LoadContext.h"
 
 namespace vesper {
 

@@ -5,6 +5,10 @@
 
 #include "engine/data/Json.h"
 
+#include "engine/core/Log.h"
+#include "engine/scene/LoadContext.h"
+#include "engine/scene/World.h"
+
 namespace vesper {
 
 Layers::Layers() {
@@ -61,6 +65,8 @@ bool Layers::loadFile(const std::string& path, std::string& error) {
         error = path + ": expected an object with \"layers\": {\"6\": \"Ground\", ...}";
         return false;
     }
+    // Read into a copy: a bad file changes nothing.
+    Layers next = *this;
     for (auto it = j["layers"].begin(); it != j["layers"].end(); ++it) {
         int n = -1;
         try {
@@ -71,7 +77,7 @@ bool Layers::loadFile(const std::string& path, std::string& error) {
             error = path + ": layers: bad entry '" + it.key() + "'";
             return false;
         }
-        names_[static_cast<size_t>(n)] = it.value().get<std::string>();
+        next.names_[static_cast<size_t>(n)] = it.value().get<std::string>();
     }
     if (j.contains("ignoreCollisions")) {
         const auto& ign = j["ignoreCollisions"];
@@ -83,7 +89,7 @@ bool Layers::loadFile(const std::string& path, std::string& error) {
             const auto& p = ign[i];
             auto layerOf = [&](const Json& v) {
                 if (v.is_number_integer()) return v.get<int>();
-                if (v.is_string()) return find(v.get<std::string>());
+                if (v.is_string()) return next.find(v.get<std::string>());
                 return -1;
             };
             int a = p.is_array() && p.size() == 2 ? layerOf(p[0]) : -1;
@@ -93,10 +99,78 @@ bool Layers::loadFile(const std::string& path, std::string& error) {
                         "]: expected two known layers";
                 return false;
             }
-            setCollide(a, b, false);
+            next.setCollide(a, b, false);
         }
     }
+    if (j.contains("sortingLayers")) {
+        const auto& list = j["sortingLayers"];
+        if (!list.is_array()) {
+            error = path + ": sortingLayers: expected a list of names, back to front";
+            return false;
+        }
+        next.sorting_.clear();
+        for (size_t i = 0; i < list.size(); ++i) {
+            const std::string place = path + ": sortingLayers[" + std::to_string(i) + "]";
+            if (!list[i].is_string() || list[i].get<std::string>().empty()) {
+                error = place + ": expected a name";
+                return false;
+            }
+            std::string name = list[i].get<std::string>();
+            if (next.findSortingLayer(name) >= 0) {
+                error = place + ": '" + name + "' is listed twice";
+                return false;
+            }
+            next.sorting_.push_back(std::move(name));
+        }
+        next.sortingDefault_ = next.findSortingLayer("Default");
+        if (next.sortingDefault_ < 0) {
+            error = path + ": sortingLayers: \"Default\" is missing (unknown names draw there)";
+            return false;
+        }
+    }
+    *this = std::move(next);
     return true;
+}
+
+int Layers::findSortingLayer(std::string_view name) const {
+    for (size_t i = 0; i < sorting_.size(); ++i)
+        if (sorting_[i] == name) return static_cast<int>(i);
+    return -1;
+}
+
+int Layers::resolveSortingLayer(const std::string& name) {
+    const int index = findSortingLayer(name);
+    if (index >= 0) return index;
+    if (warnedSorting_.insert(name).second)
+        log::warning("sorting layer '" + name + "' is unknown; drawn in 'Default'");
+    return sortingDefault_;
+}
+
+bool FieldTraits<LayerMask>::load(LayerMask& out, const Json& v, LoadContext& ctx,
+                                  std::string& err) {
+    if (v.is_number_integer()) {
+        out.bits = static_cast<uint32_t>(v.get<int64_t>());
+        return true;
+    }
+    if (v.is_array()) {
+        LayerMask m;
+        for (const auto& x : v) {
+            int layer = -1;
+            if (x.is_number_integer())
+                layer = x.get<int>();
+            else if (x.is_string() && ctx.world)
+                layer = ctx.world->layers().find(x.get<std::string>());
+            if (layer < 0 || layer > 31) {
+                err = "unknown layer " + detail::describe(x);
+                return false;
+            }
+            m.bits |= 1u << layer;
+        }
+        out = m;
+        return true;
+    }
+    err = "expected a layer mask (bits or a list of layers), got " + detail::describe(v);
+    return false;
 }
 
 }  // namespace vesper

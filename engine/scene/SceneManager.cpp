@@ -6,9 +6,7 @@
 
 namespace vesper {
 
-SceneManager::SceneManager(World& world)
-    : world_(world), table_{"Login",  "Lobby",  "Stage1", "Stage2",
-                            "Stage3", "Stage4", "Stage5", "Stage6"} {}
+SceneManager::SceneManager(World& world) : world_(world) {}
 
 int SceneManager::indexOf(const std::string& name) const {
     for (size_t i = 0; i < table_.size(); ++i)
@@ -19,7 +17,9 @@ int SceneManager::indexOf(const std::string& name) const {
 void SceneManager::load(int buildIndex) {
     if (buildIndex < 0 || buildIndex >= static_cast<int>(table_.size())) {
         log::error("scene build index " + std::to_string(buildIndex) +
-                   " is not in the build table (0.." + std::to_string(table_.size() - 1) + ")");
+                   (table_.empty() ? std::string(" is not in the build table (it is empty)")
+                                   : " is not in the build table (0.." +
+                                         std::to_string(table_.size() - 1) + ")"));
         return;
     }
     pending_ = table_[static_cast<size_t>(buildIndex)];

@@ -1,7 +1,9 @@
 #pragma once
 // The build table of scenes and deferred scene loads: a load requested during a frame happens at
-// its end. Scenes are files assets/scenes/<Name>.json.
+// its end. Scenes are files assets/scenes/<Name>.json. The game fills the build table
+// (setBuildTable); a world without one loads scenes by name only.
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace vesper {
@@ -12,8 +14,9 @@ class SceneManager {
 public:
     explicit SceneManager(World& world);
 
-    /// Build index: name. 0 Login, 1 Lobby, 2..7 Stage1..Stage6.
+    /// Build index: name, as the game set it.
     const std::vector<std::string>& buildTable() const { return table_; }
+    void setBuildTable(std::vector<std::string> table) { table_ = std::move(table); }
     /// Build index of `name`, or -1 for scenes outside the table (galleries, labs).
     int indexOf(const std::string& name) const;
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
-#include "engine/data/Assets.h"
-#include "engine/data/SceneFile.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -13,17 +13,18 @@ namespace vesper {
 
 World::World(WorldConfig config)
     : config_(std::move(config)),
+      assetsRoot_(config_.assetsDir.empty() ? std::string(VESPER_SOURCE_DIR) + "/assets"
+                                            : config_.assetsDir),
       routines_(time_),
       input_(std::make_unique<Input>()),
-      assets_(std::make_unique<Assets>(*this, config_.assetsDir.empty()
-                                                  ? std::string(VESPER_SOURCE_DIR) + "/assets"
-                                                  : config_.assetsDir)),
       scenes_(std::make_unique<SceneManager>(*this)) {
     time_.fixedDeltaTime = config_.fixedDeltaTime;
     random_.reseed(config_.seed);
     std::string err;
-    const std::string layerFile = assets_->root() + "/config/layers.json";
-    if (assets_->exists("config/layers.json") && !layers_.loadFile(layerFile, err)) log::error(err);
+    const std::string layerFile = assetsRoot_ + "/config/layers.json";
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(layerFile, ec) && !layers_.loadFile(layerFile, err))
+        log::error(err);
 }
 
 World::~World() {
@@ -45,7 +46,7 @@ World::~World() {
     roots_.clear();
     order_.clear();
     objects_.clear();
-    assets_->clear();
+    assets_.reset();  // the cached assets go before the templates they were copied from
     templates_.clear();
     systems_.clear();
 }
@@ -528,10 +529,10 @@ void World::unloadScene(const std::vector<GameObject*>& spare) {
 bool World::loadSceneNow(const std::string& name, int buildIndex) {
     // Read the whole file and build it dormant before anything of the current scene goes, so a
     // bad file leaves the running scene as it was.
-    SceneFile file;
     std::string error;
     std::vector<GameObject*> built;
-    if (!file.read(*assets_, name, error) || !file.build(*this, built, error)) {
+    if (!sceneReader_) error = "scene '" + name + "': this world reads no scene files";
+    if (!sceneReader_ || !sceneReader_(*this, name, built, error)) {
         for (GameObject* o : built) destroyTemplate(*o);
         log::error(error);
         return false;

@@ -64,6 +64,8 @@ public:
     World& operator=(const World&) = delete;
 
     const WorldConfig& config() const { return config_; }
+    /// The assets folder: WorldConfig::assetsDir, or the source tree's assets/.
+    const std::string& assetsRoot() const { return assetsRoot_; }
     TypeRegistry& types() { return types_; }
     const TypeRegistry& types() const { return types_; }
     Layers& layers() { return layers_; }
@@ -71,11 +73,19 @@ public:
     Time& mutableTime() { return time_; }
     Random& random() { return random_; }
     Input& input() { return *input_; }
+    /// The world's assets; set by the data module (installAssets, engine/data/Assets.h), which
+    /// installEngine installs first. A bare world has none.
     Assets& assets() { return *assets_; }
+    bool hasAssets() const { return static_cast<bool>(assets_); }
+    void setAssets(std::shared_ptr<Assets> assets) { assets_ = std::move(assets); }
     SceneManager& scenes() { return *scenes_; }
     RoutineScheduler& routines() { return routines_; }
     /// The culture numbers are shown in (the saved values always use the invariant one).
     NumberCulture& culture() { return culture_; }
+    /// The logical canvas in pixels (270 high; 480 x 270 until the window says otherwise): what
+    /// cameras, the UI and the screen overlays measure in. The renderer sets it.
+    Vec2 canvasSize() const { return canvasSize_; }
+    void setCanvasSize(Vec2 size) { canvasSize_ = size; }
 
     // Systems ------------------------------------------------------------------------------------
     template <class S, class... Args>
@@ -139,6 +149,11 @@ public:
     bool quitRequested() const { return quit_; }
 
     // Scene loads (see SceneManager) ------------------------------------------------------------
+    /// Reads the scene `name` and builds its objects dormant into `built` (also on failure).
+    using SceneReader = std::function<bool(World& world, const std::string& name,
+                                           std::vector<GameObject*>& built, std::string& error)>;
+    /// How scenes are read (the data module's scene files; installAssets sets it).
+    void setSceneReader(SceneReader reader) { sceneReader_ = std::move(reader); }
     /// Unloads every object not kept across loads and builds the scene `name` at once. On a bad
     /// or missing file, logs one error line, keeps the current scene and returns false.
     bool loadSceneNow(const std::string& name, int buildIndex);
@@ -162,14 +177,17 @@ private:
     void unloadScene(const std::vector<GameObject*>& spare);
 
     WorldConfig config_;
+    std::string assetsRoot_;
     TypeRegistry types_;
     Layers layers_;
     Time time_;
     Random random_;
     NumberCulture culture_;
+    Vec2 canvasSize_{480, 270};
     RoutineScheduler routines_;
     std::unique_ptr<Input> input_;
-    std::unique_ptr<Assets> assets_;
+    std::shared_ptr<Assets> assets_;
+    SceneReader sceneReader_;
     std::unique_ptr<SceneManager> scenes_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemByType_;
@@ -191,6 +209,20 @@ private:
 }  // namespace vesper
 
 #include "engine/scene/GameObject.h"
+
+namespace vesper {
+/// A component enlists with its world's system S while it is enabled on an active object: call
+/// joinSystem from onEnable (S::add) and leaveSystem from onDisable (S::remove). A world
+/// without S (a bare test world) leaves it out.
+template <class S, class C>
+void joinSystem(C* c) {
+    if (S* s = c->world().template system<S>()) s->add(c);
+}
+template <class S, class C>
+void leaveSystem(C* c) {
+    if (S* s = c->world().template system<S>()) s->remove(c);
+}
+}  // namespace vesper
 
 template <class T>
 T* vesper::World::findObjectOfType(bool includeInactive) const {

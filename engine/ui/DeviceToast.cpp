@@ -32,7 +32,10 @@ void DeviceToast::draw(ScreenPainter& p) const {
     if (a <= 0) return;
     const Vec2 canvas = p.canvasSize();
     const Vec2 size = p.measureText(text_, 1);
-    const Rect box{std::round((canvas.x - size.x) * 0.5f) - 6, 6, size.x + 12, size.y + 8};
+    // Bottom centre, between the on-screen joystick and buttons: the top holds the stage clock
+    // and the lobby's counts, which a notice must not hide mid-run.
+    const float h = size.y + 8;
+    const Rect box{std::round((canvas.x - size.x) * 0.5f) - 6, canvas.y - h - 6, size.x + 12, h};
     const Color fade{1, 1, 1, a};
     p.fillRect(box, Color::rgba8(110, 104, 160) * fade);
     p.fillRect({box.x + 1, box.y + 1, box.w - 2, box.h - 2}, Color::rgba8(28, 26, 44, 245) * fade);

@@ -1,5 +1,5 @@
 #pragma once
-// A short notice at the top of the screen when a gamepad is plugged in or pulled out, drawn
+// A short notice at the bottom of the screen when a gamepad is plugged in or pulled out, drawn
 // above everything else (UI canvases and service screens) for a few seconds, then faded out.
 #include <cstdint>
 #include <string>

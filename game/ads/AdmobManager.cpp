@@ -27,7 +27,7 @@ void AdmobManager::awake() {
 }
 
 void AdmobManager::start() {
-    AdsNetwork* network = world().system<AdsNetwork>();
+    AdsClient* network = adsClient(world());
     if (!network) return;
     network->initialize([](const AdInitStatus&) {});
     rewardedAdCrystal = RequestCrystalRewardAd();
@@ -51,7 +51,7 @@ void AdmobManager::onDestroy() {
 }
 
 void AdmobManager::RequestBanner() {
-    AdsNetwork* network = world().system<AdsNetwork>();
+    AdsClient* network = adsClient(world());
     if (!network) return;
     bannerview = network->createBanner(adUnitId_Banner, AdSize::FullWidth, AdPosition::Bottom);
     bannerview->loadAd(AdRequest{});
@@ -70,7 +70,7 @@ void AdmobManager::WatchGoldReward() {
 }
 
 std::shared_ptr<RewardedAd> AdmobManager::requestRewardedAd() {
-    AdsNetwork* network = world().system<AdsNetwork>();
+    AdsClient* network = adsClient(world());
     if (!network) return nullptr;
     auto ad = network->createRewardedAd(adUnitId_rewardedAd);
     ad->OnAdLoaded.add(

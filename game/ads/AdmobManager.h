@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "services/ads/AdsNetwork.h"
+#include "services/ads/Ads.h"
 
 namespace vesper {
 

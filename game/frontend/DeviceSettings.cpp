@@ -151,12 +151,74 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
     keys_ = HeroKeys::of(settings_.bindings);
 }
 
+SettingsStore::~SettingsStore() {
+    if (!writer_.joinable()) return;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        stopping_ = true;
+    }
+    queueChanged_.notify_all();
+    writer_.join();
+}
+
+bool SettingsStore::write(const std::string& text, std::string& error) {
+    std::lock_guard<std::mutex> lock(fileMutex_);
+    const std::string folder = folderOf(path_);
+    if (!files::ensureFolder(folder, error)) return false;
+    return files::writeAtomically(folder, nameOf(path_), text, error);
+}
+
 bool SettingsStore::save(std::string& error) {
     rebind();
     if (path_.empty()) return true;
-    const std::string folder = folderOf(path_);
-    if (!files::ensureFolder(folder, error)) return false;
-    return files::writeAtomically(folder, nameOf(path_), settings_.toJson(), error);
+    return write(settings_.toJson(), error);
+}
+
+void SettingsStore::saveInBackground() {
+    if (path_.empty()) return;
+    std::string text = settings_.toJson();  // a rare event (a resize settled), not a steady frame
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        queued_ = std::move(text);
+    }
+    if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
+    queueChanged_.notify_all();
+}
+
+void SettingsStore::finishWrites() {
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    queueChanged_.wait(lock, [this] { return !queued_ && !writing_; });
+}
+
+void SettingsStore::logWriteErrors() {
+    if (!writeFailed_.exchange(false)) return;
+    std::string error;
+    {
+        std::lock_guard<std::mutex> lock(queueMutex_);
+        error = writeError_;
+    }
+    log::warning("settings: " + error + "; the window's size and fullscreen are not kept");
+}
+
+void SettingsStore::writerLoop() {
+    std::unique_lock<std::mutex> lock(queueMutex_);
+    for (;;) {
+        queueChanged_.wait(lock, [this] { return queued_ || stopping_; });
+        if (!queued_) return;  // stopping with nothing left to write
+        std::string text = std::move(*queued_);
+        queued_.reset();
+        writing_ = true;
+        lock.unlock();
+        std::string error;
+        const bool ok = write(text, error);
+        lock.lock();
+        if (!ok) {
+            writeError_ = std::move(error);
+            writeFailed_ = true;
+        }
+        writing_ = false;
+        queueChanged_.notify_all();
+    }
 }
 
 const DeviceSettings& deviceSettings(const World& world) {

@@ -4,8 +4,13 @@
 // JSON file, $XDG_CONFIG_HOME/vesper/settings.json (~/.config/vesper/settings.json without it),
 // written atomically. A missing file means the defaults; a broken one is reported in one line and
 // replaced by the defaults, so the game always starts.
+#include <atomic>
+#include <condition_variable>
 #include <map>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <thread>
 
 #include "engine/scene/World.h"
 #include "game/player/HeroCommand.h"
@@ -41,6 +46,8 @@ struct DeviceSettings {
 class SettingsStore : public System {
 public:
     explicit SettingsStore(std::string path);
+    /// Writes what saveInBackground still holds before the game closes.
+    ~SettingsStore() override;
 
     const DeviceSettings& settings() const { return settings_; }
     DeviceSettings& edit() { return settings_; }
@@ -50,13 +57,33 @@ public:
     /// Writes the settings (after an edit) and looks the key codes up again. False with a
     /// one-line error when the file cannot be written; the settings in memory stay as edited.
     bool save(std::string& error);
+    /// Writes the settings as they are now on a worker thread, so the frame never waits on the
+    /// disk (the window's size as the player drags it). The newest call wins.
+    void saveInBackground();
+    /// Waits until every background write is done (tests, and the game before it exits).
+    void finishWrites();
+    /// Logs, on the calling thread, why a background write failed since the last call.
+    void logWriteErrors();
     /// Re-reads the key codes after an edit that is not saved yet.
     void rebind() { keys_ = HeroKeys::of(settings_.bindings); }
 
 private:
+    bool write(const std::string& text, std::string& error);
+    void writerLoop();
+
     std::string path_;
     DeviceSettings settings_;
     HeroKeys keys_;
+    // One write at a time, from the frame or from the writer thread.
+    std::mutex fileMutex_;
+    std::mutex queueMutex_;
+    std::condition_variable queueChanged_;
+    std::optional<std::string> queued_;
+    bool writing_ = false;
+    std::string writeError_;
+    std::atomic<bool> writeFailed_{false};
+    bool stopping_ = false;
+    std::thread writer_;
 };
 
 /// The settings of `world`'s run, or the defaults when none are installed.

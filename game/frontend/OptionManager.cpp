@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "game/frontend/LobbyUIManager.h"
-#include "game/frontend/StageRunHooks.h"
+#include "game/run/StageRun.h"
 
 namespace vesper {
 
@@ -88,22 +88,22 @@ void OptionManager::Shutoffbutton() {
 }
 
 void OptionManager::ToLobby() {
-    if (!StageRunHooks::instance) {
+    if (!StageRun::instance) {
         log::warning("OptionManager: no stage is running to return to the lobby from");
         return;
     }
-    StageRunHooks::instance->LobbyfromSetting();
+    StageRun::instance->LobbyfromSetting();
 }
 
 void OptionManager::Replay() {
     if (OptionBG) OptionBG->setActive(false);
     ButtonClickedNum = 0;
     menuClosed();
-    if (!StageRunHooks::instance) {
+    if (!StageRun::instance) {
         log::warning("OptionManager: no stage is running to replay");
         return;
     }
-    StageRunHooks::instance->Replay();
+    StageRun::instance->Replay();
 }
 
 void OptionManager::SetBGMVolume(float volume) {

@@ -8,7 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/hazards/RobotLaser.h"
 #include "game/player/Player.h"
-#include "game/run/GameManager.h"
+#include "game/run/StageRun.h"
 
 namespace vesper {
 
@@ -98,8 +98,8 @@ void Bullet::Destroyobject() {
 
 void Bullet::burst() {
     if (DieParticlePrefab && DieParticlePrefab->root)
-        spawnPooled(world(), *DieParticlePrefab->root, transform().position(),
-                    transform().rotationZ());
+        takePooled(world(), *DieParticlePrefab->root,
+                   {transform().position(), transform().rotationZ()});
     Destroyobject();
 }
 
@@ -109,7 +109,7 @@ void Bullet::onTriggerEnter(Collider2D& other) {
     GameObject& o = other.gameObject();
     if (o.compareTag("Player")) {
         burst();
-        if (runLive() && GameManager::instance) GameManager::instance->GameLose();
+        if (runLive() && StageRun::instance) StageRun::instance->GameLose();
     } else if (o.layer() == kGroundLayer || o.layer() == kWallLayer) {
         burst();
     }

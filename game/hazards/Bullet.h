@@ -5,7 +5,7 @@
 // (8 s, or 15 s for type 2). Bullets are pooled: removing one puts it back for the next shot.
 #include "engine/data/Assets.h"
 #include "engine/scene/Component.h"
-#include "game/hazards/HazardPool.h"
+#include "engine/scene/ObjectPool.h"
 
 namespace vesper {
 

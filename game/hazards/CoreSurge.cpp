@@ -5,7 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
 #include "game/hazards/RobotLaser.h"
-#include "game/run/GameManager.h"
+#include "game/run/StageRun.h"
 
 namespace vesper {
 
@@ -47,8 +47,8 @@ void CoreSurge::awake() {
 }
 
 void CoreSurge::update() {
-    GameManager* gm = GameManager::instance;
-    if (!gm || !runLive() || gm->HourglassActive) return;
+    const StageRun* run = StageRun::instance;
+    if (!run || !runLive() || run->hourglassActive()) return;
     if (!surging_) {
         surging_ = !startZone || (zone_ && zone_->isTouchingLayers(PlayerLayer));
         if (!surging_) return;
@@ -61,7 +61,7 @@ void CoreSurge::update() {
         p.y += step;
     }
     if (!halted_) {
-        p.x = std::min(p.x + dt * speedFor(gm->currentdifficulty), stopX);
+        p.x = std::min(p.x + dt * speedFor(run->difficulty()), stopX);
         halted_ = p.x >= stopX;
     } else if (sunk_ < kSinkDepth) {
         const float step = std::min(dt * sinkSpeed, kSinkDepth - sunk_);

@@ -1,7 +1,7 @@
 #pragma once
 // The impact effect a bullet leaves: removes itself 2 s after it appears (back to the pool).
 #include "engine/scene/Component.h"
-#include "game/hazards/HazardPool.h"
+#include "engine/scene/ObjectPool.h"
 
 namespace vesper {
 

@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/player/Player.h"
-#include "game/run/GameManager.h"
+#include "game/run/StageRun.h"
 
 namespace vesper {
 
@@ -12,10 +12,10 @@ void MapRule::reflect(TypeBuilder<MapRule>& t) {
 
 void MapRule::update() {
     Player* hero = Player::instance;
-    if (!Map4 || !hero || !hero->Gamestarted || !GameManager::instance) return;
+    if (!Map4 || !hero || !hero->Gamestarted || !StageRun::instance) return;
     const GameObject& body = hero->Body ? *hero->Body : hero->gameObject();
     // GameLose clears Gamestarted, so a long fall ends the run once.
-    if (body.transform().position().y < 0) GameManager::instance->GameLose();
+    if (body.transform().position().y < 0) StageRun::instance->GameLose();
 }
 
 }  // namespace vesper

@@ -5,10 +5,10 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectPool.h"
 #include "game/hazards/Bullet.h"
-#include "game/hazards/HazardPool.h"
 #include "game/player/Player.h"
-#include "game/run/GameManager.h"
+#include "game/run/StageRun.h"
 
 namespace vesper {
 
@@ -18,14 +18,15 @@ constexpr float kStraightCharge = 1.0f;
 constexpr float kGapIntermediate = 0.15f;  // seconds between the bullets of a burst
 constexpr float kGapHard = 0.1f;
 constexpr size_t kLargestBurst = 4;  // bullets a turret can have out at once (a hard burst)
+constexpr float kParkedY = -10000;   // where reserved copies are made, out of every view
 
 int difficulty() {
-    return GameManager::instance ? GameManager::instance->currentdifficulty : 1;
+    return StageRun::instance ? StageRun::instance->difficulty() : 1;
 }
 }  // namespace
 
 bool hourglassActive() {
-    return GameManager::instance && GameManager::instance->HourglassActive;
+    return StageRun::instance && StageRun::instance->hourglassActive();
 }
 bool runLive() {
     return Player::instance && Player::instance->Gamestarted;
@@ -63,10 +64,12 @@ void RobotLaser::start() {
     // A burst's bullets and their impacts are copied before the run, not in its first volley.
     if (!bulletprefab || !bulletprefab->root) return;
     const GameObject& bullet = *bulletprefab->root;
-    reservePooled(world(), bullet, kLargestBurst);
+    // Made far below the stage and put away at once: they wake where they are first needed.
+    const PoolPlace parked{{0, kParkedY, 0}};
+    reservePooled(world(), bullet, kLargestBurst, parked);
     if (const auto* b = bullet.getComponent<Bullet>();
         b && b->DieParticlePrefab && b->DieParticlePrefab->root)
-        reservePooled(world(), *b->DieParticlePrefab->root, kLargestBurst);
+        reservePooled(world(), *b->DieParticlePrefab->root, kLargestBurst, parked);
 }
 
 void RobotLaser::update() {
@@ -110,7 +113,7 @@ GameObject* RobotLaser::fireBullet() {
     if (animator_) animator_->setTrigger("Fire");
     if (!bulletprefab || !bulletprefab->root) return nullptr;
     const Transform& muzzle = laserFirePoint ? laserFirePoint->transform() : transform();
-    return spawnPooled(world(), *bulletprefab->root, muzzle.position(), muzzle.rotationZ());
+    return takePooled(world(), *bulletprefab->root, {muzzle.position(), muzzle.rotationZ()});
 }
 
 Routine RobotLaser::ShootTargeting() {

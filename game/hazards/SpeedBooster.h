@@ -1,7 +1,8 @@
 #pragma once
 // A glowing floor strip: while the hero touches it, and for `duration` seconds after, the hero's
-// top running speed is `Speed`; then it goes back to what it was. Strips next to each other hand
-// the boost on without losing the hero's own speed.
+// top running speed is `Speed`; then it goes back to what it was. The strip times the boost; the
+// hero keeps its own speed (Player::beginRunSpeedBoost), so strips next to each other hand the
+// boost on without losing it.
 #include "engine/scene/Component.h"
 
 namespace vesper {
@@ -25,7 +26,6 @@ public:
     void onDisable() override;
 
 private:
-    void begin(Player& hero);
     void end();
     Collider2D* strip_ = nullptr;
     bool boosting_ = false;

@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/hazards/RobotLaser.h"
-#include "game/run/GameManager.h"
+#include "game/run/StageRun.h"
 
 namespace vesper {
 
@@ -27,10 +27,10 @@ float WaveComing::speedFor(int difficulty, float lapTime) {
 }
 
 void WaveComing::update() {
-    GameManager* gm = GameManager::instance;
-    if (!gm || !runLive() || gm->HourglassActive || gm->currentstage != kWaveStage) return;
+    const StageRun* run = StageRun::instance;
+    if (!run || !runLive() || run->hourglassActive() || run->stage() != kWaveStage) return;
     Vec3 p = transform().localPosition();
-    p.x += time().deltaTime * speedFor(gm->currentdifficulty, gm->LapTime);
+    p.x += time().deltaTime * speedFor(run->difficulty(), run->lapTime());
     transform().setLocalPosition(p);
 }
 

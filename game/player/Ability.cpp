@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/DataSaver.h"
 #include "game/player/Player.h"
-#include "game/run/GameManager.h"
+#include "game/run/StageRun.h"
 
 namespace vesper {
 
@@ -83,7 +83,7 @@ void Ability::Hourglass() {
     if (hero) hero->noteHourglassTap();
     if (!hero || !hero->Gamestarted) return;
     if (HourglassObject) HourglassObject->setActive(false);
-    if (GameManager::instance) GameManager::instance->startRoutine("HourGlass");
+    if (StageRun::instance) StageRun::instance->startHourglass();
 }
 
 }  // namespace vesper

@@ -152,4 +152,18 @@ void Player::DisableMovement(float time) {
     m_disableMovementTimer = time;
 }
 
+void Player::beginRunSpeedBoost(float speed) {
+    if (boosts_++ == 0) ownRunSpeed_ = m_runSpeed;
+    m_runSpeed = speed;
+}
+
+void Player::holdRunSpeedBoost(float speed) {
+    if (boosts_ > 0) m_runSpeed = speed;
+}
+
+void Player::endRunSpeedBoost() {
+    if (boosts_ == 0) return;
+    if (--boosts_ == 0) m_runSpeed = ownRunSpeed_;
+}
+
 }  // namespace vesper

@@ -115,6 +115,15 @@ public:
     void SetPositionToClimbPosition();
     void SpawnDustEffect(GameObject* dust, float dustXOffset, float dustYOffset);
 
+    /// Timed run-speed boosts (booster strips time them): while one or more hold, the top
+    /// running speed is the boost's; when the last one ends, the hero's own speed comes back.
+    /// Boosts that overlap hand on to one another without losing the hero's own speed.
+    void beginRunSpeedBoost(float speed);
+    /// Keeps a boost's speed while it holds (nothing when no boost holds).
+    void holdRunSpeedBoost(float speed);
+    void endRunSpeedBoost();
+    bool runSpeedBoosted() const { return boosts_ > 0; }
+
     // Timed actions (PlayerRoutines.cpp), started by name.
     Routine Dash();
     Routine AccelerationsystemActive();
@@ -160,7 +169,9 @@ private:
     void animTrigger(std::string_view name);
 
     HeroCommand command_;
-    HeroCommand taps_;  // touch-button operations since the last frame step
+    HeroCommand taps_;       // touch-button operations since the last frame step
+    int boosts_ = 0;         // run-speed boosts that hold
+    float ownRunSpeed_ = 0;  // m_runSpeed before the first of them
 
     // Forgiving jumps, an option of the device settings (off: the jump is exactly as without).
     bool forgiving_ = false;

@@ -1,7 +1,8 @@
 #pragma once
-// What the hero calls on the stage's other managers: the stage run's end calls, the ability
-// controls' dash cooldown and the hero's sound table. Every call checks that the manager exists,
-// so the hero also runs in scenes that have none of them (test rooms, the lobby).
+// What the hero calls on the stage's other managers: the ability controls' dash cooldown and the
+// hero's sound table (the stage run is reached through StageRun, game/run/StageRun.h). Every call
+// checks that the manager exists, so the hero also runs in scenes that have none of them (test
+// rooms, the lobby).
 #include <string_view>
 
 #include "engine/scene/Component.h"
@@ -9,15 +10,6 @@
 #include "game/player/AudioManager_VesperHero.h"
 
 namespace vesper {
-
-/// The stage run's end calls: the goal portal wins, the wave loses.
-class RunEvents {
-public:
-    static inline InstanceSlot<RunEvents> instance;
-    virtual ~RunEvents() = default;
-    virtual void GameWin() = 0;
-    virtual void GameLose() = 0;
-};
 
 namespace hero {
 /// Seconds a dash waits when the stage has no ability controls.

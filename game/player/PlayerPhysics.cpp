@@ -13,6 +13,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/Sensor_Vesper.h"
+#include "game/run/StageRun.h"
 
 namespace vesper {
 
@@ -57,8 +58,8 @@ void Player::fixedUpdate() {
     if (raycastHitToGround && m_body2d && !m_ledgeGrab && !m_ledgeClimb)
         m_body2d->setGravityScale(originalgravity);
 
-    if (physics->raycast(origin, down, kDownRay, PortalLayer) && Gamestarted && RunEvents::instance)
-        RunEvents::instance->GameWin();
+    if (physics->raycast(origin, down, kDownRay, PortalLayer) && Gamestarted && StageRun::instance)
+        StageRun::instance->GameWin();
 
     // On a slide surface the mark flips every step, so the push repeats every second step.
     if (physics->raycast(origin, down, kDownRay, SlideableObject) && !m_sliding) {
@@ -73,8 +74,8 @@ void Player::fixedUpdate() {
         animTrigger("DodgeSliding3");
     }
 
-    if (physics->raycast(origin, down, kDownRay, WaveLayer) && Gamestarted && RunEvents::instance)
-        RunEvents::instance->GameLose();
+    if (physics->raycast(origin, down, kDownRay, WaveLayer) && Gamestarted && StageRun::instance)
+        StageRun::instance->GameLose();
 
     if (!m_dashing && !m_dodging && !m_wallSlide && !m_ledgeGrab && !m_ledgeClimb) faceInput();
 

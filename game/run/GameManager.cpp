@@ -84,14 +84,12 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
 
 void GameManager::awake() {
     instance = this;
-    StageRunHooks::instance = this;
-    RunEvents::instance = this;
+    StageRun::instance = this;
 }
 
 void GameManager::onDestroy() {
     instance.clearIf(this);
-    StageRunHooks::instance.clearIf(this);
-    RunEvents::instance.clearIf(this);
+    StageRun::instance.clearIf(this);
 }
 
 void GameManager::start() {

@@ -6,9 +6,8 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "game/frontend/StageRunHooks.h"
-#include "game/player/PlayerHooks.h"
 #include "game/run/ClockText.h"
+#include "game/run/StageRun.h"
 
 namespace vesper {
 
@@ -17,7 +16,7 @@ class Image;
 class Text;
 class VirtualCamera;
 
-class GameManager : public Component, public StageRunHooks, public RunEvents {
+class GameManager : public Component, public StageRun {
 public:
     static inline InstanceSlot<GameManager> instance;
     static void reflect(TypeBuilder<GameManager>& t);
@@ -67,6 +66,12 @@ public:
     void Lobby();
     void LobbyfromSetting() override;
     void AdWatch();
+
+    int stage() const override { return currentstage; }
+    int difficulty() const override { return currentdifficulty; }
+    float lapTime() const override { return LapTime; }
+    bool hourglassActive() const override { return HourglassActive; }
+    void startHourglass() override { startRoutine("HourGlass"); }
 
     void awake() override;
     void start() override;

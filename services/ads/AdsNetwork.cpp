@@ -12,14 +12,14 @@ namespace vesper {
 
 // Handles ------------------------------------------------------------------------------------
 
-void RewardedAd::loadAd(const AdRequest&) {
+void SimulatedRewardedAd::loadAd(const AdRequest&) {
     if (state_ == State::Loading || state_ == State::Loaded) return;
     state_ = State::Loading;
     loadDue_ = network_->world().time().time + network_->settings.loadDelay;
     loadFrame_ = network_->frame();
 }
 
-void RewardedAd::show() {
+void SimulatedRewardedAd::show() {
     auto self = shared_from_this();
     if (state_ != State::Loaded) {
         network_->queue(AdsNetwork::Event::FailedToShow, self, "The ad is not ready to be shown.");
@@ -38,14 +38,14 @@ void RewardedAd::show() {
     network_->startShowing(self);
 }
 
-void BannerView::loadAd(const AdRequest&) {
+void SimulatedBanner::loadAd(const AdRequest&) {
     if (destroyed_ || loaded_ || loading_) return;
     loading_ = true;
     loadDue_ = network_->world().time().time + network_->settings.loadDelay;
     loadFrame_ = network_->frame();
 }
 
-void BannerView::destroy() {
+void SimulatedBanner::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
     auto& v = network_->banners_;
@@ -56,13 +56,17 @@ void BannerView::destroy() {
 
 // Network ------------------------------------------------------------------------------------
 
+AdsClient* adsClient(World& world) {
+    return world.system<AdsNetwork>();
+}
+
 void AdsNetwork::initialize(std::function<void(const AdInitStatus&)> onComplete) {
     if (onComplete) initCallbacks_.push_back(std::move(onComplete));
     if (initFrame_ < 0) initFrame_ = frame();
 }
 
 std::shared_ptr<RewardedAd> AdsNetwork::createRewardedAd(const std::string& unitId) {
-    auto ad = std::make_shared<RewardedAd>(*this, unitId);
+    auto ad = std::make_shared<SimulatedRewardedAd>(*this, unitId);
     rewarded_.erase(std::remove_if(rewarded_.begin(), rewarded_.end(),
                                    [](const auto& w) { return w.expired(); }),
                     rewarded_.end());
@@ -72,12 +76,12 @@ std::shared_ptr<RewardedAd> AdsNetwork::createRewardedAd(const std::string& unit
 
 std::shared_ptr<BannerView> AdsNetwork::createBanner(const std::string& unitId, AdSize size,
                                                      AdPosition position) {
-    auto b = std::make_shared<BannerView>(*this, unitId, size, position);
+    auto b = std::make_shared<SimulatedBanner>(*this, unitId, size, position);
     banners_.push_back(b);
     return b;
 }
 
-void AdsNetwork::queue(Event::Kind kind, const std::shared_ptr<RewardedAd>& ad,
+void AdsNetwork::queue(Event::Kind kind, const std::shared_ptr<SimulatedRewardedAd>& ad,
                        std::string message) {
     events_.push_back({kind, ad, std::move(message), frame()});
 }
@@ -88,7 +92,7 @@ float AdsNetwork::countdownLeft() const {
     return left > 0 ? static_cast<float>(left) : 0.0f;
 }
 
-void AdsNetwork::startShowing(const std::shared_ptr<RewardedAd>& ad) {
+void AdsNetwork::startShowing(const std::shared_ptr<SimulatedRewardedAd>& ad) {
     showing_ = ad;
     showStart_ = world().time().time;
     rewardEarned_ = false;
@@ -154,17 +158,17 @@ void AdsNetwork::deliverCallbacks() {
     // Loads that finished.
     for (size_t i = 0; i < rewarded_.size(); ++i) {
         auto ad = rewarded_[i].lock();
-        if (!ad || ad->state_ != RewardedAd::State::Loading || ad->loadFrame_ >= f ||
+        if (!ad || ad->state_ != SimulatedRewardedAd::State::Loading || ad->loadFrame_ >= f ||
             ad->loadDue_ > now + 1e-9)
             continue;
         if (!settings.fill) {
-            ad->state_ = RewardedAd::State::FailedToLoad;
+            ad->state_ = SimulatedRewardedAd::State::FailedToLoad;
             events_.push_back({Event::FailedToLoad, ad, "No fill.", f - 1});
         } else if (settings.loadFails) {
-            ad->state_ = RewardedAd::State::FailedToLoad;
+            ad->state_ = SimulatedRewardedAd::State::FailedToLoad;
             events_.push_back({Event::FailedToLoad, ad, "Network error (simulated).", f - 1});
         } else {
-            ad->state_ = RewardedAd::State::Loaded;
+            ad->state_ = SimulatedRewardedAd::State::Loaded;
             events_.push_back({Event::Loaded, ad, {}, f - 1});
         }
     }

@@ -15,12 +15,7 @@
 namespace vesper {
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using vesper::test::readFile;
 
 int fileCount(const std::string& dir) {
     int n = 0;
@@ -37,7 +32,7 @@ TEST(AtomicFile, WritesReplaceTheWholeContentAndLeaveNoTemporaryFile) {
         {"250"}, {""}, {"65.2374"}, {"a much longer text than before, to be cut back next"}, {"1"}};
     for (const auto& c : cases) {
         ASSERT_TRUE(files::writeAtomically(dir.path(), "Gold", c.text, error)) << error;
-        EXPECT_EQ(slurp(dir.file("Gold")), c.text);
+        EXPECT_EQ(readFile(dir.file("Gold")), c.text);
         EXPECT_EQ(fileCount(dir.path()), 1);
     }
 }
@@ -88,7 +83,7 @@ TEST(AtomicFile, WriterKilledBeforeTheRenameLeavesTheOldContent) {
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFSIGNALED(status));
 
-    EXPECT_EQ(slurp(folder + "/Gold"), "250");
+    EXPECT_EQ(readFile(folder + "/Gold"), "250");
     EXPECT_EQ(fileCount(folder), 2) << "the killed writer's temporary file is still there";
 
     Options o;

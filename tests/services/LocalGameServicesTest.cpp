@@ -19,12 +19,7 @@
 namespace vesper {
 namespace {
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using vesper::test::readFile;
 
 // A world whose game service keeps its files in a fresh temporary folder.
 struct ServiceFixture : ::testing::Test {
@@ -63,7 +58,7 @@ TEST_F(ServiceFixture, SaveThenLoadRoundTripsTheExactTextInALaterFrame) {
     EXPECT_TRUE(saved);
     EXPECT_TRUE(loadOk);
     EXPECT_EQ(loaded, "65.2374");
-    EXPECT_EQ(slurp(file("BT03")), "65.2374");
+    EXPECT_EQ(readFile(file("BT03")), "65.2374");
 }
 
 TEST_F(ServiceFixture, LoadOfAMissingFileCreatesItEmptyAndSucceeds) {
@@ -133,12 +128,12 @@ TEST_F(ServiceFixture, InjectedFaultsFailDelayOrDropCallbacks) {
     EXPECT_EQ(saveFail, 0);
     EXPECT_FALSE(goldOk);
     EXPECT_EQ(gold, "");
-    EXPECT_EQ(slurp(file("Gold")), "250") << "a failed save writes nothing";
+    EXPECT_EQ(readFile(file("Gold")), "250") << "a failed save writes nothing";
     EXPECT_FALSE(late);
     w->stepSeconds(10.0f);
     EXPECT_TRUE(late);
     EXPECT_EQ(never, 0);
-    EXPECT_EQ(slurp(file("Crystal")), "7") << "a lost callback does not undo the save";
+    EXPECT_EQ(readFile(file("Crystal")), "7") << "a lost callback does not undo the save";
     EXPECT_EQ(gs->pendingCount(), 0u);
 }
 
@@ -210,7 +205,7 @@ TEST_F(ServiceFixture, AWriteThatCrashesBeforeTheRenameKeepsTheOldContent) {
     gs->SaveFile("Gold", "999999", [&](bool s) { ok = s; });
     w->stepSeconds(0.2f);
     EXPECT_EQ(ok, 0);
-    EXPECT_EQ(slurp(file("Gold")), "250");
+    EXPECT_EQ(readFile(file("Gold")), "250");
     EXPECT_TRUE(w->log().contains("stopped before the rename"));
 }
 
@@ -222,7 +217,7 @@ TEST_F(ServiceFixture, EachPlayerHasItsOwnFolder) {
     gs->LoadFile("Gold", [&](bool, const std::string& t) { got = t; });
     w->stepSeconds(0.2f);
     EXPECT_EQ(got, "");
-    EXPECT_EQ(slurp(dir.path() + "/alice/Gold"), "1");
+    EXPECT_EQ(readFile(dir.path() + "/alice/Gold"), "1");
     EXPECT_TRUE(std::filesystem::exists(dir.path() + "/bob/Gold"));
 }
 
@@ -293,7 +288,7 @@ TEST_F(ServiceFixture, ValueFilesThatAreNotRegularFilesAreNeitherReadNorReplaced
         EXPECT_TRUE(w->log().contains(c.says)) << joined(w->log());
         EXPECT_EQ(std::filesystem::symlink_status(path).type(), before) << "left as it was";
     }
-    EXPECT_EQ(slurp(outside), "777") << "nothing written through the link";
+    EXPECT_EQ(readFile(outside), "777") << "nothing written through the link";
     EXPECT_FALSE(std::filesystem::exists(dir.file("nothing"))) << "nor created at its end";
 }
 
@@ -345,12 +340,12 @@ TEST_F(ServiceFixture, ASecondCopyOnTheSamePlayerFolderReadsButNeverWrites) {
     EXPECT_TRUE(gs2->readOnly());
     EXPECT_FALSE(gs->readOnly());
     EXPECT_TRUE(second.log().contains("another copy of the game is using the player folder"));
-    EXPECT_EQ(slurp(file("Gold")), "250");
+    EXPECT_EQ(readFile(file("Gold")), "250");
     EXPECT_TRUE(exists(live)) << "the second copy leaves the first one's files alone";
 
     gs->SaveFile("Gold", "300");
     ASSERT_TRUE(gs->finishWork());
-    EXPECT_EQ(slurp(file("Gold")), "300") << "the first copy saves on";
+    EXPECT_EQ(readFile(file("Gold")), "300") << "the first copy saves on";
 }
 
 // Leaderboards -------------------------------------------------------------------------------

@@ -43,12 +43,7 @@ int roundOf(const std::string& text, const std::string& name) {
     return text == valueText(round, name) ? round : -1;
 }
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using vesper::test::readFile;
 
 // The child: a game service saving every value round after round, each round's values written in
 // one frame, until it is killed. It tells `ready` when its first round is under way.
@@ -104,7 +99,7 @@ TEST(SaveKill, AKilledSavingProcessLeavesEveryValueFileWhole) {
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(started && WIFSIGNALED(status)) << "the saving process ended on its own";
         for (const char* n : kNames) {
-            const std::string text = slurp(folder + "/" + n);
+            const std::string text = readFile(folder + "/" + n);
             const int round = roundOf(text, n);
             ASSERT_GE(round, 0) << "cycle " << cycle << ": " << n << " holds '" << text << "'";
             ASSERT_GE(round, seen[n]) << "cycle " << cycle << ": " << n << " went back";

@@ -12,7 +12,8 @@
 
 namespace vesper::test {
 
-GameRun runGame(const std::string& args, const std::string& env) {
+namespace {
+GameRun runBinary(const std::string& launch, const std::string& args, const std::string& env) {
     GameRun r;
     std::unique_ptr<TempDir> profile;
     std::string home;
@@ -22,10 +23,11 @@ GameRun runGame(const std::string& args, const std::string& env) {
     }
     // No developer's own settings file (remapped keys) reaches a test run unless `env` says so,
     // and test runs keep their log files out of the developer's own state folder.
-    const std::string cmd = "env -u LC_ALL -u LC_NUMERIC LANG=C "
-                            "XDG_CONFIG_HOME=/nonexistent/vesper-test-config XDG_STATE_HOME=" +
-                            testing::TempDir() + "vesper-test-state " + home + env + " " +
-                            std::string(VESPER_BINARY) + " --headless " + args + " 2>&1";
+    const std::string cmd =
+        "env -u LC_ALL -u LC_NUMERIC LANG=C "
+        "XDG_CONFIG_HOME=/nonexistent/vesper-test-config XDG_STATE_HOME=" +
+        testing::TempDir() + "vesper-test-state " + home + env + " " + launch +
+        std::string(VESPER_BINARY) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return r;
     std::string out;
@@ -44,6 +46,21 @@ GameRun runGame(const std::string& args, const std::string& env) {
         }
     }
     return r;
+}
+}  // namespace
+
+GameRun runGame(const std::string& args, const std::string& env) {
+    return runBinary("", "--headless " + args, env);
+}
+
+GameRun runGameWindowed(const std::string& args, const std::string& env) {
+    // A display of its own for each run (-a picks a free one), so runs can go side by side.
+    // The X and GL drivers are unloaded before the leak check runs, so their caches show as
+    // leaks of no module that no suppression can name: the leak check stays with the headless
+    // runs of the same game code.
+    return runBinary("ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 " +
+                         std::to_string(kXvfbWidth) + "x" + std::to_string(kXvfbHeight) + "x24' ",
+                     args, env);
 }
 
 int countLines(const std::string& log, const std::string& line) {

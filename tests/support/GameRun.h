@@ -20,6 +20,12 @@ struct GameRun {
 /// ("LANG=de_DE.UTF-8"), and no device settings file unless `env` sets XDG_CONFIG_HOME. Without
 /// a --data-dir in ARGS the run's profile ($XDG_DATA_HOME) is a fresh temporary folder.
 GameRun runGame(const std::string& args, const std::string& env = "");
+/// The screen of the virtual display runGameWindowed opens (what desktop fullscreen fills).
+constexpr int kXvfbWidth = 1024;
+constexpr int kXvfbHeight = 768;
+/// Runs `vesper ARGS` in a real window on a virtual X display of its own (Xvfb), with the same
+/// environment as runGame.
+GameRun runGameWindowed(const std::string& args, const std::string& env = "");
 /// runGame on a thread of its own, so that several runs go side by side.
 std::future<GameRun> runGameAsync(const std::string& args);
 /// Expects a run that ended once, as a loss: one "Failed", no "Clear", no error, the fail board

@@ -5,13 +5,24 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 
 #include "app/App.h"
+#include "engine/ui/Selectable.h"
+#include "engine/ui/UISystem.h"
 
 namespace vesper::test {
 
 std::string fixturePath(const std::string& name) {
     return std::string(VESPER_TEST_DIR) + "/fixtures/" + name;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
 }
 
 TempDir::TempDir() {
@@ -77,6 +88,19 @@ void TestWorld::press(const std::string& key) {
 }
 void TestWorld::release(const std::string& key) {
     world_->input().queueKey(Input::keyCode(key), false);
+}
+
+void TestWorld::tapKey(const std::string& key) {
+    press(key);
+    step();
+    release(key);
+    step();
+}
+
+std::string TestWorld::focusedName() {
+    const UISystem* ui = world_->system<UISystem>();
+    const Selectable* s = ui ? ui->focused() : nullptr;
+    return s ? s->gameObject().name() : std::string();
 }
 
 void TestWorld::script(const std::string& lines) {

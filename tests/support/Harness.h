@@ -19,6 +19,8 @@ namespace vesper::test {
 
 /// Folder of test fixtures (tests/fixtures).
 std::string fixturePath(const std::string& name);
+/// The whole of a file as bytes; empty when it cannot be read.
+std::string readFile(const std::string& path);
 /// A fresh empty folder under the system's temporary folder, removed by the destructor.
 class TempDir {
 public:
@@ -61,6 +63,10 @@ public:
     /// Keys by SDL name ("space", "left shift"); the change counts from the next frame.
     void press(const std::string& key);
     void release(const std::string& key);
+    /// Presses and releases a key, a frame each, as a player taps it.
+    void tapKey(const std::string& key);
+    /// The name of the UI control that has the keyboard and gamepad focus; empty when none has.
+    std::string focusedName();
     /// Loads script lines ("@FRAME ..."), frames counted from the world's first frame.
     void script(const std::string& lines);
 

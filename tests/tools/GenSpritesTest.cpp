@@ -22,12 +22,7 @@ namespace {
 
 const std::string kCommitted = std::string(VESPER_SOURCE_DIR) + "/assets/sprites";
 
-std::string readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    std::stringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using vesper::test::readFile;
 
 /// Runs the generator; returns its exit status and fills `output` with what it printed.
 int runGenerator(const std::string& args, const std::string& scratch, std::string& output) {

@@ -9,16 +9,10 @@
 #include "engine/audio/MusicCache.h"
 #include "engine/audio/Score.h"
 #include "tests/engine/audio/AudioRig.h"
+#include "tests/support/Harness.h"
 
 namespace vesper::test {
 namespace {
-
-std::string readText(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
 
 void expectSameSound(const AudioClip& want, const AudioClip& got) {
     EXPECT_EQ(got.channels, want.channels);
@@ -36,7 +30,7 @@ constexpr const char* kShortScore = R"({"tempo": 240, "steps": 4, "echo": [0.5, 
 
 TEST(MusicCache, AShippedTrackPlaysTheSameSamplesFromTheCache) {
     const std::string text =
-        readText(std::string(VESPER_TEST_DIR) + "/../assets/music/Track3.json");
+        readFile(std::string(VESPER_TEST_DIR) + "/../assets/music/Track3.json");
     ASSERT_FALSE(text.empty());
     AudioClip inMemory;
     std::string err;

@@ -16,12 +16,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using vesper::test::readFile;
 
 TEST(FileOut, TemporaryFilesAreFreshAndNeverTakeOverWhatIsThere) {
     test::TempDir dir;
@@ -63,9 +58,9 @@ TEST(FileOut, ScreenshotsAndRecordedAudioNeverWriteThroughPlantedLinks) {
     const auto r = test::runGame("--scene Gallery --frames 3 --screenshot " + dir.file("g.png") +
                                  " --at 2 --audio-out " + dir.file("a.wav"));
     EXPECT_EQ(r.code, 0) << r.log;
-    EXPECT_EQ(slurp(dir.file("victim")), "keep");
-    EXPECT_EQ(slurp(dir.file("g.png")).substr(1, 3), "PNG");
-    EXPECT_EQ(slurp(dir.file("a.wav")).substr(0, 4), "RIFF");
+    EXPECT_EQ(readFile(dir.file("victim")), "keep");
+    EXPECT_EQ(readFile(dir.file("g.png")).substr(1, 3), "PNG");
+    EXPECT_EQ(readFile(dir.file("a.wav")).substr(0, 4), "RIFF");
     int files = 0;
     for ([[maybe_unused]] const auto& e : fs::directory_iterator(dir.path())) ++files;
     EXPECT_EQ(files, 5) << "no temporary file left behind";
@@ -87,7 +82,7 @@ TEST(FileOut, ScreenshotsAndRecordedAudioNeverWriteThroughPlantedLinks) {
     }
     EXPECT_EQ(fs::symlink_status(dir.file("pipe.wav")).type(), fs::file_type::fifo);
     EXPECT_EQ(fs::symlink_status(dir.file("shot.png")).type(), fs::file_type::symlink);
-    EXPECT_EQ(slurp(dir.file("victim")), "keep");
+    EXPECT_EQ(readFile(dir.file("victim")), "keep");
 }
 
 }  // namespace

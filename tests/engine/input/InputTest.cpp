@@ -177,11 +177,38 @@ TEST(Input, ScriptTouchLinesArriveAsPointersAndBadLinesNameTheirPlace) {
         {"\n@x tap A", "taps.txt:2: bad frame number '@x'"},
         {"@1 stick 2 0", "taps.txt:1: stick deflections are numbers from -1 to 1"},
         {"@1 tap", "taps.txt:1: expected: @FRAME tap PATH"},
+        {"@1 gamepad wiggle", "taps.txt:1: expected: @FRAME gamepad plug|unplug"},
     };
     for (const auto& [text, message] : bad) {
         EXPECT_FALSE(in.loadScript(text, "taps.txt", error));
         EXPECT_EQ(error, message);
     }
+}
+
+// A script plugs a virtual controller in and pulls it out through SDL, as a USB one would be.
+TEST(Input, ScriptedGamepadGoesThroughSdl) {
+    {
+        Input in;
+        std::string error;
+        ASSERT_TRUE(in.loadScript("@1 gamepad plug\n@2 gamepad plug\n@3 gamepad unplug\n",
+                                  "pad.txt", error))
+            << error;
+        in.enableGamepads();
+        auto frame = [&](int64_t n) {
+            in.beginFrame(n);
+            for (SDL_Event e; SDL_PollEvent(&e);) in.handleEvent(e);
+        };
+        frame(0);
+        EXPECT_EQ(in.gamepadNoticeSerial(), 0u);
+        frame(1);
+        EXPECT_EQ(in.gamepadNotice().rfind("GAMEPAD CONNECTED: ", 0), 0u) << in.gamepadNotice();
+        frame(2);  // a second plug while one is in says nothing new
+        EXPECT_EQ(in.gamepadNoticeSerial(), 1u);
+        frame(3);
+        EXPECT_EQ(in.gamepadNotice(), "GAMEPAD DISCONNECTED");
+        EXPECT_EQ(in.gamepadNoticeSerial(), 2u);
+    }
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
 }
 
 }  // namespace

@@ -12,12 +12,7 @@
 namespace vesper {
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::readFile;
 
 TEST(Screenshot, HeadlessGalleryIsAPicture) {
     test::TempDir tmp;

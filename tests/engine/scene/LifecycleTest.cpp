@@ -179,3 +179,29 @@ TEST_F(Lifecycle, OperationsAreCalledByName) {
 
 }  // namespace
 }  // namespace vesper::test
+
+namespace vesper::test {
+namespace {
+
+TEST(BuildTable, TheGameFillsItAndABareWorldHasNone) {
+    LogCapture log;
+    World bare;
+    EXPECT_TRUE(bare.scenes().buildTable().empty());
+    bare.scenes().load(1);
+    EXPECT_FALSE(bare.scenes().hasPendingLoad());
+    EXPECT_TRUE(log.contains("scene build index 1 is not in the build table (it is empty)"));
+    // Nor does it read scene files before the data module is installed.
+    EXPECT_FALSE(bare.scenes().loadNow("Login"));
+    EXPECT_TRUE(log.contains("scene 'Login': this world reads no scene files"));
+
+    TestWorld w;
+    const auto& table = w->scenes().buildTable();
+    ASSERT_EQ(table.size(), 8u);
+    EXPECT_EQ(table[0], "Login");
+    EXPECT_EQ(table[1], "Lobby");
+    EXPECT_EQ(table[7], "Stage6");
+    EXPECT_EQ(w->scenes().indexOf("Stage1"), 2);
+}
+
+}  // namespace
+}  // namespace vesper::test

@@ -30,14 +30,16 @@ TEST(DeviceToast, APluggedAndPulledGamepadShowsAShortNotice) {
         w.step();
         EXPECT_EQ(toast->text().rfind("GAMEPAD CONNECTED", 0), 0u) << toast->text();
         EXPECT_FLOAT_EQ(toast->opacity(), 1);
-        // Drawn last, over every canvas and service screen, centred at the top.
+        // Drawn last, over every canvas and service screen, centred at the bottom: the top holds
+        // the stage clock.
         test::RecordingPainter painter;
         painter.capture(w.world());
         ASSERT_FALSE(painter.texts.empty());
         const auto& drawn = painter.texts.back();
         EXPECT_EQ(drawn.text, toast->text());
         EXPECT_NEAR(drawn.topLeft.x + painter.measureText(drawn.text, 1).x * 0.5f, 240, 1);
-        EXPECT_LT(drawn.topLeft.y, 20);
+        EXPECT_GT(drawn.topLeft.y, 270 - 30);
+        EXPECT_LT(drawn.topLeft.y + painter.measureText(drawn.text, 1).y, 270);
         // Plugging the same pad in twice (SDL reports pads present at start-up again) says nothing
         // new.
         in.handleEvent(e);

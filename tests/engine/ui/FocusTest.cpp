@@ -42,16 +42,8 @@ struct Focus : ::testing::Test {
         w.step();
     }
     UISystem& ui() { return *w->system<UISystem>(); }
-    std::string focused() {
-        const Selectable* s = ui().focused();
-        return s ? s->gameObject().name() : "";
-    }
-    void key(const std::string& k) {
-        w.press(k);
-        w.step();
-        w.release(k);
-        w.step();
-    }
+    std::string focused() { return w.focusedName(); }
+    void key(const std::string& k) { w.tapKey(k); }
     Probe& probe() { return *w.get<Probe>("Target"); }
 };
 

@@ -1,6 +1,7 @@
 #include "game/ads/AdmobManager.h"
 
 #include "services/ServiceConfig.h"
+#include "services/ads/AdsNetwork.h"
 #include "tests/game/data/CloudFixture.h"
 
 namespace vesper {

@@ -14,12 +14,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using vesper::test::readFile;
 
 TEST(HeadlessRun, ValuesLoadFromAndStayInTheDataFolder) {
     test::TempDir assets, data;
@@ -57,8 +52,8 @@ TEST(HeadlessRun, ValuesLoadFromAndStayInTheDataFolder) {
         EXPECT_TRUE(e.is_regular_file()) << e.path();
     }
     EXPECT_EQ(files, 21) << "one file per value";
-    EXPECT_EQ(slurp(data.file("tester/Gold")), "250");
-    EXPECT_EQ(slurp(data.file("tester/Mastery01")), "");
+    EXPECT_EQ(readFile(data.file("tester/Gold")), "250");
+    EXPECT_EQ(readFile(data.file("tester/Mastery01")), "");
 }
 
 TEST(HeadlessRun, APlayerNameThatIsNotAFolderNameIsRefused) {

@@ -15,12 +15,7 @@
 namespace vesper {
 namespace {
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
+using test::readFile;
 
 int linesStartingWith(const std::string& log, const std::string& prefix) {
     std::istringstream lines(log);

@@ -19,12 +19,7 @@ using test::countLines;
 using test::dumpedActive;
 using test::dumpedField;
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::readFile;
 
 int stageReward(int stage) {
     std::ifstream in(std::string(VESPER_SOURCE_DIR) + "/assets/config/stages.json");

@@ -121,23 +121,17 @@ TEST_F(LobbyFixture, TheKeyboardOpensAndLeavesEveryScreen) {
     open();
     loadData();
     enterPortal();
-    auto key = [&](const char* k) {
-        w->press(k);
-        w->step();
-        w->release(k);
-        w->step();
-    };
-    key("return");
+    w->tapKey("return");
     ASSERT_TRUE(canvasOn("GameStartPortalUI")) << "Enter presses the portal's start button";
-    key("return");  // the menu opens with STAGES focused
+    w->tapKey("return");  // the menu opens with STAGES focused
     ASSERT_TRUE(canvasOn("StageChooseUI"));
-    key("escape");
+    w->tapKey("escape");
     EXPECT_TRUE(canvasOn("GameStartPortalUI")) << "back to the portal menu";
-    key("right");  // from STAGES, focused again as the menu came back
-    key("return");
+    w->tapKey("right");  // from STAGES, focused again as the menu came back
+    w->tapKey("return");
     EXPECT_TRUE(canvasOn("MasteryUI"));
-    key("escape");
-    key("escape");
+    w->tapKey("escape");
+    w->tapKey("escape");
     EXPECT_TRUE(canvasOn("UI")) << "the portal menu's close control";
     EXPECT_TRUE(shown("Controls"));
 }

@@ -186,31 +186,21 @@ TEST_F(MasteryScreen, SavesOfOtherGroupsLeaveTheLevelFilesAloneOnceTheyAreSaved)
 
 TEST_F(MasteryScreen, TheKeyboardSelectsBuysAndKeepsTheLevelsAtTheResetQuestion) {
     open(R"({"Gold": 1000})");
-    auto key = [&](const char* k) {
-        w->press(k);
-        w->step();
-        w->release(k);
-        w->step();
-    };
-    auto focused = [&] {
-        const Selectable* s = (*w)->system<UISystem>()->focused();
-        return s ? s->gameObject().name() : std::string();
-    };
-    EXPECT_EQ(focused(), "Skill01");
-    key("down");  // shows the focus
-    key("down");
-    EXPECT_EQ(focused(), "Skill04");
-    key("return");
+    EXPECT_EQ(w->focusedName(), "Skill01");
+    w->tapKey("down");  // shows the focus
+    w->tapKey("down");
+    EXPECT_EQ(w->focusedName(), "Skill04");
+    w->tapKey("return");
     EXPECT_EQ(mastery->currentMastery, 4);
-    for (const char* k : {"right", "right", "right", "down"}) key(k);
-    EXPECT_EQ(focused(), "Invest");
-    key("return");
+    for (const char* k : {"right", "right", "right", "down"}) w->tapKey(k);
+    EXPECT_EQ(w->focusedName(), "Invest");
+    w->tapKey("return");
     EXPECT_EQ(store().Mastery04, 1);
-    key("right");
-    key("return");
+    w->tapKey("right");
+    w->tapKey("return");
     ASSERT_TRUE(w->find("MasteryUI/Safe/ResetBox")->activeSelf());
-    EXPECT_EQ(focused(), "No") << "the safe answer has the focus";
-    key("escape");
+    EXPECT_EQ(w->focusedName(), "No") << "the safe answer has the focus";
+    w->tapKey("escape");
     EXPECT_FALSE(w->find("MasteryUI/Safe/ResetBox")->activeSelf());
     EXPECT_EQ(store().Mastery04, 1);
 }

@@ -12,7 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "game/frontend/StageRunHooks.h"
+#include "game/run/StageRun.h"
 #include "tests/game/data/CloudFixture.h"
 #include "tests/support/Harness.h"
 
@@ -23,7 +23,7 @@ constexpr const char* kMenu = R"({"objects": [{"prefab": "OptionMenu"}]})";
 
 /// A stage run as the options menu sees it: marks the menu in-game at start-up, as the stage run
 /// does, and counts the menu's requests.
-class StageStandIn : public Component, public StageRunHooks {
+class StageStandIn : public Component, public StageRun {
 public:
     bool markIngame = true;
     int lobbies = 0;
@@ -31,7 +31,14 @@ public:
     static void reflect(TypeBuilder<StageStandIn>& t) {
         t.field("markIngame", &StageStandIn::markIngame);
     }
-    void awake() override { StageRunHooks::instance = this; }
+    void awake() override { StageRun::instance = this; }
+    void GameWin() override {}
+    void GameLose() override {}
+    int stage() const override { return 1; }
+    int difficulty() const override { return 1; }
+    float lapTime() const override { return 0; }
+    bool hourglassActive() const override { return false; }
+    void startHourglass() override {}
     void start() override {
         if (markIngame) OptionManager::instance->Ingame = true;
     }
@@ -41,7 +48,7 @@ public:
         OptionManager::instance->OptionButtonClicked();
     }
     void Replay() override { ++replays; }
-    void onDestroy() override { StageRunHooks::instance.clearIf(this); }
+    void onDestroy() override { StageRun::instance.clearIf(this); }
 };
 
 void tap(TestWorld& w, const std::string& path) {

@@ -163,30 +163,20 @@ TEST_F(ShopScreen, TheAdButtonEarnsACrystal) {
 
 TEST_F(ShopScreen, TheKeyboardBuysThroughTheBoxAndEscapeCancelsIt) {
     open(R"({"Crystal": 30})");
-    auto key = [&](const char* k) {
-        w->press(k);
-        w->step();
-        w->release(k);
-        w->step();
-    };
-    auto focused = [&] {
-        const Selectable* s = (*w)->system<UISystem>()->focused();
-        return s ? s->gameObject().name() : std::string();
-    };
-    EXPECT_EQ(focused(), "DashRed") << "the first item has the focus when the shop opens";
-    key("right");  // shows the focus
-    key("right");
-    EXPECT_EQ(focused(), "DashGreen");
-    key("return");
+    EXPECT_EQ(w->focusedName(), "DashRed") << "the first item has the focus when the shop opens";
+    w->tapKey("right");  // shows the focus
+    w->tapKey("right");
+    EXPECT_EQ(w->focusedName(), "DashGreen");
+    w->tapKey("return");
     ASSERT_TRUE(boxOpen());
     EXPECT_EQ(shop->currentselected, 2);
-    EXPECT_EQ(focused(), "Buy") << "the box takes the focus";
-    key("escape");
+    EXPECT_EQ(w->focusedName(), "Buy") << "the box takes the focus";
+    w->tapKey("escape");
     EXPECT_FALSE(boxOpen()) << "Escape is the box's CANCEL";
     EXPECT_EQ(store().Crystal, 30);
-    EXPECT_EQ(focused(), "DashRed") << "the shop takes the focus back at its first item";
-    key("return");
-    key("return");
+    EXPECT_EQ(w->focusedName(), "DashRed") << "the shop takes the focus back at its first item";
+    w->tapKey("return");
+    w->tapKey("return");
     EXPECT_EQ(store().DashColorRPurchased, 1) << "Enter on the red dash, then on BUY";
     EXPECT_EQ(store().Crystal, 0);
 }

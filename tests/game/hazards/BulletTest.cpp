@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/ObjectPool.h"
 #include "game/hazards/DieParticleDestroy.h"
-#include "game/hazards/HazardPool.h"
 #include "tests/game/hazards/HazardFixture.h"
 
 namespace vesper {
@@ -146,11 +146,11 @@ TEST(Bullet, ATurretFiringAllStageLongReusesItsBullets) {
     TestWorld w;
     w.build(turretBehindWall("0.2"));
     w.stepSeconds(8);
-    const size_t made = w->system<HazardPool>()->size();
+    const size_t made = w->system<ObjectPool>()->size();
     const size_t objects = w->objectCount();
     EXPECT_GT(made, 0u);
     w.stepSeconds(16);  // about ten more bursts of four
-    EXPECT_EQ(w->system<HazardPool>()->size(), made);
+    EXPECT_EQ(w->system<ObjectPool>()->size(), made);
     EXPECT_EQ(w->objectCount(), objects);
     EXPECT_TRUE(Player::instance->Gamestarted);
 }

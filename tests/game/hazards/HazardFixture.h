@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/render/LineRenderer.h"
+#include "engine/scene/ObjectPool.h"
 #include "game/hazards/Bullet.h"
-#include "game/hazards/HazardPool.h"
 #include "game/hazards/RobotLaser.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
@@ -46,7 +46,7 @@ inline std::string turretAt(const std::string& name, float x, float y, const std
 inline std::vector<Bullet*> allBullets(TestWorld& w) {
     std::vector<Bullet*> all, out;
     w->findObjectsOfType(all, true);
-    const HazardPool* pool = w->system<HazardPool>();
+    const ObjectPool* pool = w->system<ObjectPool>();
     for (Bullet* b : all)
         if (!pool || !pool->unused(b->gameObject())) out.push_back(b);
     return out;

@@ -10,18 +10,25 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/player/Player.h"
-#include "game/player/PlayerHooks.h"
 #include "game/player/Sensor_Vesper.h"
+#include "game/run/StageRun.h"
 #include "tests/support/Harness.h"
 
 namespace vesper::test {
 
-class RunRecorder : public Component, public RunEvents {
+class RunRecorder : public Component, public StageRun {
 public:
     static void reflect(TypeBuilder<RunRecorder>&) {}
     int wins = 0, losses = 0;
-    void awake() override { RunEvents::instance = this; }
-    void onDestroy() override { RunEvents::instance.clearIf(this); }
+    void awake() override { StageRun::instance = this; }
+    void onDestroy() override { StageRun::instance.clearIf(this); }
+    int stage() const override { return 1; }
+    int difficulty() const override { return 1; }
+    float lapTime() const override { return 0; }
+    bool hourglassActive() const override { return false; }
+    void startHourglass() override {}
+    void LobbyfromSetting() override {}
+    void Replay() override {}
     void GameWin() override {
         ++wins;
         if (Player::instance) Player::instance->Gamestarted = false;
