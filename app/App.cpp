@@ -32,7 +32,11 @@
 #include "engine/scene/World.h"
 #include "game/Game.h"
 #include "game/frontend/DeviceSettings.h"
+#include "game/frontend/DisplayOptions.h"
+#include "game/run/ClockText.h"
+#include "game/run/RunRecorder.h"
 #include "services/Services.h"
+#include "services/gameservices/AtomicFile.h"
 #include "services/gameservices/GameServices.h"
 
 namespace vesper {
@@ -53,11 +57,42 @@ std::unique_ptr<World> makeWorld(const Options& o) {
     registerServiceTypes(world->types());
     registerGameTypes(world->types());
     installEngine(*world, EngineSetup{o.headless, o.cacheDir});
-    installServices(*world, ServiceSetup{o.dataDir, o.player});
+    // A replay neither reads nor writes progress: it runs without the game service.
+    installServices(*world, ServiceSetup{o.dataDir, o.player, o.replayFile.empty()});
     installGame(*world, GameSetup{o.difficulty, o.settingsPath});
     applyServiceFaults(*world, o.serviceFaults);
     return world;
 }
+
+namespace {
+/// Once the replayed run has ended (or has run past its recording), says how it compares with
+/// the recorded one: 0 when it ended the same way at the same lap time to the millisecond.
+int reportReplay(const RunRecorder& recorder, const RunRecording& recorded, bool& reported) {
+    const RunRecording& now = recorder.current();
+    const bool overrun = recorder.frame() > recorded.frames + 60;
+    if (!recorder.playbackEnded() && !overrun) return 0;
+    reported = true;
+    auto describe = [](bool ended, bool won, float lap) {
+        char text[64];
+        if (!ended)
+            std::snprintf(text, sizeof text, "no end");
+        else
+            std::snprintf(text, sizeof text, "%s at %.3f s", won ? "clear" : "failed",
+                          static_cast<double>(lap));
+        return std::string(text);
+    };
+    const auto ms = [](float lap) { return leaderboardScore(lap); };
+    const bool same = recorder.playbackEnded() && now.won == recorded.won &&
+                      ms(now.lapTime) == ms(recorded.lapTime);
+    const std::string mine = describe(recorder.playbackEnded(), now.won, now.lapTime);
+    if (same) {
+        log::info("replay: " + mine + ", as recorded");
+        return 0;
+    }
+    log::error("replay: " + mine + ", recorded " + describe(true, recorded.won, recorded.lapTime));
+    return 1;
+}
+}  // namespace
 
 int runApp(const Options& given) {
     Options o = given;
@@ -75,6 +110,22 @@ int runApp(const Options& given) {
         log::error("--player '" + o.player + "': a player name is 1 to 64 letters, digits, _ or -");
         return 2;
     }
+    // A replay starts the recorded stage at the recorded difficulty.
+    RunRecording replay;
+    if (!o.replayFile.empty()) {
+        std::string text, err;
+        if (files::readWhole(o.replayFile, text, err, RunRecording::kMaxBytes) !=
+            files::ReadStatus::Ok) {
+            log::error("--replay " + o.replayFile + ": " + (err.empty() ? "no such file" : err));
+            return 2;
+        }
+        if (!RunRecording::parse(text, replay, err)) {
+            log::error("--replay " + o.replayFile + ": " + err);
+            return 2;
+        }
+        o.scene = "Stage" + std::to_string(replay.stage);
+        o.difficulty = replay.difficulty;
+    }
     // Output files are checked before the run, not found wrong at its end.
     if (!o.screenshot.empty()) {
         std::string err;
@@ -90,6 +141,15 @@ int runApp(const Options& given) {
     // On-screen numbers follow the device's culture; saved values never do.
     world->culture() = NumberCulture::fromSystemLocale();
     Renderer* renderer = world->system<Renderer>();
+    RunRecorder* recorder = world->system<RunRecorder>();
+    const bool replaying = !o.replayFile.empty();
+    if (replaying) {
+        // The run is played as it was: forgiving jumps as they were then (for this run only).
+        if (auto* settings = world->system<SettingsStore>())
+            settings->edit().toggles[DisplayOptions::kForgivingJumps] = replay.forgivingJumps;
+        recorder->play(replay);
+    }
+    bool replayReported = false;
 
     if (!o.inputFile.empty()) {
         std::error_code ec;
@@ -188,7 +248,9 @@ int runApp(const Options& given) {
     }
     if (!world->scenes().loadNow(start)) return 1;
 
-    const bool fixedTime = o.headless || o.dt.has_value() || world->input().hasScript();
+    // A recording replays only in the frames it was made in: fixed ones, in a window too.
+    const bool fixedTime =
+        o.headless || o.dt.has_value() || world->input().hasScript() || replaying;
     const float fixedDt = o.dt.value_or(kHeadlessDt);
     uint64_t last = SDL_GetPerformanceCounter();
     const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -224,6 +286,12 @@ int runApp(const Options& given) {
         for (int64_t at : o.dumpAt)
             if (at == frame) std::printf("%s\n", dumpStateLine(*world).c_str());
         std::fflush(stdout);
+        if (replaying && !replayReported) {
+            const int code = reportReplay(*recorder, replay, replayReported);
+            if (code != 0) exitCode = code;
+            // A headless replay ends with its run; a window stays on the board to be looked at.
+            if (replayReported && o.headless && !o.frames && !screenshot) break;
+        }
         if (quit || world->quitRequested()) break;
         if (!o.headless) {
             window.swap();

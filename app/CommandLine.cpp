@@ -14,6 +14,7 @@ const char* usageText() {
            "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out FILE.wav]\n"
            "              [--assets DIR] [--service-faults LIST] [--cache-dir DIR]\n"
            "              [--window WIDTHxHEIGHT]\n"
+           "       vesper --replay FILE [--headless] [OPTIONS]\n"
            "       vesper --help | --version\n"
            "\n"
            "  --headless             no window, no audio device; fixed 1/60 s frames\n"
@@ -34,6 +35,8 @@ const char* usageText() {
            "  --service-faults LIST  make the game service or ads fail (see README)\n"
            "  --cache-dir DIR        where synthesised music is cached\n"
            "  --window WIDTHxHEIGHT  this run's window size (default: the size last left)\n"
+           "  --replay FILE          play a run recording back (its stage and difficulty; saves "
+           "nothing)\n"
            "  --help                 print this and exit (-h too)\n"
            "  --version              print the version and the build's commit and exit";
 }
@@ -168,6 +171,8 @@ bool parseArguments(const std::vector<std::string>& args, Options& o, std::strin
             o.windowHeight = *h;
         } else if (a == "--service-faults") {
             if (!value(s) || !parseServiceFaults(s, o.serviceFaults, error)) return false;
+        } else if (a == "--replay") {
+            if (!text(o.replayFile)) return false;
         } else if (a == "--cache-dir") {
             if (!value(o.cacheDir)) return false;
         } else {
@@ -181,6 +186,10 @@ bool parseArguments(const std::vector<std::string>& args, Options& o, std::strin
     }
     if (o.screenshotAt && o.screenshot.empty()) {
         error = "--at goes with --screenshot FILE";
+        return false;
+    }
+    if (!o.replayFile.empty() && !o.inputFile.empty()) {
+        error = "--replay plays the recorded input: it does not go with --input";
         return false;
     }
     // A stage started straight from the command line runs at the beginner difficulty.

@@ -2,7 +2,8 @@
 // vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N] [--data-dir DIR]
 //        [--player NAME] [--input FILE] [--frames N] [--dt SECONDS] [--dump-at FRAME]...
 //        [--screenshot FILE --at FRAME] [--audio-out FILE.wav] [--assets DIR]
-//        [--service-faults LIST] [--cache-dir DIR]
+//        [--service-faults LIST] [--cache-dir DIR] [--window WIDTHxHEIGHT]
+//        vesper --replay FILE [--headless] ...
 //        vesper --help | --version
 #include <cstdint>
 #include <optional>
@@ -38,6 +39,8 @@ struct Options {
     /// worlds made for tests and benchmarks keep the defaults in memory.
     std::string settingsPath;
     bool version = false;
+    /// --replay: a run recording to play back (its stage at its difficulty, no saving).
+    std::string replayFile;
 };
 
 /// Parses the command line; false with one clear message on an unknown or malformed argument.

@@ -10,6 +10,7 @@
 #include "game/frontend/ColliderWithLobbyPortal.h"
 #include "game/frontend/CurrencyText.h"
 #include "game/frontend/DeviceSettings.h"
+#include "game/frontend/ControlsScreen.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/frontend/FadeInOutManager.h"
 #include "game/frontend/GameStartUIManager.h"
@@ -50,6 +51,10 @@
 #include "game/player/VesperHeroAnimEvents.h"
 #include "game/run/GameManager.h"
 #include "game/run/LabRestart.h"
+#include "game/run/RunGhost.h"
+#include "game/run/RunRecorder.h"
+#include "game/run/SplitPoint.h"
+#include "game/run/SplitTimes.h"
 #include "game/scenery/BackgroundParalax.h"
 #include "game/scenery/CameraZone.h"
 #include "game/scenery/ColorSwap_Vesper.h"
@@ -65,6 +70,9 @@ namespace vesper {
 void registerGameTypes(TypeRegistry& types) {
     // run
     types.add<GameManager>("GameManager");
+    types.add<RunGhost>("RunGhost");
+    types.add<SplitPoint>("SplitPoint");
+    types.add<SplitTimes>("SplitTimes");
     types.add<LabRestart>("LabRestart");
     // player
     types.add<Player>("Player");
@@ -100,6 +108,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<urlopen>("urlopen");
     types.add<OptionManager>("OptionManager");
     types.add<DisplayOptions>("DisplayOptions");
+    types.add<ControlsScreen>("ControlsScreen");
     types.add<MusicBootstrap>("MusicBootstrap");
     types.add<audiomanager>("audiomanager");
     types.add<MasteryManager>("MasteryManager");
@@ -136,6 +145,8 @@ void installGame(World& world, const GameSetup& setup) {
     // data
     addDesignRecordLoaders(world.assets());
     world.addSystem<DataSaverStartup>(setup.difficulty);
+    // run: every stage run's recording, the replay, the best runs for the ghost
+    world.addSystem<RunRecorder>();
 }
 
 }  // namespace vesper

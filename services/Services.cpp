@@ -17,9 +17,11 @@ void installServices(World& world, const ServiceSetup& setup) {
     auto& config = world.addSystem<ServiceConfig>();
     std::string error;
     if (!config.load(world.assets(), error)) log::error(error);
-    auto& games = world.addSystem<LocalGameServices>(setup.dataDir, setup.player);
-    // A windowed game never waits for the disk; a headless run does, so that it repeats exactly.
-    games.settings.waitForWork = world.config().headless;
+    if (setup.gameService) {
+        auto& games = world.addSystem<LocalGameServices>(setup.dataDir, setup.player);
+        // A windowed game never waits for the disk; a headless run does, so it repeats exactly.
+        games.settings.waitForWork = world.config().headless;
+    }
     world.addSystem<AdsNetwork>();
 }
 

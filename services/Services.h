@@ -12,6 +12,8 @@ class TypeRegistry;
 struct ServiceSetup {
     std::string dataDir;  ///< --data-dir; empty: $XDG_DATA_HOME/vesper/cloud
     std::string player;   ///< --player; empty: the system user
+    /// false: no game service, so nothing is read or saved (a replay leaves progress alone)
+    bool gameService = true;
 };
 
 void registerServiceTypes(TypeRegistry& types);

@@ -1,5 +1,7 @@
 #include "engine/input/Input.h"
 
+#include <cctype>
+
 #include <SDL2/SDL.h>
 
 #include <algorithm>
@@ -42,6 +44,20 @@ int Input::keyCode(std::string_view name) {
     std::string n(name);
     SDL_Scancode sc = SDL_GetScancodeFromName(n.c_str());
     return sc == SDL_SCANCODE_UNKNOWN ? -1 : static_cast<int>(sc);
+}
+
+std::string Input::keyName(int code) {
+    if (code <= 0 || code >= kKeyCount) return {};
+    std::string n = SDL_GetScancodeName(static_cast<SDL_Scancode>(code));
+    for (char& c : n) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return n;
+}
+
+int Input::firstPressedKey() const {
+    if (!anyPressed_) return -1;
+    for (int c = 0; c < kKeyCount; ++c)
+        if (pressed(c)) return c;
+    return -1;
 }
 
 int Input::cachedCode(std::string_view name) const {
@@ -186,6 +202,18 @@ int Input::gamepadButtonCode(std::string_view name) {
     return b == SDL_CONTROLLER_BUTTON_INVALID ? -1 : static_cast<int>(b);
 }
 
+std::string Input::gamepadButtonName(int button) {
+    if (button < 0 || button >= kGamepadButtonCount) return {};
+    const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    return n ? n : "";
+}
+
+int Input::firstPressedGamepadButton() const {
+    for (int b = 0; b < kGamepadButtonCount; ++b)
+        if (gamepadPressed(b)) return b;
+    return -1;
+}
+
 bool Input::gamepadHeld(int b) const {
     return b >= 0 && b < kGamepadButtonCount && padHeld_[static_cast<size_t>(b)];
 }
@@ -257,6 +285,14 @@ bool Input::loadScript(const std::string& text, const std::string& label, std::s
                 return fail("key events end in down or up, not '" + e.phase + "'");
             for (size_t i = 2; i + 1 < tok.size(); ++i) e.name += (i > 2 ? " " : "") + tok[i];
             if (keyCode(e.name) < 0) return fail("unknown key '" + e.name + "'");
+        } else if (kind == "button") {
+            if (tok.size() != 4) return fail("expected: @FRAME button NAME down|up");
+            e.kind = ScriptEvent::Kind::Button;
+            e.name = tok[2];
+            e.phase = tok[3];
+            if (e.phase != "down" && e.phase != "up")
+                return fail("button events end in down or up, not '" + e.phase + "'");
+            if (gamepadButtonCode(e.name) < 0) return fail("unknown gamepad button '" + e.name + "'");
         } else if (kind == "stick") {
             if (tok.size() != 4) return fail("expected: @FRAME stick X Y");
             auto x = parseFloat(tok[2]), y = parseFloat(tok[3]);
@@ -285,7 +321,7 @@ bool Input::loadScript(const std::string& text, const std::string& label, std::s
             e.kind = ScriptEvent::Kind::Gamepad;
             e.phase = tok[2];
         } else {
-            return fail("unknown event '" + kind + "' (key, stick, tap, touch, gamepad)");
+            return fail("unknown event '" + kind + "' (key, button, stick, tap, touch, gamepad)");
         }
         events.push_back(std::move(e));
     }
@@ -319,6 +355,10 @@ void Input::beginFrame(int64_t frame) {
                 SDL_JoystickDetachVirtual(scriptPad_);
                 scriptPad_ = -1;
             }
+            continue;
+        }
+        if (e.kind == ScriptEvent::Kind::Button) {
+            queueGamepadButton(gamepadButtonCode(e.name), e.phase == "down");
             continue;
         }
         frameEvents_.push_back(e);

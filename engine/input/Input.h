@@ -20,11 +20,11 @@ namespace vesper {
 
 /// One line of an input script.
 struct ScriptEvent {
-    enum class Kind { Key, Stick, Tap, Touch, Gamepad };
+    enum class Kind { Key, Button, Stick, Tap, Touch, Gamepad };
     int64_t frame = 0;
     Kind kind = Kind::Key;
-    std::string name;    ///< key name (Key) or object path (Tap)
-    std::string phase;   ///< down/up (Key), down/move/up (Touch), plug/unplug (Gamepad)
+    std::string name;    ///< key name (Key), gamepad button (Button) or object path (Tap)
+    std::string phase;   ///< "down" / "up" (Key, Button), "down" / "move" / "up" (Touch), "plug" / "unplug" (Gamepad)
     float x = 0, y = 0;  ///< stick deflection or touch position in logical pixels
     int line = 0;
 };
@@ -55,6 +55,10 @@ public:
     // Keyboard ---------------------------------------------------------------------------------
     /// Key code of an SDL key name (any case); -1 if SDL knows no such key.
     static int keyCode(std::string_view name);
+    /// The lower-case name of key `code` ("space", "left shift"); empty for no key.
+    static std::string keyName(int code);
+    /// The first key pressed in this frame, or -1.
+    int firstPressedKey() const;
 
     bool getKey(std::string_view name) const { return held(cachedCode(name)); }
     bool getKeyDown(std::string_view name) const { return pressed(cachedCode(name)); }
@@ -103,6 +107,10 @@ public:
     /// Button index of an SDL controller button name ("a", "b", "x", "y", "start", "dpup" ...);
     /// -1 for an unknown name.
     static int gamepadButtonCode(std::string_view name);
+    /// SDL's name of gamepad button `button` ("a", "leftshoulder"); empty for no button.
+    static std::string gamepadButtonName(int button);
+    /// The first gamepad button pressed in this frame, or -1.
+    int firstPressedGamepadButton() const;
     bool gamepadHeld(int button) const;
     bool gamepadPressed(int button) const;
     bool gamepadReleased(int button) const;

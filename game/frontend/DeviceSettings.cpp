@@ -71,11 +71,20 @@ bool DeviceSettings::parse(const std::string& text, DeviceSettings& out, std::st
             const HeroAction a = HeroBindings::actionNamed(it.key());
             if (a == HeroAction::Count) return fail("no action \"" + it.key() + "\" for a button");
             if (!it->is_string()) return fail("button of " + it.key() + " is not a name");
-            const std::string name = it->get<std::string>();
-            if (!name.empty() && Input::gamepadButtonCode(name) < 0)
-                return fail("button of " + it.key() + ": unknown gamepad button '" + name + "'");
-            s.bindings.buttons[static_cast<size_t>(a)] = name;
         }
+        // As with the keys, start from none so that a file may move a button between actions.
+        HeroBindings b = s.bindings;
+        for (auto& button : b.buttons) button.clear();
+        for (size_t i = 0; i < kHeroActionCount; ++i) {
+            const auto a = static_cast<HeroAction>(i);
+            const char* name = HeroBindings::actionName(a);
+            const std::string button =
+                buttons.contains(name) ? buttons[name].get<std::string>() : s.bindings.buttons[i];
+            std::string why;
+            if (!b.bindButton(a, button, why))
+                return fail(std::string("button of ") + name + ": " + why);
+        }
+        s.bindings.buttons = b.buttons;
     }
     if (j.contains("window")) {
         const Json& w = j["window"];
@@ -98,9 +107,11 @@ bool DeviceSettings::parse(const std::string& text, DeviceSettings& out, std::st
             s.fullscreen = w["fullscreen"].get<bool>();
         }
     }
-    if (j.contains("options")) {
-        const Json& o = j["options"];
-        if (!o.is_object()) return fail("\"options\" is not an object");
+    // "toggles"; files written before it had that name call it "options".
+    for (const char* section : {"options", "toggles"}) {
+        if (!j.contains(section)) continue;
+        const Json& o = j[section];
+        if (!o.is_object()) return fail(std::string("\"") + section + "\" is not an object");
         for (auto it = o.begin(); it != o.end(); ++it) {
             if (!it->is_boolean()) return fail("option " + it.key() + " is not true/false");
             s.toggles[it.key()] = it->get<bool>();
@@ -124,7 +135,7 @@ std::string DeviceSettings::toJson() const {
     j["window"] = {{"width", windowWidth}, {"height", windowHeight}, {"fullscreen", fullscreen}};
     Json options = Json::object();
     for (const auto& [name, on] : toggles) options[name] = on;
-    j["options"] = options;
+    j["toggles"] = options;
     return j.dump(2) + "\n";
 }
 

@@ -10,8 +10,10 @@ namespace vesper {
 void DisplayOptions::reflect(TypeBuilder<DisplayOptions>& t) {
     t.field("PixelPerfectToggle", &DisplayOptions::PixelPerfectToggle)
         .field("ForgivingJumpsToggle", &DisplayOptions::ForgivingJumpsToggle)
+        .field("GhostToggle", &DisplayOptions::GhostToggle)
         .op("SetPixelPerfect", &DisplayOptions::SetPixelPerfect)
-        .op("SetForgivingJumps", &DisplayOptions::SetForgivingJumps);
+        .op("SetForgivingJumps", &DisplayOptions::SetForgivingJumps)
+        .op("SetGhost", &DisplayOptions::SetGhost);
 }
 
 void DisplayOptions::SetPixelPerfect(bool on) {
@@ -29,12 +31,25 @@ void DisplayOptions::SetForgivingJumps(bool on) {
     if (!store->save(error)) log::warning("DisplayOptions: forgiving jumps not saved: " + error);
 }
 
+void DisplayOptions::SetGhost(bool on) {
+    auto* store = world().system<SettingsStore>();
+    if (!store) {
+        log::warning("DisplayOptions: no device settings to keep the ghost setting in");
+        return;
+    }
+    if (store->settings().toggle(kGhost, true) == on) return;
+    store->edit().toggles[kGhost] = on;
+    std::string error;
+    if (!store->save(error)) log::warning("DisplayOptions: the ghost setting not saved: " + error);
+}
+
 void DisplayOptions::update() {
     // The toggles show the settings, whichever menu copy changed them.
     if (auto* r = world().system<Renderer>(); r && PixelPerfectToggle)
         PixelPerfectToggle->isOn = r->integerScaling();
     if (ForgivingJumpsToggle)
         ForgivingJumpsToggle->isOn = deviceSettings(world()).toggle(kForgivingJumps);
+    if (GhostToggle) GhostToggle->isOn = deviceSettings(world()).toggle(kGhost, true);
 }
 
 }  // namespace vesper

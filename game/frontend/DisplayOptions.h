@@ -1,6 +1,7 @@
 #pragma once
 // The options menu's device settings (not cloud values): how the picture fills the window, held
-// by the renderer for the session, and forgiving jumps, kept in the settings file's toggles.
+// by the renderer for the session; forgiving jumps and the ghost of the best hard run (on by
+// default), kept in the settings file's toggles.
 #include "engine/scene/Component.h"
 
 namespace vesper {
@@ -13,15 +14,20 @@ public:
 
     Toggle* PixelPerfectToggle = nullptr;    ///< shows and sets whole-number scaling
     Toggle* ForgivingJumpsToggle = nullptr;  ///< shows and sets forgiving jumps
+    Toggle* GhostToggle = nullptr;           ///< shows and sets the ghost
 
     /// The settings file's toggle for forgiving jumps (coyote time, a kept press; off: none).
     static constexpr const char* kForgivingJumps = "forgivingJumps";
+    /// The settings file's toggle for the ghost of the stage's best hard run (absent: on).
+    static constexpr const char* kGhost = "ghost";
 
     /// Whole-number ("pixel-perfect integer") scaling on; off fills the window.
     void SetPixelPerfect(bool on);
     /// Forgiving jumps on or off, written to the settings file at once (a failed write is logged
     /// in one line; the choice holds for the session).
     void SetForgivingJumps(bool on);
+    /// The ghost on or off, written to the settings file at once as forgiving jumps are.
+    void SetGhost(bool on);
 
     void update() override;
 };

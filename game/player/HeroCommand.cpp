@@ -72,6 +72,39 @@ bool HeroBindings::bindKey(HeroAction a, std::string_view key, std::string& erro
     return true;
 }
 
+HeroAction HeroBindings::buttonConflict(std::string_view button, HeroAction except) const {
+    if (button.empty()) return HeroAction::Count;
+    for (size_t i = 0; i < kHeroActionCount; ++i)
+        if (static_cast<HeroAction>(i) != except && sameKey(buttons[i], button))
+            return static_cast<HeroAction>(i);
+    return HeroAction::Count;
+}
+
+bool HeroBindings::bindButton(HeroAction a, std::string_view button, std::string& error) {
+    if (a == HeroAction::Count) {
+        error = "no such action";
+        return false;
+    }
+    if (!button.empty() && Input::gamepadButtonCode(button) < 0) {
+        error = "unknown gamepad button '" + std::string(button) + "'";
+        return false;
+    }
+    // Start opens the options menu and the d-pad runs and moves the menus' focus.
+    for (const char* reserved : {"start", "guide", "dpup", "dpdown", "dpleft", "dpright"})
+        if (sameKey(button, reserved)) {
+            error = "'" + std::string(button) + "' is kept for the menus";
+            return false;
+        }
+    if (const HeroAction other = buttonConflict(button, a); other != HeroAction::Count) {
+        error = "'" + std::string(button) + "' is already " + actionName(other);
+        return false;
+    }
+    std::string lower(button);
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    buttons[static_cast<size_t>(a)] = lower;
+    return true;
+}
+
 HeroKeys HeroKeys::of(const HeroBindings& b) {
     HeroKeys k;
     for (size_t i = 0; i < kHeroActionCount; ++i) {
@@ -87,17 +120,26 @@ HeroCommand readHeroCommand(const Input& in, const Joystick* joystick, const Her
         c.horizontal = joystick->horizontal();
         c.vertical = joystick->vertical();
     }
-    c.right = in.held(keys.key(HeroAction::Right));
-    c.left = in.held(keys.key(HeroAction::Left));
-    const int crouch = keys.key(HeroAction::Crouch);
-    c.crouchHeld = in.held(crouch);
-    c.crouchPressed = in.pressed(crouch);
-    c.crouchReleased = in.released(crouch);
-    c.climbPressed = in.pressed(keys.key(HeroAction::Climb));
-    c.jumpPressed = in.pressed(keys.key(HeroAction::Jump));
-    c.slidePressed = in.pressed(keys.key(HeroAction::Slide));
-    c.dashHeld = in.held(keys.key(HeroAction::Dash));
-    c.walkHeld = in.held(keys.key(HeroAction::Walk));
+    // An action's key or its gamepad button, whichever the player uses.
+    const auto held = [&](HeroAction a) {
+        return in.held(keys.key(a)) || in.gamepadHeld(keys.button(a));
+    };
+    const auto pressed = [&](HeroAction a) {
+        return in.pressed(keys.key(a)) || in.gamepadPressed(keys.button(a));
+    };
+    const auto released = [&](HeroAction a) {
+        return in.released(keys.key(a)) || in.gamepadReleased(keys.button(a));
+    };
+    c.right = held(HeroAction::Right);
+    c.left = held(HeroAction::Left);
+    c.crouchHeld = held(HeroAction::Crouch);
+    c.crouchPressed = pressed(HeroAction::Crouch);
+    c.crouchReleased = released(HeroAction::Crouch);
+    c.climbPressed = pressed(HeroAction::Climb);
+    c.jumpPressed = pressed(HeroAction::Jump);
+    c.slidePressed = pressed(HeroAction::Slide);
+    c.dashHeld = held(HeroAction::Dash);
+    c.walkHeld = held(HeroAction::Walk);
     return c;
 }
 

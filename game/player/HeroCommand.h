@@ -1,7 +1,7 @@
 #pragma once
-// What the player asks of the hero in one frame, gathered in one place: the keys of the player's
-// bindings, the on-screen joystick (which the gamepad's left stick and d-pad drive too) and the
-// touch-button operations (the gamepad's buttons press those buttons). The hero reads only this.
+// What the player asks of the hero in one frame, gathered in one place: the keys and gamepad
+// buttons of the player's bindings, the on-screen joystick (which the gamepad's left stick and
+// d-pad drive too) and the touch-button operations. The hero reads only this.
 #include <array>
 #include <cstddef>
 #include <string>
@@ -37,6 +37,12 @@ struct HeroBindings {
     /// Binds `key` to `a` unless SDL knows no such key, another action has it, or the menus use
     /// it (Escape, Enter, F11); `error` says which in one line.
     bool bindKey(HeroAction a, std::string_view key, std::string& error);
+    /// Another action already bound to gamepad button `button`, or Count when none is.
+    HeroAction buttonConflict(std::string_view button, HeroAction except) const;
+    /// Binds gamepad button `button` (SDL's name: "a", "leftshoulder" ...) to `a` unless SDL
+    /// knows no such button, another action has it, or the menus and the run use it (Start, the
+    /// d-pad, Guide); `error` says which in one line.
+    bool bindButton(HeroAction a, std::string_view button, std::string& error);
 };
 
 /// Key codes of a set of bindings, looked up once (-1 for an unbound action).

@@ -12,6 +12,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/Sensor_Vesper.h"
+#include "game/run/RunRecorder.h"
 
 namespace vesper {
 
@@ -37,9 +38,14 @@ bool Player::inputPaused() const {
 }
 
 void Player::readCommand() {
-    // While the options menu is open the keys and the stick drive the menu, not the hero.
-    command_ = inputPaused() ? HeroCommand{}
-                             : readHeroCommand(world().input(), joystick, heroKeys(world()));
+    // A recording played back drives the hero alone; otherwise, while the options menu is open,
+    // the keys and the stick drive the menu, not the hero.
+    if (const RunRecorder* tape = world().system<RunRecorder>(); tape && tape->playing())
+        command_ = tape->playbackCommand();
+    else if (inputPaused())
+        command_ = HeroCommand{};
+    else
+        command_ = readHeroCommand(world().input(), joystick, heroKeys(world()));
     command_.jumpTapped = taps_.jumpTapped;
     command_.slideTapped = taps_.slideTapped;
     command_.dashTapped = taps_.dashTapped;

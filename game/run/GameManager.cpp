@@ -15,6 +15,7 @@
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/audiomanager.h"
 #include "game/player/Player.h"
+#include "game/run/RunRecorder.h"
 
 namespace vesper {
 
@@ -220,6 +221,7 @@ void GameManager::GameWin() {
     if (ended_) return;
     ended_ = true;
     log::info("Clear");
+    if (RunRecorder* tape = world().system<RunRecorder>()) tape->runEnded(true, LapTime);
     hideHero();
     if (Player::instance && Player::instance->Win) Player::instance->Win->call("Play");
     if (Player::instance) Player::instance->Gamestarted = false;
@@ -232,6 +234,7 @@ void GameManager::GameLose() {
     if (ended_) return;
     ended_ = true;
     log::info("Failed");
+    if (RunRecorder* tape = world().system<RunRecorder>()) tape->runEnded(false, LapTime);
     // Any loss but the clock's is a hit (a bullet, the wave, a fall): show it where it was.
     if (!timedOut_ && Player::instance) Player::instance->HitFeedback();
     hideHero();

@@ -8,6 +8,7 @@
 #include "game/data/GoogleCloudSave.h"
 #include "game/run/GPGSIds.h"
 #include "game/run/GameManager.h"
+#include "game/run/RunRecorder.h"
 #include "services/gameservices/GameServices.h"
 
 namespace vesper {
@@ -35,6 +36,8 @@ void GameManager::BTCalculator(int CS, int CD, float Time) {
     if (CD == 3 && data) {
         if (float* best = data->StageBestTime(CS); best && (Time < *best || *best == 0)) {
             *best = Time;
+            // The run that set it becomes the stage's ghost, kept beside the best time.
+            if (RunRecorder* tape = world().system<RunRecorder>()) tape->keepBest();
             // The report has no callback: a failed report is not retried and keeps the new best.
             if (GameServices* service = gameServices(world())) {
                 const std::string board = GPGSIds::bestTimeBoardId(world(), CS);

@@ -72,6 +72,8 @@ TEST(CommandLine, BadArgumentsGetOneLineAndCodeTwo) {
         {"--service-faults delay=soon", "--service-faults: delay takes seconds"},
         {"--service-faults reorder,,load=fail", "--service-faults: empty item"},
         {"--service-faults", "--service-faults needs a value"},
+        {"--replay", "--replay needs a value"},
+        {"--replay run.txt --input keys.txt", "--replay plays the recorded input"},
     };
     for (const auto& c : cases) {
         Options o;

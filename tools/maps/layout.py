@@ -272,5 +272,13 @@ def write_all(files):
     print("ok")
 
 
+def split_points(first, second, size=(2, 60)):
+    """The two marked split points of a stage's route, at world (x, y): a box the hero passes
+    through (tall, so any line through that stretch counts); the portal is the third split."""
+    return [{"name": "Split %d" % i, "transform": {"position": [x, y, 0]},
+             "components": [{"type": "SplitPoint", "fields": {"index": i, "size": list(size)}}]}
+            for i, (x, y) in enumerate((first, second), 1)]
+
+
 def scene_text(objects):
     return json.dumps({"objects": objects}, indent=1, ensure_ascii=False) + "\n"

@@ -14,7 +14,7 @@ hourglass, which stops both, pays off), and the portal on a dais climbed by its 
 import sys
 
 sys.path.insert(0, "tools/maps")
-from layout import T, Stage, noise, scene_text, write_all  # noqa: E402
+from layout import split_points, T, Stage, noise, scene_text, write_all  # noqa: E402
 
 F = 14                                  # floor top (map units); world y = F + ORIGIN_Y = 4
 s = Stage("Stage2", 176, 30, -10, "tiles_foundry.tsj")
@@ -114,6 +114,8 @@ objects.append({"prefab": "Tutorial", "name": "Tutorial", "transform": {"positio
                               "Zone2:GameObject": {"transform": {"position": [7, 4, 0]}},
                               "Zone2:ZoneSize": {"width": 4, "height": 4}}})
 objects.append({"prefab": "MapRule", "name": "FallRule"})
+# Split times are taken where the route passes these two points (and at the portal).
+objects += split_points((64, 7), (119, 4))
 objects.append({"prefab": "Hero", "name": "Hero", "transform": {"position": world(6.5, S + 0.7)}})
 
 write_all({"assets/maps/Stage2.tmj": s.map_json(), "assets/scenes/Stage2.json": scene_text(objects)})

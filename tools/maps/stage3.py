@@ -15,7 +15,7 @@ On hard the wave speeds up to 6 units/s at lap time 45 s: the route must be done
 import sys
 
 sys.path.insert(0, "tools/maps")
-from layout import Stage, noise, scene_text, write_all  # noqa: E402
+from layout import split_points, Stage, noise, scene_text, write_all  # noqa: E402
 
 F = 14                                  # start floor top (map units); world y = F + ORIGIN_Y = 4
 B = F - 3                               # the channel floor
@@ -82,6 +82,8 @@ objects.append({"prefab": "MapRule", "name": "FallRule"})
 # The wave starts just behind the hero, its crest at x 2.5; its reach covers the channel up to
 # the upper sluice.
 objects.append({"prefab": "Wave", "name": "Wave", "transform": {"position": world(2, B - 4)}})
+# Split times are taken where the route passes these two points (and at the portal).
+objects += split_points((72, 1), (125, 9))
 objects.append({"prefab": "Hero", "name": "Hero", "transform": {"position": world(6.5, F + 0.7)}})
 
 write_all({"assets/maps/Stage3.tmj": s.map_json(), "assets/scenes/Stage3.json": scene_text(objects)})

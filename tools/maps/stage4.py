@@ -17,7 +17,7 @@ import sys
 
 sys.path.insert(0, "tools/maps")
 from layout import (BACKGROUND, FOREGROUND, T, map_object, map_text, noise,  # noqa: E402
-                    scene_text, tile_layer, write_all)
+                    scene_text, split_points, tile_layer, write_all)
 
 W, H = 184, 36
 ORIGIN_Y = -14         # world y of the map's bottom edge: the deck top (18) sits at y 4
@@ -277,6 +277,8 @@ hero = {"prefab": "Hero", "name": "Hero", "transform": {"position": world(6.5, T
 out.append({"name": "Map", "transform": {"position": [0, ORIGIN_Y, 0]},
             "components": [{"type": "TiledMap", "fields": {"map": "map:Stage4"}}]})
 out.append({"prefab": "MapRule", "name": "FallRule"})
+# Split times are taken where the route passes these two points (and at the portal).
+out += split_points((67, 4), (131, 8))
 ledge = {"name": "BlockLedge", "layer": "Ledge", "transform": {"position": list(LEDGE) + [0]},
          "components": [
              {"type": "BoxCollider2D", "fields": {"isTrigger": True, "size": [0.4, 0.3], "offset": [0.2, -0.15]}},

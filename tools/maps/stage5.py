@@ -19,7 +19,7 @@ beacon. Camera zones frame each climb so the next handhold is in view.
 import sys
 
 sys.path.insert(0, "tools/maps")
-from layout import Stage, noise, scene_text, write_all  # noqa: E402
+from layout import split_points, Stage, noise, scene_text, write_all  # noqa: E402
 
 F0 = 14                                 # the hall at the foot (map units); world y = F0 - 10 = 4
 F1 = 40                                 # the first floor, over the first chimney
@@ -166,6 +166,10 @@ objects.append({"name": "Wind", "children": [
          "sortingOrder": 1}}]}
     for k, x in enumerate((20, 38, 54, 68))]})
 objects.append({"prefab": "MapRule", "name": "FallRule"})
+# Split times are taken where the route passes these two points (and at the portal): out of the
+# first chimney onto the first floor, and out of the second chimney onto the beacon roof. The
+# boxes span a floor's height beside a chimney, not the chimney itself.
+objects += split_points((27, world(0, F1 + 7)[1]), (10, world(0, TOP + 7)[1]), size=(2, 14))
 objects.append({"prefab": "Hero", "name": "Hero", "transform": {"position": world(5.5, F0 + 0.7)}})
 
 write_all({"assets/maps/Stage5.tmj": s.map_json(), "assets/scenes/Stage5.json": scene_text(objects)})

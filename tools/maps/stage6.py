@@ -16,7 +16,7 @@ behind; then a gap only the dash crosses, and the portal before the core.
 import sys
 
 sys.path.insert(0, "tools/maps")
-from layout import Stage, noise, scene_text, write_all  # noqa: E402
+from layout import split_points, Stage, noise, scene_text, write_all  # noqa: E402
 
 F = 14                                  # the service road (map units); world y = F + ORIGIN_Y = 4
 L = F - 3                               # the vent hall's floor
@@ -148,6 +148,8 @@ objects.append({"prefab": "Tutorial", "name": "Tutorial", "transform": {"positio
                               "Zone2:GameObject": {"transform": {"position": [42, 7, 0]}},
                               "Zone2:ZoneSize": {"width": 4, "height": 4}}})
 objects.append({"prefab": "MapRule", "name": "FallRule"})
+# Split times are taken where the route passes these two points (and at the portal).
+objects += split_points((87, 1), (161, 5))
 objects.append({"prefab": "Hero", "name": "Hero", "transform": {"position": world(9.5, F + 0.7)}})
 
 write_all({"assets/maps/Stage6.tmj": s.map_json(), "assets/scenes/Stage6.json": scene_text(objects)})

@@ -1,6 +1,6 @@
 // The device settings file: bindings, window and option toggles read and written as one small
-// JSON file; broken files fall back to the defaults with one line; a remapped key drives the hero
-// in the real game.
+// JSON file; broken files fall back to the defaults with one line; a remapped key or gamepad
+// button drives the hero in the real game.
 #include "game/frontend/DeviceSettings.h"
 
 #include <gtest/gtest.h>
@@ -55,11 +55,33 @@ TEST(DeviceSettings, AKeyTakenByAnotherActionOrUnknownIsRefused) {
     EXPECT_TRUE(b.bindKey(HeroAction::Jump, "k", error)) << "an action keeps its own key";
 }
 
+TEST(DeviceSettings, AGamepadButtonTakenByAnotherActionOrUnknownIsRefused) {
+    HeroBindings b = HeroBindings::defaults();
+    struct Case {
+        const char* button;
+        const char* error;
+    };
+    const Case refused[] = {{"x", "'x' is already dash"},
+                            {"paddle9", "unknown gamepad button 'paddle9'"},
+                            {"start", "'start' is kept for the menus"},
+                            {"dpup", "'dpup' is kept for the menus"}};
+    for (const Case& c : refused) {
+        std::string error;
+        EXPECT_FALSE(b.bindButton(HeroAction::Jump, c.button, error)) << c.button;
+        EXPECT_EQ(error, c.error);
+        EXPECT_EQ(b.button(HeroAction::Jump), "a") << "a refused binding changes nothing";
+    }
+    std::string error;
+    EXPECT_TRUE(b.bindButton(HeroAction::Jump, "leftshoulder", error)) << error;
+    EXPECT_EQ(b.button(HeroAction::Jump), "leftshoulder");
+    EXPECT_TRUE(b.bindButton(HeroAction::Slide, "a", error)) << "a freed button can be taken";
+}
+
 TEST(DeviceSettings, WrittenAndReadBackUnchanged) {
     DeviceSettings s;
     std::string error;
     ASSERT_TRUE(s.bindings.bindKey(HeroAction::Jump, "k", error));
-    s.bindings.buttons[static_cast<size_t>(HeroAction::Restart)] = "start";
+    s.bindings.buttons[static_cast<size_t>(HeroAction::Restart)] = "rightshoulder";  // Start is the menus'
     s.windowWidth = 960;
     s.windowHeight = 540;
     s.fullscreen = true;
@@ -101,6 +123,8 @@ TEST(DeviceSettings, ABrokenFileGivesTheDefaultsAndSaysWhy) {
         {R"({"window": {"width": 10}})", "window width is not a whole number from 160 to 16384"},
         {R"({"window": {"fullscreen": "yes"}})", "window fullscreen is not true/false"},
         {R"({"options": {"ghost": 1}})", "option ghost is not true/false"},
+        {R"({"toggles": {"ghost": "on"}})", "option ghost is not true/false"},
+        {R"({"toggles": []})", "\"toggles\" is not an object"},
     };
     for (const Broken& c : cases) {
         SCOPED_TRACE(c.text);
@@ -169,6 +193,39 @@ TEST(SettingsRun, ARemappedJumpKeyJumpsInAScriptedRun) {
     EXPECT_GT(top->at("position")[1].get<float>(), 4.1f) << "k jumped";
     EXPECT_NEAR(after->at("position")[1].get<float>(), 0.645f, 0.01f) << "space no longer jumps";
     EXPECT_EQ(readFile(path), text);
+}
+
+// The gamepad's buttons go through the same bindings: A jumps by default, a jump moved to the
+// left shoulder jumps there and A no longer does.
+TEST(SettingsRun, ARemappedGamepadJumpJumpsInAScriptedRun) {
+    struct Case {
+        const char* settings;
+        const char* jump;
+        const char* other;
+    };
+    const Case cases[] = {{"{}", "a", "leftshoulder"},
+                          {R"({"buttons": {"jump": "leftshoulder"}})", "leftshoulder", "a"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.settings);
+        test::TempDir config;
+        std::filesystem::create_directories(config.path() + "/vesper");
+        std::ofstream(config.path() + "/vesper/settings.json") << c.settings;
+        const std::string script = config.file("run.txt");
+        std::ofstream(script) << "@10 button " << c.jump << " down\n@11 button " << c.jump
+                              << " up\n@130 button " << c.other << " down\n@131 button "
+                              << c.other << " up\n";
+        const test::GameRun r = test::runGame(
+            "--scene HeroLab --frames 171 --input " + script + " --dump-at 47 --dump-at 170",
+            "XDG_CONFIG_HOME=" + config.path());
+        ASSERT_EQ(r.code, 0) << r.log;
+        EXPECT_EQ(r.log.find("warning:"), std::string::npos) << r.log;
+        const Json* top = test::dumpedObject(r.dumps.at(47), "Hero");
+        const Json* after = test::dumpedObject(r.dumps.at(170), "Hero");
+        ASSERT_TRUE(top && after);
+        EXPECT_GT(top->at("position")[1].get<float>(), 4.1f) << c.jump << " jumped";
+        EXPECT_NEAR(after->at("position")[1].get<float>(), 0.645f, 0.01f)
+            << c.other << " does not jump";
+    }
 }
 
 TEST(SettingsRun, ACorruptFileStartsTheGameWithTheDefaultsAndOneLine) {

@@ -1,11 +1,13 @@
 // Every stage's committed clears, one per difficulty (tests/fixtures/stageN_dD.txt), played by the
 // shipped binary: each clears once with no warning or error, and the stage's time limits in
 // assets/config/stages.json are the hard clear's time T x 2.2, x 1.7 and x 1.3, each rounded up
-// to 5 s (tools/stage_limits prints and writes them). A stage's three runs share one test and
-// run side by side.
+// to 5 s (tools/stage_limits prints and writes them). The hard clear, the stage's first best,
+// keeps its recording beside the best time, and `--replay` of it ends with the same clear at the
+// same lap time to the millisecond. A stage's three runs share one test and run side by side.
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -83,6 +85,18 @@ TEST_P(StageClears, EveryDifficultyClearsAndTheLimitsFollowTheHardClear) {
         if (c.difficulty == 3) hardTime = lap;
     }
     ASSERT_GT(hardTime, 0.0f);
+
+    std::string recording;
+    for (const auto& f : std::filesystem::recursive_directory_iterator(data[2].path()))
+        if (f.path().filename() == "BestRun0" + std::to_string(stage)) recording = f.path();
+    ASSERT_FALSE(recording.empty()) << "no recording of the hard clear in " << data[2].path();
+    const test::GameRun replay = test::runGame("--replay " + recording);
+    EXPECT_EQ(replay.code, 0) << replay.log;
+    char expected[64];
+    std::snprintf(expected, sizeof expected, "info: replay: clear at %.3f s, as recorded",
+                  static_cast<double>(hardTime));
+    EXPECT_EQ(test::countLines(replay.log, expected), 1) << replay.log;
+
     std::ifstream in(std::string(VESPER_SOURCE_DIR) + "/assets/config/stages.json");
     const Json record = Json::parse(in)["Stage" + std::to_string(stage)];
     EXPECT_EQ(record["TimeLimit01"].get<int>(), limitFor(hardTime, 2.2))
