@@ -6,21 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#if defined(__GNUC__)
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wunused-variable"
-#pragma GCC diagnostic ignored "-Wconversion"
-#pragma GCC diagnostic ignored "-Wpedantic"
-#endif
-#define STB_IMAGE_WRITE_STATIC
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#include <stb/stb_image_write.h>
-#if defined(__GNUC__)
-#pragma GCC diagnostic pop
-#endif
+#include "tools/art/PngWriter.h"
 
 namespace art {
 
@@ -200,10 +186,6 @@ bool writeBytes(const std::string& bytes, const std::string& path, std::string& 
     return replaceFile(tmp, path, error);
 }
 
-void appendBytes(void* context, void* data, int size) {
-    static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-}
-
 }  // namespace
 
 bool savePng(const Canvas& c, const std::string& path, std::string& error) {
@@ -217,12 +199,7 @@ bool savePng(const Canvas& c, const std::string& path, std::string& error) {
         raw[k++] = q.b;
         raw[k++] = q.a;
     }
-    std::string bytes;
-    if (!stbi_write_png_to_func(appendBytes, &bytes, c.width(), c.height(), 4, raw.data(), c.width() * 4)) {
-        error = path + ": cannot encode the image";
-        return false;
-    }
-    return writeBytes(bytes, path, error);
+    return vesper::writePng(path, c.width(), c.height(), raw, error);
 }
 
 bool saveText(const std::string& text, const std::string& path, std::string& error) {

@@ -1,6 +1,8 @@
 // The stage tileset: dusk-city ground with a teal lit edge, purple brick walls, orange one-way
 // catwalks, an icy slide surface and decor. 16 x 16 tiles, 8 to a row.
+#include <initializer_list>
 #include <string>
+#include <tuple>
 
 #include "tools/gen_tiles/Gen.h"
 
@@ -665,6 +667,75 @@ Image recoloured(const Image& base, const std::vector<Swap>& swaps) {
     return out;
 }
 
+bool oneOf(Rgba c, std::initializer_list<Rgba> set) {
+    for (Rgba s : set)
+        if (same(c, s)) return true;
+    return false;
+}
+
+/// A place's own shapes: the rock inside the ground tiles (0-15) and the brick of the wall tiles
+/// (16-23) are redrawn by `ground` and `wall` from tile-local pixel coordinates, so neighbours
+/// still join; the lit edges, outlines, windows and vents stay as drawn.
+template <class Ground, class Wall>
+Image reshaped(const Image& base, Ground ground, Wall wall) {
+    Image out = base;
+    for (int id = 0; id < tile::WallBase + 1; ++id) {
+        const int ox = (id % kTileColumns) * 16, oy = (id / kTileColumns) * 16;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x) {
+                const Rgba c = out.get(ox + x, oy + y);
+                if (c.a == 0) continue;
+                if (id < tile::WallBrick && oneOf(c, {kRock, kRockHi, kRockLo, kRockDot}))
+                    out.set(ox + x, oy + y, ground(x, y, c));
+                else if (id >= tile::WallBrick && oneOf(c, {kBrick, kBrickHi, kBrickLo, kMortar}))
+                    out.set(ox + x, oy + y, wall(x, y, c));
+            }
+    }
+    return out;
+}
+
+// The tower: riveted steel plates in the floors (two plates a tile, seams staggered), and walls of
+// girder lattice (a frame and a cross brace in every tile).
+Image towerShapes(const Image& base) {
+    return reshaped(
+        base,
+        [](int x, int y, Rgba) {
+            const int row = y / 8, px = (x + row * 8) % 16, py = y % 8;
+            if (py == 7 || px == 15) return kRockLo;
+            if (py == 0 || px == 0) return kRockHi;
+            if ((px == 2 || px == 13) && (py == 2 || py == 5)) return kRockDot;
+            return kRock;
+        },
+        [](int x, int y, Rgba) {
+            if (x == 0 || y == 0) return kBrickHi;
+            if (x == 15 || y == 15) return kMortar;
+            if (x == y || x == 15 - y) return kBrickHi;
+            if (x == y + 1 || x == 14 - y) return kBrickLo;
+            return kBrick;
+        });
+}
+
+// The core: obsidian floors traced with glowing circuit lines and nodes, and walls of tall panels
+// whose seams glow.
+Image coreShapes(const Image& base) {
+    return reshaped(
+        base,
+        [](int x, int y, Rgba) {
+            const bool trace = (x == 4 && y >= 3 && y <= 12) || (y == 12 && x >= 4 && x <= 11) ||
+                               (x == 11 && y >= 7 && y <= 12);
+            if ((x == 4 && y == 3) || (x == 11 && y == 7)) return kRockDot;
+            if (trace) return kRockHi;
+            return (x * 7 + y * 3) % 11 == 0 ? kRockLo : kRock;
+        },
+        [](int x, int y, Rgba) {
+            if (x % 8 == 0) return kMortar;
+            if (x % 8 == 1) return kBrickHi;
+            if (x % 8 == 7) return kBrickLo;
+            if (y == 15 && x % 8 > 1) return kBrickLo;
+            return kBrick;
+        });
+}
+
 std::string tilesetJson(const std::string& name, const Image& img) {
     return "{\n  \"columns\": " + std::to_string(kTileColumns) + ",\n  \"image\": \"../sprites/" +
            name + ".png\",\n  \"imageheight\": " + std::to_string(img.height) +
@@ -726,11 +797,13 @@ bool writeTiles(const std::string& assets, std::string& error) {
     Image img(kTileColumns * 16, rows * 16);
     for (int id = 0; id < tile::Count; ++id) drawTile(img, id);
     if (!savePng(assets + "/sprites/tiles.png", img, error)) return false;
-    for (const auto& [name, swaps] : {std::pair{std::string("tiles_foundry"), kFoundry},
-                                      {std::string("tiles_flood"), kFlood},
-                                      {std::string("tiles_tower"), kTower},
-                                      {std::string("tiles_core"), kCore}}) {
-        const Image v = recoloured(img, swaps);
+    const Image tower = towerShapes(img), core = coreShapes(img);
+    for (const auto& [name, shapes, swaps] :
+         {std::tuple<std::string, const Image*, std::vector<Swap>>{"tiles_foundry", &img, kFoundry},
+          {std::string("tiles_flood"), &img, kFlood},
+          {std::string("tiles_tower"), &tower, kTower},
+          {std::string("tiles_core"), &core, kCore}}) {
+        const Image v = recoloured(*shapes, swaps);
         if (!savePng(assets + "/sprites/" + name + ".png", v, error) ||
             !saveText(assets + "/maps/" + name + ".tsj", tilesetJson(name, v), error))
             return false;

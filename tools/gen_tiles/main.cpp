@@ -5,7 +5,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/render/PngWriter.h"
+#include "tools/art/PngWriter.h"
 #include "tools/gen_tiles/Gen.h"
 
 namespace gen {

@@ -1,4 +1,4 @@
-"""Shared pieces of the stage layout scripts (stage2.py, stage3.py): a grid of solid cells that is
+"""Shared pieces of the map scripts (the stages' and the lobby's): a grid of solid cells that is
 autotiled into the stage tileset's layers, map objects, the scene around the stage frame, and a
 guard that keeps hand edits.
 
@@ -33,6 +33,54 @@ def noise(x, y, s):
     h = (x * 374761393 + y * 668265263 + s * 2147483647) & 0xffffffff
     h = ((h ^ (h >> 13)) * 1274126177) & 0xffffffff
     return (h ^ (h >> 16)) & 0xffff
+
+
+def tile_layer(i, name, g, props=None):
+    """A Tiled tile layer from rows of tile ids (-1 empty; gids are ids + 1), top row first."""
+    d = {"data": [v + 1 for row in g for v in row], "height": len(g), "id": i, "name": name,
+         "opacity": 1, "type": "tilelayer", "visible": True, "width": len(g[0]), "x": 0, "y": 0}
+    if props:
+        d["properties"] = props
+    return d
+
+
+def map_object(objects, height, name, cls, x, y, props=()):
+    """Appends a point object at map units (x, y up from the bottom) to `objects`; its id."""
+    o = {"height": 0, "id": len(objects) + 1, "name": name, "point": True,
+         "rotation": 0, "type": cls, "visible": True, "width": 0,
+         "x": x * 16.0, "y": (height - y) * 16.0}
+    if props:
+        o["properties"] = [{"name": n, "type": t, "value": v} for n, t, v in props]
+    objects.append(o)
+    return o["id"]
+
+
+def map_text(width, height, layers, tileset, objects=None):
+    """The .tmj text of a map: its layers (and an object layer when `objects` is given), one row
+    of tile data per line."""
+    layers = list(layers)
+    if objects is not None:
+        layers.append({"draworder": "topdown", "id": len(layers) + 1, "name": "Hazards",
+                       "objects": objects, "opacity": 1, "type": "objectgroup",
+                       "visible": True, "x": 0, "y": 0})
+    m = {"compressionlevel": -1, "height": height, "infinite": False, "layers": layers,
+         "nextlayerid": len(layers) + 1,
+         "nextobjectid": len(objects) + 1 if objects is not None else 1,
+         "orientation": "orthogonal", "renderorder": "right-down", "tiledversion": "1.8.2",
+         "tileheight": 16, "tilesets": [{"firstgid": 1, "source": tileset}],
+         "tilewidth": 16, "type": "map", "version": "1.8", "width": width}
+    text = json.dumps(m, indent=1)
+
+    def rows(match):
+        nums = json.loads(match.group(0)[len('"data": '):])
+        lines = [",".join(str(v) for v in nums[i:i + width]) for i in range(0, len(nums), width)]
+        return '"data": [\n  ' + ",\n  ".join(lines) + "]"
+
+    return re.sub(r'"data": \[[^\]]*\]', rows, text) + "\n"
+
+
+BACKGROUND = [{"name": "sortingLayer", "type": "string", "value": "Background"}]
+FOREGROUND = [{"name": "sortingLayer", "type": "string", "value": "Foreground"}]
 
 
 class Stage:
@@ -86,13 +134,7 @@ class Stage:
         return None
 
     def obj(self, name, cls, x, y, props=()):
-        o = {"height": 0, "id": len(self.objects) + 1, "name": name, "point": True,
-             "rotation": 0, "type": cls, "visible": True, "width": 0,
-             "x": x * 16.0, "y": (self.H - y) * 16.0}
-        if props:
-            o["properties"] = [{"name": n, "type": t, "value": v} for n, t, v in props]
-        self.objects.append(o)
-        return o["id"]
+        return map_object(self.objects, self.H, name, cls, x, y, props)
 
     def world(self, x, y):
         return [x, y + self.origin_y, 0]
@@ -164,36 +206,11 @@ class Stage:
         return layers
 
     def map_json(self):
-        W, H = self.W, self.H
         t = self.tiles()
-
-        def layer(i, name, g, props=None):
-            d = {"data": [v + 1 for row in g for v in row], "height": H, "id": i, "name": name,
-                 "opacity": 1, "type": "tilelayer", "visible": True, "width": W, "x": 0, "y": 0}
-            if props:
-                d["properties"] = props
-            return d
-
-        bg = [{"name": "sortingLayer", "type": "string", "value": "Background"}]
-        m = {"compressionlevel": -1, "height": H, "infinite": False,
-             "layers": [layer(1, "Back", self.back, bg), layer(2, "Decor", self.decor),
-                        layer(3, "Wall", t['wall']), layer(4, "Ground", t['ground']),
-                        layer(5, "Slide", t['slide']), layer(6, "Platform", t['platform']),
-                        {"draworder": "topdown", "id": 7, "name": "Hazards",
-                         "objects": self.objects, "opacity": 1, "type": "objectgroup",
-                         "visible": True, "x": 0, "y": 0}],
-             "nextlayerid": 8, "nextobjectid": len(self.objects) + 1,
-             "orientation": "orthogonal", "renderorder": "right-down", "tiledversion": "1.8.2",
-             "tileheight": 16, "tilesets": [{"firstgid": 1, "source": self.tileset}],
-             "tilewidth": 16, "type": "map", "version": "1.8", "width": W}
-        text = json.dumps(m, indent=1)
-
-        def rows(match):
-            nums = json.loads(match.group(0)[len('"data": '):])
-            lines = [",".join(str(v) for v in nums[i:i + W]) for i in range(0, len(nums), W)]
-            return '"data": [\n  ' + ",\n  ".join(lines) + "]"
-
-        return re.sub(r'"data": \[[^\]]*\]', rows, text) + "\n"
+        layers = [tile_layer(1, "Back", self.back, BACKGROUND), tile_layer(2, "Decor", self.decor),
+                  tile_layer(3, "Wall", t['wall']), tile_layer(4, "Ground", t['ground']),
+                  tile_layer(5, "Slide", t['slide']), tile_layer(6, "Platform", t['platform'])]
+        return map_text(self.W, self.H, layers, self.tileset, self.objects)
 
     # --- Scene ------------------------------------------------------------------------------
     def scene_objects(self):

@@ -10,27 +10,14 @@ camera follows the hero but stops at the two end walls, so while the hero stands
 the portal sits at a fixed place on screen and its start button is drawn just above it.
 """
 import json
-import re
+import sys
+
+sys.path.insert(0, "tools/maps")
+from layout import BACKGROUND, T, map_text, noise, tile_layer  # noqa: E402
 
 W, H = 48, 24
 ORIGIN_Y = -9.5        # as stage 1: the layered background lines up behind the world
 FLOOR = 6              # map row of the floor's top (world y -3.5)
-T = dict(GroundTopLeft=0, GroundTop=1, GroundTopRight=2, GroundPillarTop=3, GroundLeft=4,
-         GroundFill=5, GroundRight=6, GroundFill2=7, GroundBottomLeft=8, GroundBottom=9,
-         GroundBottomRight=10, GroundPillar=11, GroundFill3=12, GroundBlock=13, GroundTopCrack=14,
-         GroundPillarBottom=15, WallBrick=16, WallBrick2=17, WallTop=18, WallLeft=19, WallRight=20,
-         WallWindow=21, WallVent=22, WallBase=23, PlatformLeft=24, PlatformMid=25,
-         PlatformRight=26, PlatformSingle=27, PlatformStrut=28, Grass=33, Flowers=34, Bush=35,
-         LampTop=36, LampPole=37, LampBase=38, Crate=39, Sign=40, PipeH=41, PipeV=42,
-         PipeElbow=43, Antenna=44, Stars=45, Moss=46, Fence=47)
-
-
-def noise(x, y, s):
-    h = (x * 374761393 + y * 668265263 + s * 2147483647) & 0xffffffff
-    h = ((h ^ (h >> 13)) * 1274126177) & 0xffffffff
-    return (h ^ (h >> 16)) & 0xffff
-
-
 def grid():
     return [[-1] * W for _ in range(H)]
 
@@ -147,37 +134,10 @@ for r in range(0, 12):
             back[r][x] = T['Stars']
 
 
-def csv(g):
-    return [v + 1 for r in g for v in r]
-
-
-def layer(i, name, g, props=None):
-    d = {"data": csv(g), "height": H, "id": i, "name": name, "opacity": 1, "type": "tilelayer",
-         "visible": True, "width": W, "x": 0, "y": 0}
-    if props:
-        d["properties"] = props
-    return d
-
-
-m = {"compressionlevel": -1, "height": H, "infinite": False,
-     "layers": [layer(1, "Back", back, [{"name": "sortingLayer", "type": "string", "value": "Background"}]),
-                layer(2, "Decor", decor), layer(3, "Wall", wall), layer(4, "Ground", ground),
-                layer(5, "Platform", platform)],
-     "nextlayerid": 6, "nextobjectid": 1, "orientation": "orthogonal",
-     "renderorder": "right-down", "tiledversion": "1.8.2", "tileheight": 16,
-     "tilesets": [{"firstgid": 1, "source": "tiles.tsj"}], "tilewidth": 16, "type": "map",
-     "version": "1.8", "width": W}
-text = json.dumps(m, indent=1)
-
-
-def rows(match):
-    nums = json.loads(match.group(0)[len('"data": '):])
-    lines = [",".join(str(v) for v in nums[i:i + W]) for i in range(0, len(nums), W)]
-    return '"data": [\n  ' + ",\n  ".join(lines) + "]"
-
-
-text = re.sub(r'"data": \[[^\]]*\]', rows, text)
-open("assets/maps/Lobby.tmj", "w").write(text + "\n")
+with open("assets/maps/Lobby.tmj", "w") as f:
+    f.write(map_text(W, H, [tile_layer(1, "Back", back, BACKGROUND), tile_layer(2, "Decor", decor),
+                            tile_layer(3, "Wall", wall), tile_layer(4, "Ground", ground),
+                            tile_layer(5, "Platform", platform)], "tiles.tsj"))
 
 
 # --- UI helpers ----------------------------------------------------------------------------

@@ -13,35 +13,14 @@ tunnel mouths and vanish inside the left one; a targeting turret watches the roa
 (cars stop its bullets), a booster strip throws the hero over the widest gap, a straight turret
 sweeps the stepping stones and a ledge climb leads to the last run and the portal.
 """
-import json
-import re
 import sys
 
 sys.path.insert(0, "tools/maps")
-from layout import split_points, scene_text, write_all  # noqa: E402
+from layout import (BACKGROUND, FOREGROUND, T, map_object, map_text, noise,  # noqa: E402
+                    scene_text, split_points, tile_layer, write_all)
 
 W, H = 184, 36
 ORIGIN_Y = -14         # world y of the map's bottom edge: the deck top (18) sits at y 4
-T = dict(GroundTopLeft=0, GroundTop=1, GroundTopRight=2, GroundPillarTop=3, GroundLeft=4,
-         GroundFill=5, GroundRight=6, GroundFill2=7, GroundBottomLeft=8, GroundBottom=9,
-         GroundBottomRight=10, GroundPillar=11, GroundFill3=12, GroundBlock=13, GroundTopCrack=14,
-         GroundPillarBottom=15, WallBrick=16, WallBrick2=17, WallTop=18, WallLeft=19, WallRight=20,
-         WallWindow=21, WallVent=22, WallBase=23, PlatformLeft=24, PlatformMid=25,
-         PlatformRight=26, PlatformSingle=27, PlatformStrut=28, SlideLeft=29, SlideMid=30,
-         SlideRight=31, SlideBody=32, Grass=33, Flowers=34, Bush=35, LampTop=36, LampPole=37,
-         LampBase=38, Crate=39, Sign=40, PipeH=41, PipeV=42, PipeElbow=43, Antenna=44, Stars=45,
-         Moss=46, Fence=47, DeckTopLeft=48, DeckTop=49, DeckTopRight=50, DeckUnderLeft=51,
-         DeckUnder=52, DeckUnderRight=53, ColumnCap=54, Column=55, ColumnLight=56, Rail=57,
-         TunnelLintel=58, TunnelDark=59, TunnelJambLeft=60, TunnelJambRight=61, Chevron=62,
-         Truss=63)
-
-
-def noise(x, y, s):
-    h = (x * 374761393 + y * 668265263 + s * 2147483647) & 0xffffffff
-    h = ((h ^ (h >> 13)) * 1274126177) & 0xffffffff
-    return (h ^ (h >> 16)) & 0xffff
-
-
 def grid():
     return [[-1] * W for _ in range(H)]
 
@@ -248,34 +227,12 @@ for r in range(0, 16):
             back[r][x] = T['Stars']
 
 
-def csv(g):
-    return [v + 1 for r in g for v in r]
-
-
-def layer(i, name, g, props=None):
-    d = {"data": csv(g), "height": H, "id": i, "name": name, "opacity": 1, "type": "tilelayer",
-         "visible": True, "width": W, "x": 0, "y": 0}
-    if props:
-        d["properties"] = props
-    return d
-
-
 # --- Hazards placed by the map's object layer (pixels from the top-left, y down) -------------
-def px(x, y):
-    return x * 16.0, (H - y) * 16.0
-
-
 objects = []
 
 
 def obj(name, cls, x, y, props=()):
-    ox, oy = px(x, y)
-    o = {"height": 0, "id": len(objects) + 1, "name": name, "point": True, "rotation": 0,
-         "type": cls, "visible": True, "width": 0, "x": ox, "y": oy}
-    if props:
-        o["properties"] = [{"name": n, "type": t, "value": v} for n, t, v in props]
-    objects.append(o)
-    return o["id"]
+    return map_object(objects, H, name, cls, x, y, props)
 
 
 obj("GantryTurret", "Turret", GANTRY[0] + 3, GANTRY[2], [
@@ -292,27 +249,9 @@ obj("Booster", "SpeedBooster", 106, TOP, [
     ("SpeedBooster.Speed", "float", 9), ("SpeedBooster.duration", "float", 1.2)])
 obj("Goal", "Portal", 175, TOP)
 
-m = {"compressionlevel": -1, "height": H, "infinite": False,
-     "layers": [layer(1, "Back", back, [{"name": "sortingLayer", "type": "string", "value": "Background"}]),
-                layer(2, "Decor", decor), layer(3, "Wall", wall), layer(4, "Ground", ground),
-                layer(5, "Front", front, [{"name": "sortingLayer", "type": "string", "value": "Foreground"}]),
-                {"draworder": "topdown", "id": 6, "name": "Hazards", "objects": objects,
-                 "opacity": 1, "type": "objectgroup", "visible": True, "x": 0, "y": 0}],
-     "nextlayerid": 7, "nextobjectid": len(objects) + 1, "orientation": "orthogonal",
-     "renderorder": "right-down", "tiledversion": "1.8.2", "tileheight": 16,
-     "tilesets": [{"firstgid": 1, "source": "tiles.tsj"}], "tilewidth": 16, "type": "map",
-     "version": "1.8", "width": W}
-text = json.dumps(m, indent=1)
-
-
-def rows(match):
-    nums = json.loads(match.group(0)[len('"data": '):])
-    lines = [",".join(str(v) for v in nums[i:i + W]) for i in range(0, len(nums), W)]
-    return '"data": [\n  ' + ",\n  ".join(lines) + "]"
-
-
-text = re.sub(r'"data": \[[^\]]*\]', rows, text)
-map_text = text + "\n"
+tmj = map_text(W, H, [tile_layer(1, "Back", back, BACKGROUND), tile_layer(2, "Decor", decor),
+                     tile_layer(3, "Wall", wall), tile_layer(4, "Ground", ground),
+                     tile_layer(5, "Front", front, FOREGROUND)], "tiles.tsj", objects)
 
 
 # --- The scene: the stage frame (stores, menu, cameras, HUD, boards, controls) around this map --
@@ -363,4 +302,4 @@ out.append({"name": "TunnelReveal", "transform": {"position": [0, TOP + ORIGIN_Y
                     {"type": "ForegroundReveal", "fields": {"PlayerLayer": ["Player"]}}]}
     for k, (x0, x1) in enumerate(TUNNELS)]})
 out.append(hero)
-write_all({"assets/maps/Stage4.tmj": map_text, "assets/scenes/Stage4.json": scene_text(out)})
+write_all({"assets/maps/Stage4.tmj": tmj, "assets/scenes/Stage4.json": scene_text(out)})

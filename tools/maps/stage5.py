@@ -4,92 +4,116 @@
 Run it from the repository root (python3 tools/maps/stage5.py); it stops rather than overwrite a
 file edited by hand since its last run (--force overwrites). See tools/maps/layout.py.
 
-A climb up a radio mast before dawn, mostly upward. From the service deck at the foot, steps
-lead to the first chimney, climbed wall to wall; a targeting turret on the deck above covers its
-mouth, and its bullets burst on the chimney's walls while the hero is inside. Out on the deck, a
-ledge to climb, then a stair of one-way gratings up the mast's side to the wind-swept top: a
-long roof broken by gaps open to the city far below (the fall rule ends a run that drops into
-one), swept by a straight turret on the beacon housing, with low parapets to wait behind, and
-the portal under the beacon. Camera zones frame the chimney and the stair so the next handhold
-is in view.
+A climb up the inside of a radio mast before dawn, floor over floor, and out over the top. The
+hall at the foot: steps, then the first chimney in the right corner, climbed wall to wall; a
+targeting turret on a truss shelf across the first floor aims at the hero all the way up, and its
+bursts break on the chimney's wall (the turret is met where it cannot hit). The first floor
+leads back left under that turret, with low parapets to wait behind while it fires, to an
+equipment block whose corner is climbed by its ledge; from its top a zigzag of one-way gratings
+rises to the second floor, and the second chimney climbs the left corner under a second turret.
+Out of the mast's top: the wind-swept roof of the beacon, over gaps open to the city far below
+(the fall rule ends a run that drops into one), one wide enough to need the dash, swept by a
+straight turret on the beacon housing with parapets to wait behind, and the portal under the
+beacon. Camera zones frame each climb so the next handhold is in view.
 """
 import sys
 
 sys.path.insert(0, "tools/maps")
 from layout import split_points, Stage, noise, scene_text, write_all  # noqa: E402
 
-F = 14                                  # the service deck (map units); world y = F + ORIGIN_Y = 4
-D = F + 16                              # the deck above the chimney
-R = F + 29                              # the wind-swept top
-s = Stage("Stage5", 170, 64, -10, "tiles_tower.tsj")
+F0 = 14                                 # the hall at the foot (map units); world y = F0 - 10 = 4
+F1 = 40                                 # the first floor, over the first chimney
+F2 = 59                                 # the second floor, over the gratings
+TOP = 84                                # the beacon roof, over the second chimney
+MAST = 36                               # the mast's width; the roof reaches out past it
+W, H = 78, 100
+s = Stage("Stage5", W, H, -10, "tiles_tower.tsj")
 
-s.fill(0, 2, 0, 64, 'wall')                         # the mast's back wall
-s.fill(2, 22, 0, F)                                 # the service deck
-for k, x in enumerate((22, 26, 30)):                # three steps up to the chimney
-    s.fill(x, x + 4, 0, F + 2 * (k + 1))
-s.fill(34, 46, 0, F + 6)                            # the chimney's floor
-# The chimney: a wall hanging from the top on the left, the deck's face on the right.
-s.fill(39, 41, F + 9, 64, 'wall')
-s.fill(44, 46, F + 6, D, 'wall')
-s.fill(46, 62, 0, D)                                # the deck above the chimney
-s.fill(52, 53, D, D + 2, 'wall')                    # a parapet against the turret's shots
-s.fill(62, 70, 0, D + 4)                            # the equipment block: climb its corner
-s.ledge(62, D + 4)
-# Gratings up the mast's side, one-way, three units apart.
-s.fill(70, 74, 0, D + 4)
-s.platform(75, 80, D + 6)
-s.platform(81, 86, D + 9)
-s.platform(87, 92, D + 12)
-# The top: roof sections on pylons, with gaps open to the city below.
-TOP_PIECES = [(92, 108), (111, 125), (128, 160)]
-for x0, x1 in TOP_PIECES:
-    s.fill(x0, x1, 0, R)
-s.fill(116, 117, R, R + 2, 'wall')                  # parapets on the top
-s.fill(134, 135, R, R + 2, 'wall')
-s.fill(160, 170, 0, 64, 'wall')                     # the beacon housing
+s.fill(0, 2, 0, TOP + 8, 'wall')                    # the mast's outer walls
+s.fill(MAST - 2, MAST, 0, TOP, 'wall')
+# The hall: two steps up, then the first chimney in the right corner.
+s.fill(2, MAST - 2, 0, F0)
+s.fill(11, 15, F0, F0 + 1)
+s.fill(15, 19, F0, F0 + 2)
+s.fill(19, 22, F0, F0 + 1)
+s.fill(29, 31, F0 + 3, F1, 'wall')                  # the chimney's inner wall, hung from the floor
+# The first floor, back to the left: parapets, the equipment block and its ledge.
+s.fill(2, 31, F1 - 3, F1)
+for x in (17, 23):
+    s.fill(x, x + 1, F1, F1 + 2, 'wall')
+s.fill(7, 12, F1, F1 + 4)
+s.ledge(11, F1 + 4, 'right')
+# Gratings zigzag up from the block's top to the second floor.
+for k in range(5):                                  # the last one level with the floor
+    x0 = 15 if k % 2 == 0 else 21
+    s.platform(x0, x0 + 5, F1 + 6 + 3 * k)
+s.fill(2, 15, F2 - 2, F2)                           # the second floor, left of the gratings
+s.fill(10, 11, F2, F2 + 2, 'wall')                  # a parapet against the upper turret
+s.fill(5, 7, F2 + 3, TOP, 'wall')                   # the second chimney's inner wall
+# The beacon roof: out of the second chimney to the right, past the mast's wall and over the
+# city, broken by gaps; the beacon housing at the far end.
+ROOF = [(5, 44), (47, 58), (65, 72)]
+for x0, x1 in ROOF:
+    s.fill(x0, x1, TOP - 2, TOP)
+s.fill(5, 7, TOP - 2, TOP, 'wall')
+for x0, x1 in ROOF[1:]:                             # the pylons under the roof outside the mast
+    s.fill(x0 + 2, x0 + 3, 0, TOP - 2, 'wall')
+for x in (22, 38, 51):                              # parapets against the beacon turret
+    s.fill(x, x + 1, TOP, TOP + 2, 'wall')
+s.fill(72, W, 0, H, 'wall')                         # the beacon housing
 
-# Decor: antennas and lamps on the decks, a lattice of pipes up the mast's back.
-for x in range(2, 160):
+# Decor: antennas, lamps and fences on the floors; the mast's lattice on the back wall.
+for x in range(2, 72):
     y = s.surface(x)
-    if y is None:
+    if y is None or y < F0:
         continue
-    n = noise(x, 0, 61) % 15
-    if n == 0:
-        s.put(x, y, 'Antenna')
-    elif n == 1:
-        s.put(x, y, 'LampBase')
-        s.put(x, y + 1, 'LampPole')
-        s.put(x, y + 2, 'LampTop')
-    elif n == 2:
-        s.put(x, y, 'Fence')
-# The mast's lattice behind the chimney and the gratings: legs, and braces every four rows.
-for x0, x1, y0 in ((35, 48, F + 6), (70, 93, D + 4)):
-    for y in range(y0, 62):
-        for x in range(x0, x1):
-            if x in (x0, x1 - 1) or (y - y0) % 4 == 3:
-                s.put(x, y, 'Truss', 'back')
-            elif (x + y) % 7 == 0 and noise(x, y, 62) % 2 == 0:
-                s.put(x, y, 'PipeV', 'back')
-# The beacon turret stands on an open truss against the housing (a solid deck would stop its
-# own bullets).
-for y in range(R, R + 4):
-    s.put(159, y, 'Truss')
-s.put(158, R + 3, 'Truss')
-for x, y in ((21, F), (61, D), (92, D + 13), (108, R), (124, R)):
+    for fy in (F0, F1, F2, TOP):
+        if s.kind(x, fy - 1) not in (None, 'platform') and s.kind(x, fy) is None:
+            n = noise(x, fy, 61) % 13
+            if n == 0:
+                s.put(x, fy, 'Antenna')
+            elif n == 1:
+                s.put(x, fy, 'LampBase')
+                s.put(x, fy + 1, 'LampPole')
+                s.put(x, fy + 2, 'LampTop')
+            elif n == 2:
+                s.put(x, fy, 'Fence')
+for y in range(F0, TOP):
+    for x in range(2, MAST - 2):
+        if x % 8 == 2:
+            s.put(x, y, 'Truss', 'back')
+        elif x % 8 == 6 and noise(x, y // 6, 62) % 3 == 0:
+            s.put(x, y, 'PipeV', 'back')
+# The turrets stand on open truss shelves (a solid deck would stop their own bullets).
+for x in range(2, 7):
+    s.put(x, F1 + 6, 'Truss')
+for y in range(F1, F1 + 6):
+    s.put(2, y, 'Truss')
+for x in range(26, 34):
+    s.put(x, F2 + 8, 'Truss')
+s.put(33, F2 + 7, 'Truss')
+for y in range(TOP, TOP + 4):
+    s.put(71, y, 'Truss')
+s.put(70, TOP + 3, 'Truss')
+for x, y in ((27, F0), (27, F1), (12, F2), (43, TOP), (57, TOP)):
     s.put(x, y, 'Sign')
 
 # Hazards and the portal.
-s.obj("ChimneyTurret", "Turret", 57, D, [
+s.obj("ShaftTurret", "Turret", 4, F1 + 7, [
     ("RobotLaser.cooldown", "float", 2.4),
-    ("Range:ZoneSize.width", "float", 20), ("Range:ZoneSize.height", "float", 16),
-    ("Range:ZoneSize.offsetX", "float", -7), ("Range:ZoneSize.offsetY", "float", -4)])
-aim = s.obj("TopAim", "TurretTarget", 112, R + 1)
-s.obj("BeaconTurret", "TurretStraight", 159.4, R + 4, [
+    ("Range:ZoneSize.width", "float", 25), ("Range:ZoneSize.height", "float", 26),
+    ("Range:ZoneSize.offsetX", "float", 17.5), ("Range:ZoneSize.offsetY", "float", -14)])
+s.obj("UpperTurret", "Turret", 30, F2 + 9, [
+    ("RobotLaser.cooldown", "float", 2.6),
+    ("Range:ZoneSize.width", "float", 16), ("Range:ZoneSize.height", "float", 27),
+    ("Range:ZoneSize.offsetX", "float", -21), ("Range:ZoneSize.offsetY", "float", 3)])
+aim = s.obj("RoofAim", "TurretTarget", 38, TOP + 1)
+s.obj("BeaconTurret", "TurretStraight", 71.4, TOP + 4, [
     ("RobotLaser.StraightTarget", "object", aim), ("RobotLaser.shootDelay", "float", 0.6),
     ("RobotLaser.cooldown", "float", 2.2),
-    ("Range:ZoneSize.width", "float", 50), ("Range:ZoneSize.height", "float", 8),
-    ("Range:ZoneSize.offsetX", "float", -25), ("Range:ZoneSize.offsetY", "float", -2)])
-s.obj("Goal", "Portal", 153, R)
+    ("Range:ZoneSize.width", "float", 40), ("Range:ZoneSize.height", "float", 8),
+    ("Range:ZoneSize.offsetX", "float", -20), ("Range:ZoneSize.offsetY", "float", -2)])
+s.obj("Goal", "Portal", 69, TOP)
 
 world = s.world
 
@@ -108,11 +132,11 @@ def camera_zone(name, x0, x1, y0, y1, offset):
 
 
 frame = {"include": "StageFrame", "overrides": {
-    "Main Camera:GameObject": {"transform": {"position": [14, world(0, F + 5)[1], -10]}},
+    "Main Camera:GameObject": {"transform": {"position": [16, world(0, F0 + 6)[1], -10]}},
     "Main Camera:Camera": {"backgroundColor": "#080c24"},
     "Main Camera/BackgroundOverlay/Dusk Tint:SpriteRenderer": {"color": [0.5, 0.6, 1, 0.12]},
     "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1.5},
-    "DestinationCam:GameObject": {"transform": {"position": world(148, R + 4.5)}},
+    "DestinationCam:GameObject": {"transform": {"position": world(62, TOP + 4.5)}},
     "Run:GameManager": {"currentstage": 5}}}
 objects = [frame,
            {"prefab": "BackgroundTower", "transform": {"position": [14, 3, 0]},
@@ -122,26 +146,30 @@ objects = [frame,
                                                 "endSensitivity": 1}}}]
 objects += s.scene_objects()
 objects.append({"name": "ClimbCameras", "children": [
-    camera_zone("Chimney", 34, 47, F + 6, D + 3, [1, 4.5]),
-    camera_zone("Gratings", 70, 93, D + 4, R + 1, [3, 4])]})
-# Prompts at the foot of the equipment block (grab and climb) and before the first gap.
-objects.append({"prefab": "Tutorial", "name": "Tutorial", "transform": {"position": world(60, D)},
+    camera_zone("Chimney", 28, 34, F0 + 3, F1 + 2, [-4, 4.5]),
+    camera_zone("Gratings", 12, 27, F1 + 4, F2 + 1, [-2, 4]),
+    camera_zone("UpperChimney", 2, 7, F2 + 1, TOP + 1, [5, 4.5])]})
+# Prompts at the foot of the equipment block (grab and climb) and before the wide gap (dash).
+objects.append({"prefab": "Tutorial", "name": "Tutorial",
+                "transform": {"position": world(13.5, F1)},
                 "overrides": {"Zone1:ZoneSize": {"width": 3, "height": 4},
-                              "Zone2:GameObject": {"transform": {"position": [46, 13, 0]}},
+                              "Zone2:GameObject": {"transform": {"position": [43, TOP - F1, 0]}},
                               "Zone2:ZoneSize": {"width": 3, "height": 4}}})
 # Wind over the top: streaks blown left across the roof.
 objects.append({"name": "Wind", "children": [
-    {"name": "Gust %d" % (k + 1), "transform": {"position": world(x, R + 5)},
+    {"name": "Gust %d" % (k + 1), "transform": {"position": world(x, TOP + 5)},
      "components": [{"type": "ParticleSystem", "fields": {
          "playOnAwake": True, "looping": True, "lifetime": [0.6, 1.2], "speed": [9, 14],
          "size": [0.0625, 0.125], "startColor": "#e8f0ffc0", "endColor": "#8d9ac400",
          "gravity": 0, "direction": 180, "coneAngle": 6, "radius": 7, "rateOverTime": 14,
          "maxParticles": 24, "simulationSpace": 1, "sortingLayer": "Effects",
          "sortingOrder": 1}}]}
-    for k, x in enumerate((104, 122, 140, 156))]})
+    for k, x in enumerate((20, 38, 54, 68))]})
 objects.append({"prefab": "MapRule", "name": "FallRule"})
-# Split times are taken where the route passes these two points (and at the portal).
-objects += split_points((52, 20), (102, 33))
-objects.append({"prefab": "Hero", "name": "Hero", "transform": {"position": world(6.5, F + 0.7)}})
+# Split times are taken where the route passes these two points (and at the portal): out of the
+# first chimney onto the first floor, and out of the second chimney onto the beacon roof. The
+# boxes span a floor's height beside a chimney, not the chimney itself.
+objects += split_points((27, world(0, F1 + 7)[1]), (10, world(0, TOP + 7)[1]), size=(2, 14))
+objects.append({"prefab": "Hero", "name": "Hero", "transform": {"position": world(5.5, F0 + 0.7)}})
 
 write_all({"assets/maps/Stage5.tmj": s.map_json(), "assets/scenes/Stage5.json": scene_text(objects)})

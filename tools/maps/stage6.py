@@ -82,6 +82,12 @@ for x in (149, 151):
     for y in range(F + 5, F + 9):
         s.put(x, y, 'Truss')
 s.put(150, F + 8, 'Truss')
+# The deck turret's gantry over the upper deck: with the straight turret it makes the deck the
+# place where the hourglass, which stops both, pays off.
+for x in range(192, 198):
+    s.put(x, U + 6, 'Truss')
+for y in range(U + 2, U + 6):
+    s.put(197, y, 'Truss')
 for x, y in ((60, F), (GATE + 3, F + 1), (203, U)):
     s.put(x, y, 'Sign')
 
@@ -92,6 +98,10 @@ s.obj("HallTurret", "Turret", 150, F + 9, [
     ("RobotLaser.cooldown", "float", 2.6),
     ("Range:ZoneSize.width", "float", 24), ("Range:ZoneSize.height", "float", 14),
     ("Range:ZoneSize.offsetY", "float", -6)])
+s.obj("GantryTurret", "Turret", 194, U + 7, [
+    ("RobotLaser.cooldown", "float", 3.0),
+    ("Range:ZoneSize.width", "float", 22), ("Range:ZoneSize.height", "float", 12),
+    ("Range:ZoneSize.offsetY", "float", -5)])
 aim = s.obj("DeckAim", "TurretTarget", 182, U + 1)
 s.obj("DeckTurret", "TurretStraight", 229.4, U + 4, [
     ("RobotLaser.StraightTarget", "object", aim), ("RobotLaser.shootDelay", "float", 0.6),

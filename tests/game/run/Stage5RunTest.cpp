@@ -1,7 +1,8 @@
 // Stage 5, the Signal Tower, played by the shipped binary on hard: left alone the hero runs out
-// of time; a run that does not wait behind the parapet is met by the chimney turret's burst; one
-// that misses a grating falls beside the mast. Each ends the run once. The camera zone over the
-// chimney takes the framing while the hero climbs it. The three runs go side by side.
+// of time; a run that stops in the open on the equipment block is met by the shaft turret's
+// burst; one that runs off the beacon roof's edge falls beside the mast. Each ends the run once.
+// The camera zone over the first chimney takes the framing while the hero climbs it. The three
+// runs go side by side.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -18,8 +19,8 @@ using test::dumpedActive;
 using test::dumpedField;
 using test::dumpedObject;
 
-constexpr int kEnd = 3700;      // past the hard limit (55 s of lap time from frame 180)
-constexpr int kClimbing = 760;  // in the chimney, between two wall jumps
+constexpr int kEnd = 4000;      // past the hard limit (60 s of lap time from frame 180)
+constexpr int kClimbing = 700;  // in the first chimney, between two wall jumps
 
 std::future<test::GameRun> play(const std::string& input, const test::TempDir& data) {
     const std::string args = "--scene Stage5 --difficulty 3 --data-dir " + data.path() + input +
@@ -50,19 +51,21 @@ TEST(Stage5, TheClockTheTurretAndTheDropEachEndARunOnce) {
         const float lap = dumpedField(end, "Run", "GameManager", "LapTime").get<float>();
         if (f == &idle) {
             // Still at the foot of the mast when the clock ran out.
-            EXPECT_NEAR(at.x, 6.5f, 0.01f);
-            EXPECT_NEAR(lap, 55.0f, 0.1f);
+            EXPECT_NEAR(at.x, 5.5f, 0.01f);
+            EXPECT_NEAR(lap, 60.0f, 0.1f);
         } else if (f == &shot) {
-            // On the open deck between the parapet and the equipment block.
-            EXPECT_GT(at.x, 53.0f);
-            EXPECT_LT(at.x, 62.0f);
-            EXPECT_GT(at.y, 20.0f);
-            EXPECT_LT(lap, 20.0f);
+            // On top of the equipment block, on the first floor (world y 30) and a block higher.
+            EXPECT_GT(at.x, 7.0f);
+            EXPECT_LT(at.x, 12.0f);
+            EXPECT_GT(at.y, 34.0f);
+            EXPECT_LT(at.y, 36.0f);
+            EXPECT_LT(lap, 25.0f);
         } else {
-            // Down beside the mast under the gratings.
-            EXPECT_GT(at.x, 74.0f);
-            EXPECT_LT(at.x, 93.0f);
+            // Down outside the mast (its wall ends at x 36), under the roof's first gap.
+            EXPECT_GT(at.x, 43.0f);
+            EXPECT_LT(at.x, 50.0f);
             EXPECT_LT(at.y, 0.0f);
+            EXPECT_GT(lap, 35.0f);
         }
         const Json raised =
             dumpedField(run.dumps.at(kClimbing), "ClimbCameras/Chimney", "CameraZone", "raised");

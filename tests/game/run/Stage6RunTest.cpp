@@ -1,7 +1,8 @@
 // Stage 6, the Vesper Core, played by the shipped binary on hard: each of its hazards ends a run
 // once. Left alone the hero is pushed back into the shaft by the first car; a stop in the vent
 // hall is caught by the surge; hanging at the ledge block's corner is met by the hall turret's
-// burst; a jump at the last gap without the dash falls short. The surge itself sleeps until the
+// burst; a long wait behind the upper deck's parapet is met by the gantry turret above it; a
+// jump at the last gap without the dash falls short. The surge itself sleeps until the
 // hero enters the vent hall and halts short of the blast gate. The runs go side by side.
 #include <gtest/gtest.h>
 
@@ -29,10 +30,12 @@ Vec2 positionOf(const Json& dump, const char* path) {
 }
 
 TEST(Stage6, TheCarsTheSurgeTheTurretAndTheGapEachEndARunOnce) {
-    const char* inputs[] = {nullptr, "stage6_surge.txt", "stage6_turret.txt", "stage6_gap.txt"};
-    test::TempDir data[4];  // side by side, each run keeps its own save files
-    std::future<test::GameRun> runs[4];
-    for (int i = 0; i < 4; ++i) {
+    const char* inputs[] = {nullptr, "stage6_surge.txt", "stage6_turret.txt", "stage6_gap.txt",
+                            "stage6_gantry.txt"};
+    constexpr int kRuns = 5;
+    test::TempDir data[kRuns];  // side by side, each run keeps its own save files
+    std::future<test::GameRun> runs[kRuns];
+    for (int i = 0; i < kRuns; ++i) {
         const std::string input =
             inputs[i] ? " --input " + test::fixturePath(inputs[i]) : std::string();
         const std::string args = "--scene Stage6 --difficulty 3 --data-dir " + data[i].path() +
@@ -41,7 +44,7 @@ TEST(Stage6, TheCarsTheSurgeTheTurretAndTheGapEachEndARunOnce) {
                                  std::to_string(kEnd - 1);
         runs[i] = test::runGameAsync(args);
     }
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < kRuns; ++i) {
         SCOPED_TRACE(inputs[i] ? inputs[i] : "no input");
         const test::GameRun run = runs[i].get();
         ASSERT_EQ(run.code, 0) << run.log;
@@ -70,6 +73,12 @@ TEST(Stage6, TheCarsTheSurgeTheTurretAndTheGapEachEndARunOnce) {
                 // Long past the vent hall, the surge has halted short of the blast gate.
                 EXPECT_EQ(dumpedField(end, "Surge", "CoreSurge", "halted"), true);
                 EXPECT_LT(surge.x, 128.0f);
+                break;
+            case 4:  // behind the second parapet, which the straight shots do not pass
+                EXPECT_GT(hero.x, 195.0f);
+                EXPECT_LT(hero.x, 197.0f);
+                EXPECT_GT(hero.y, 12.0f);
+                EXPECT_LT(dumpedField(end, "Run", "GameManager", "LapTime").get<float>(), 50.0f);
                 break;
             default:  // down in the last gap
                 EXPECT_GT(hero.x, 204.0f);

@@ -1,4 +1,4 @@
-#include "engine/render/PngWriter.h"
+#include "tools/art/PngWriter.h"
 
 #include <algorithm>
 #include <cstdio>
