@@ -16,6 +16,7 @@
 #include "bench/support/BenchWorld.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/World.h"
+#include "services/gameservices/LocalGameServices.h"
 
 namespace {
 
@@ -47,6 +48,15 @@ void stageClear(benchmark::State& state, const StageClear& clear) {
             return;
         }
         for (int i = 0; i < kAfterWin; ++i) frame();
+        // The warm pass's full save is still being written by the game service's worker: let it
+        // finish at a player's pace (the board stays up meanwhile), so the measured pass counts
+        // its own frames' allocations, not the worker's leftover file work.
+        auto* service = run.world->system<vesper::LocalGameServices>();
+        for (int i = 0; service && service->pendingCount() > 0 && i < 600; ++i) {
+            const auto t0 = Clock::now();
+            frame();
+            std::this_thread::sleep_until(t0 + std::chrono::microseconds(16667));
+        }
 
         if (!run.start(clear, err)) {
             state.SkipWithError(err.c_str());

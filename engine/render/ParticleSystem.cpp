@@ -50,6 +50,11 @@ void ParticleSystem::reused() {
     if (playOnAwake) Play();
 }
 
+void ParticleSystem::prepare() {
+    // Effects under inactive objects (the hero's dash trails) wake at their first use in a run.
+    pool_.resize(static_cast<size_t>(std::max(0, maxParticles)));
+}
+
 void ParticleSystem::awake() {
     pool_.resize(static_cast<size_t>(std::max(0, maxParticles)));
     rng_ = seed != 0 ? static_cast<uint64_t>(seed) : 0x9E3779B97F4A7C15ull ^ gameObject().id();

@@ -81,6 +81,7 @@ public:
     void reuse(const Component& source) override;
     void reused() override;
 
+    void prepare() override;
     void awake() override;
     void onEnable() override;
     void onDisable() override;

@@ -43,6 +43,9 @@ public:
     bool isActiveAndEnabled() const;
 
     // Hooks.
+    /// Once, when the object joins the world, active or not (before awake): reserve what the
+    /// component needs, so that its first activation in play allocates nothing.
+    virtual void prepare() {}
     virtual void awake() {}
     virtual void onEnable() {}
     virtual void start() {}
@@ -82,6 +85,7 @@ private:
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
     bool enabled_ = true;
+    bool prepared_ = false;
     bool awoken_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  ///< onEnable was called and onDisable not yet

@@ -79,7 +79,11 @@ Component* World::attachComponent(GameObject& o, std::unique_ptr<Component> c,
     Component* raw = c.get();
     o.components_.push_back(std::move(c));
     if (!o.template_) order_.push_back(raw);
-    if (o.awakeAllowed_ && !o.template_ && o.activeInHierarchy()) wakeComponent(*raw);
+    if (o.awakeAllowed_ && !o.template_) {
+        raw->prepared_ = true;
+        raw->prepare();
+        if (o.activeInHierarchy()) wakeComponent(*raw);
+    }
     return raw;
 }
 
@@ -102,7 +106,15 @@ void World::wakeComponent(Component& c) {
 void World::wake(GameObject& root) {
     std::vector<GameObject*> tree;
     collectTree(root, tree);
-    for (GameObject* o : tree) o->awakeAllowed_ = true;
+    for (GameObject* o : tree) {
+        o->awakeAllowed_ = true;
+        if (o->template_) continue;
+        for (auto& c : o->components_)
+            if (!c->prepared_) {
+                c->prepared_ = true;
+                c->prepare();
+            }
+    }
     if (!root.template_ && root.activeInHierarchy()) activateTree(root);
 }
 

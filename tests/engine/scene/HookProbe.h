@@ -38,6 +38,7 @@ public:
     void Bump() { ++value; }
     void Add(int n) { value += n; }
 
+    void prepare() override { log("prepare"); }
     void awake() override { log("awake"); }
     void onEnable() override { log("onEnable"); }
     void start() override { log("start"); }

@@ -20,8 +20,8 @@ protected:
 TEST_F(Lifecycle, HooksRunInFrameOrder) {
     w.build(
         R"({"objects": [{"name": "A", "components": [{"type": "HookProbe", "fields": {"label": "a"}}]}]})");
-    // Awake and onEnable come at once; start waits for the first frame.
-    EXPECT_EQ(hooks.lines, (std::vector<std::string>{"a.awake", "a.onEnable"}));
+    // Prepare, awake and onEnable come at once; start waits for the first frame.
+    EXPECT_EQ(hooks.lines, (std::vector<std::string>{"a.prepare", "a.awake", "a.onEnable"}));
     hooks.lines.clear();
     w.step(1, 0.05f);  // 0.05 s holds two fixed steps of 0.02 s
     EXPECT_EQ(hooks.lines, (std::vector<std::string>{"a.start", "a.fixedUpdate", "a.fixedUpdate",
@@ -31,6 +31,9 @@ TEST_F(Lifecycle, HooksRunInFrameOrder) {
 TEST_F(Lifecycle, InactiveObjectsWakeWhenActivated) {
     w.build(R"({"objects": [{"name": "A", "active": false,
                 "components": [{"type": "HookProbe", "fields": {"label": "a"}}]}]})");
+    // Only prepared while inactive, so its first activation in play can allocate nothing.
+    EXPECT_EQ(hooks.lines, (std::vector<std::string>{"a.prepare"}));
+    hooks.lines.clear();
     w.step(2);
     EXPECT_TRUE(hooks.lines.empty());
     w.find("A")->setActive(true);
@@ -41,18 +44,21 @@ TEST_F(Lifecycle, InactiveObjectsWakeWhenActivated) {
     EXPECT_EQ(hooks.lines.back(), "a.onDisable");
     w.step(1);
     EXPECT_EQ(hooks.count("a.update"), 1);  // no update while inactive
+    w.find("A")->setActive(true);
+    EXPECT_EQ(hooks.count("a.prepare"), 0);  // once, when it joined the world
+    EXPECT_EQ(hooks.count("a.awake"), 1);
 }
 
 TEST_F(Lifecycle, DisabledComponentWakesButDoesNotStartOrUpdate) {
     w.build(R"({"objects": [{"name": "A",
                 "components": [{"type": "HookProbe", "enabled": false, "fields": {"label": "a"}}]}]})");
     w.step(2);
-    EXPECT_EQ(hooks.lines, (std::vector<std::string>{"a.awake"}));
+    EXPECT_EQ(hooks.lines, (std::vector<std::string>{"a.prepare", "a.awake"}));
     w.get<HookProbe>("A")->setEnabled(true);
     w.step(1);
-    ASSERT_GE(hooks.lines.size(), 3u);
-    EXPECT_EQ(hooks.lines[1], "a.onEnable");
-    EXPECT_EQ(hooks.lines[2], "a.start");
+    ASSERT_GE(hooks.lines.size(), 4u);
+    EXPECT_EQ(hooks.lines[2], "a.onEnable");
+    EXPECT_EQ(hooks.lines[3], "a.start");
     EXPECT_EQ(hooks.count("a.update"), 1);
 }
 
