@@ -8,9 +8,9 @@
 #include "game/data/DesignRecords.h"
 #include "game/data/GoogleCloudSave.h"
 #include "game/frontend/ColliderWithLobbyPortal.h"
+#include "game/frontend/ControlsScreen.h"
 #include "game/frontend/CurrencyText.h"
 #include "game/frontend/DeviceSettings.h"
-#include "game/frontend/ControlsScreen.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/frontend/FadeInOutManager.h"
 #include "game/frontend/GameStartUIManager.h"
@@ -137,6 +137,8 @@ void registerGameTypes(TypeRegistry& types) {
 }
 
 void installGame(World& world, const GameSetup& setup) {
+    // The command line's choices, for the components that wake in the first scene.
+    world.keep(setup);
     // The build table: the login scene, the lobby, then stage n at build index n + 1.
     world.scenes().setBuildTable(
         {"Login", "Lobby", "Stage1", "Stage2", "Stage3", "Stage4", "Stage5", "Stage6"});
@@ -144,7 +146,6 @@ void installGame(World& world, const GameSetup& setup) {
     world.addSystem<SettingsStore>(setup.settingsPath);
     // data
     addDesignRecordLoaders(world.assets());
-    world.addSystem<DataSaverStartup>(setup.difficulty);
     // run: every stage run's recording, the replay, the best runs for the ghost
     world.addSystem<RunRecorder>();
 }

@@ -103,6 +103,25 @@ public:
         return it == systemByType_.end() ? nullptr : static_cast<S*>(it->second);
     }
 
+    // Values kept by the world -------------------------------------------------------------------
+    /// Keeps `value` for the world's whole life, one value of each type (a second call replaces
+    /// it): what an install step hands the components that wake later, such as the game's setup
+    /// from the command line. Nothing here is called by the frame; a module with work to do in
+    /// the frame is a System.
+    template <class T>
+    T& keep(T value) {
+        auto kept = std::make_shared<T>(std::move(value));
+        T& ref = *kept;
+        kept_[std::type_index(typeid(T))] = std::move(kept);
+        return ref;
+    }
+    /// The value of type T the world keeps, or null when none was kept (a bare world).
+    template <class T>
+    const T* kept() const {
+        auto it = kept_.find(std::type_index(typeid(T)));
+        return it == kept_.end() ? nullptr : static_cast<const T*>(it->second.get());
+    }
+
     // Objects ------------------------------------------------------------------------------------
     /// Creates an empty active object (woken at once) under `parent`, or at the root.
     GameObject& createObject(std::string name, Transform* parent = nullptr);
@@ -177,6 +196,7 @@ private:
     void unloadScene(const std::vector<GameObject*>& spare);
 
     WorldConfig config_;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> kept_;  // outlives the objects
     std::string assetsRoot_;
     TypeRegistry types_;
     Layers layers_;

@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "game/GameSetup.h"
 #include "game/data/Currency.h"
 #include "game/data/GoogleCloudSave.h"
 
@@ -46,8 +47,8 @@ void DataSaver::reflect(TypeBuilder<DataSaver>& t) {
 void DataSaver::awake() {
     if (!instance) {
         instance = this;
-        if (auto* startup = world().system<DataSaverStartup>(); startup && startup->difficulty)
-            CurrentDifficulty = *startup->difficulty;
+        if (const auto* setup = world().kept<GameSetup>(); setup && setup->difficulty)
+            CurrentDifficulty = *setup->difficulty;
     } else if (instance != this) {
         world().destroy(gameObject());
     }

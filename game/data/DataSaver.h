@@ -1,9 +1,9 @@
 #pragma once
 // The one game-wide store of the player's progress and the design records of the stages and
 // skills. The first store created stays the instance for the whole game and survives scene
-// loads; a later copy removes its own object. Its values reach the cloud only through the save
-// groups of GoogleCloudSave.
-#include <optional>
+// loads; a later copy removes its own object. The first store takes the difficulty the game was
+// started with (`GameSetup`, kept by the world) as it wakes. Its values reach the cloud only
+// through the save groups of GoogleCloudSave.
 #include <string>
 #include <vector>
 
@@ -65,13 +65,6 @@ public:
     void start() override;
     void onDestroy() override;
     static void reflect(TypeBuilder<DataSaver>& t);
-};
-
-/// What the command line gives the first data store: --difficulty.
-class DataSaverStartup : public System {
-public:
-    explicit DataSaverStartup(std::optional<int> difficulty) : difficulty(difficulty) {}
-    std::optional<int> difficulty;
 };
 
 }  // namespace vesper

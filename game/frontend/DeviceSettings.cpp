@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/data/Json.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
 #include "services/gameservices/AtomicFile.h"
@@ -22,6 +23,32 @@ std::string nameOf(const std::string& path) {
     const auto slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
+
+// The object at `key` of the settings, or null when there is none.
+bool section(const Json& j, const char* key, const std::string& label, const Json*& out,
+             std::string& error) {
+    out = json::find(j, key);
+    if (!out || out->is_object()) return true;
+    error = label + ": '" + key + "': expected an object, got " + detail::describe(*out);
+    return false;
+}
+
+// A binding of `action` the hero's bindings refused: "<where>: 'jump': 'd' is already right".
+bool refused(const std::string& where, const char* action, const std::string& why,
+             std::string& error) {
+    error = where + ": '" + action + "': " + why;
+    return false;
+}
+
+// Fails on a key of `j` that names no hero action: "<where>: no action 'fly' <what>".
+bool onlyActions(const Json& j, const std::string& where, const char* what, std::string& error) {
+    for (auto it = j.begin(); it != j.end(); ++it)
+        if (HeroBindings::actionNamed(it.key()) == HeroAction::Count) {
+            error = where + ": no action '" + it.key() + "' " + what;
+            return false;
+        }
+    return true;
+}
 }  // namespace
 
 std::string DeviceSettings::defaultPath() {
@@ -32,89 +59,76 @@ std::string DeviceSettings::defaultPath() {
     return {};
 }
 
-bool DeviceSettings::parse(const std::string& text, DeviceSettings& out, std::string& error) {
+bool DeviceSettings::parse(const std::string& text, const std::string& label, DeviceSettings& out,
+                           std::string& error) {
     out = DeviceSettings{};
     DeviceSettings s;
-    Json j = Json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "not a JSON object";
+    Json j;
+    if (!parseJson(text, label, j, error)) return false;
+    if (!j.is_object()) {
+        error = label + ": expected an object, got " + detail::describe(j);
         return false;
     }
-    auto fail = [&](const std::string& why) {
-        error = why;
+    // The sections and the window's fields are open: a key this build does not know (one a newer
+    // build wrote) is left alone rather than costing the player every binding. The key and button
+    // sections are closed, as their keys are the hero's actions.
+    const Json* keys = nullptr;
+    const Json* buttons = nullptr;
+    const Json* window = nullptr;
+    if (!section(j, "keys", label, keys, error) || !section(j, "buttons", label, buttons, error) ||
+        !section(j, "window", label, window, error))
         return false;
-    };
-    if (j.contains("keys")) {
-        const Json& keys = j["keys"];
-        if (!keys.is_object()) return fail("\"keys\" is not an object");
+    if (keys) {
+        const std::string where = label + ": keys";
         // Start from no keys so that a file may move a key between two actions.
         HeroBindings b = s.bindings;
         for (auto& k : b.keys) k.clear();
         for (size_t i = 0; i < kHeroActionCount; ++i) {
             const auto a = static_cast<HeroAction>(i);
             const char* name = HeroBindings::actionName(a);
-            const Json* v = keys.contains(name) ? &keys[name] : nullptr;
-            if (v && !v->is_string()) return fail(std::string("key of ") + name + " is not a name");
-            const std::string key = v ? v->get<std::string>() : s.bindings.keys[i];
+            std::string key = s.bindings.keys[i];
+            if (!json::text(*keys, name, key, where, error)) return false;
             std::string why;
-            if (!b.bindKey(a, key, why)) return fail(std::string("key of ") + name + ": " + why);
+            if (!b.bindKey(a, key, why)) return refused(where, name, why, error);
         }
-        for (auto it = keys.begin(); it != keys.end(); ++it)
-            if (HeroBindings::actionNamed(it.key()) == HeroAction::Count)
-                return fail("no action \"" + it.key() + "\" to bind a key to");
+        if (!onlyActions(*keys, where, "to bind a key to", error)) return false;
         s.bindings.keys = b.keys;
     }
-    if (j.contains("buttons")) {
-        const Json& buttons = j["buttons"];
-        if (!buttons.is_object()) return fail("\"buttons\" is not an object");
-        for (auto it = buttons.begin(); it != buttons.end(); ++it) {
-            const HeroAction a = HeroBindings::actionNamed(it.key());
-            if (a == HeroAction::Count) return fail("no action \"" + it.key() + "\" for a button");
-            if (!it->is_string()) return fail("button of " + it.key() + " is not a name");
-        }
+    if (buttons) {
+        const std::string where = label + ": buttons";
+        if (!onlyActions(*buttons, where, "for a button", error)) return false;
         // As with the keys, start from none so that a file may move a button between actions.
         HeroBindings b = s.bindings;
         for (auto& button : b.buttons) button.clear();
         for (size_t i = 0; i < kHeroActionCount; ++i) {
             const auto a = static_cast<HeroAction>(i);
             const char* name = HeroBindings::actionName(a);
-            const std::string button =
-                buttons.contains(name) ? buttons[name].get<std::string>() : s.bindings.buttons[i];
+            std::string button = s.bindings.buttons[i];
+            if (!json::text(*buttons, name, button, where, error)) return false;
             std::string why;
-            if (!b.bindButton(a, button, why))
-                return fail(std::string("button of ") + name + ": " + why);
+            if (!b.bindButton(a, button, why)) return refused(where, name, why, error);
         }
         s.bindings.buttons = b.buttons;
     }
-    if (j.contains("window")) {
-        const Json& w = j["window"];
-        if (!w.is_object()) return fail("\"window\" is not an object");
-        auto size = [&](const char* field, int& into) {
-            if (!w.contains(field)) return true;
-            const Json& v = w[field];
-            if (!v.is_number_integer() || v.get<int64_t>() < kMinWindow ||
-                v.get<int64_t>() > kMaxWindow) {
-                error = std::string("window ") + field + " is not a whole number from " +
-                        std::to_string(kMinWindow) + " to " + std::to_string(kMaxWindow);
-                return false;
-            }
-            into = v.get<int>();
-            return true;
-        };
-        if (!size("width", s.windowWidth) || !size("height", s.windowHeight)) return false;
-        if (w.contains("fullscreen")) {
-            if (!w["fullscreen"].is_boolean()) return fail("window fullscreen is not true/false");
-            s.fullscreen = w["fullscreen"].get<bool>();
-        }
+    if (window) {
+        const std::string where = label + ": window";
+        if (!json::wholeNumber(*window, "width", kMinWindow, kMaxWindow, s.windowWidth, where,
+                               error) ||
+            !json::wholeNumber(*window, "height", kMinWindow, kMaxWindow, s.windowHeight, where,
+                               error) ||
+            !json::flag(*window, "fullscreen", s.fullscreen, where, error))
+            return false;
     }
     // "toggles"; files written before it had that name call it "options".
-    for (const char* section : {"options", "toggles"}) {
-        if (!j.contains(section)) continue;
-        const Json& o = j[section];
-        if (!o.is_object()) return fail(std::string("\"") + section + "\" is not an object");
-        for (auto it = o.begin(); it != o.end(); ++it) {
-            if (!it->is_boolean()) return fail("option " + it.key() + " is not true/false");
-            s.toggles[it.key()] = it->get<bool>();
+    for (const char* name : {"options", "toggles"}) {
+        const Json* toggles = nullptr;
+        if (!section(j, name, label, toggles, error)) return false;
+        if (!toggles) continue;
+        const std::string where = label + ": " + name;
+        for (auto it = toggles->begin(); it != toggles->end(); ++it) {
+            bool on = false;
+            if (!json::flag(*toggles, it.key(), on, where, error)) return false;
+            s.toggles[it.key()] = on;
         }
     }
     out = std::move(s);
@@ -144,8 +158,9 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
         std::string text, error;
         const files::ReadStatus status = files::readWhole(path_, text, error, kMaxSettingsBytes);
         bool broken = false;
-        if (status == files::ReadStatus::Ok && !DeviceSettings::parse(text, settings_, error)) {
-            log::warning("settings " + path_ + ": " + error + "; using the defaults");
+        if (status == files::ReadStatus::Ok &&
+            !DeviceSettings::parse(text, path_, settings_, error)) {
+            log::warning("settings " + error + "; using the defaults");
             broken = true;
         } else if (status == files::ReadStatus::Failed) {
             log::warning("settings: " + error + "; using the defaults");

@@ -35,9 +35,11 @@ struct DeviceSettings {
 
     /// The settings file of this device; empty when neither XDG_CONFIG_HOME nor HOME is set.
     static std::string defaultPath();
-    /// Reads the settings text; false with a one-line `error` when it is not a settings file
-    /// (then `out` holds the defaults).
-    static bool parse(const std::string& text, DeviceSettings& out, std::string& error);
+    /// Reads the settings text with the one JSON reader; false with a one-line `error` that
+    /// starts with `label` (the file) when it is not a settings file (then `out` holds the
+    /// defaults).
+    static bool parse(const std::string& text, const std::string& label, DeviceSettings& out,
+                      std::string& error);
     std::string toJson() const;
 };
 

@@ -23,7 +23,7 @@ using test::readFile;
 DeviceSettings stored(const std::string& path) {
     DeviceSettings s;
     std::string error;
-    EXPECT_TRUE(DeviceSettings::parse(readFile(path), s, error)) << error << ": " << path;
+    EXPECT_TRUE(DeviceSettings::parse(readFile(path), path, s, error)) << error << ": " << path;
     return s;
 }
 

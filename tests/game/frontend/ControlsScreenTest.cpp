@@ -60,7 +60,7 @@ TEST(ControlsScreen, RebindsKeysAndButtonsRefusesConflictsAndResets) {
     saved << in.rdbuf();
     DeviceSettings back;
     std::string error;
-    ASSERT_TRUE(DeviceSettings::parse(saved.str(), back, error)) << error;
+    ASSERT_TRUE(DeviceSettings::parse(saved.str(), "settings.json", back, error)) << error;
     EXPECT_EQ(back.bindings.keys, HeroBindings::defaults().keys);
     EXPECT_EQ(back.bindings.buttons, HeroBindings::defaults().buttons);
 }

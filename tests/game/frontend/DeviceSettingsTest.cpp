@@ -87,22 +87,29 @@ TEST(DeviceSettings, WrittenAndReadBackUnchanged) {
     s.fullscreen = true;
     s.toggles["ghost"] = false;
     DeviceSettings back;
-    ASSERT_TRUE(DeviceSettings::parse(s.toJson(), back, error)) << error;
+    ASSERT_TRUE(DeviceSettings::parse(s.toJson(), "settings.json", back, error)) << error;
     EXPECT_EQ(back.toJson(), s.toJson());
     EXPECT_EQ(back.bindings.key(HeroAction::Jump), "k");
     EXPECT_FALSE(back.toggle("ghost", true));
     EXPECT_TRUE(back.fullscreen);
 }
 
+// Sections and window fields this build does not know (a newer build's) are left alone, so they
+// never cost the player the bindings; "options" is the old name of "toggles".
 TEST(DeviceSettings, AFileMayLeaveThingsOutAndSwapKeys) {
     DeviceSettings s;
     std::string error;
-    ASSERT_TRUE(DeviceSettings::parse(R"({"keys": {"jump": "d", "right": "l"}})", s, error))
+    ASSERT_TRUE(DeviceSettings::parse(
+        R"({"keys": {"jump": "d", "right": "l"}, "audio": {"music": 3},
+            "window": {"height": 600, "display": 2}, "options": {"ghost": true}})",
+        "settings.json", s, error))
         << error;
     EXPECT_EQ(s.bindings.key(HeroAction::Jump), "d");
     EXPECT_EQ(s.bindings.key(HeroAction::Right), "l");
     EXPECT_EQ(s.bindings.key(HeroAction::Dash), "e");
     EXPECT_EQ(s.windowWidth, DeviceSettings::kDefaultWidth);
+    EXPECT_EQ(s.windowHeight, 600);
+    EXPECT_TRUE(s.toggle("ghost"));
 }
 
 struct Broken {
@@ -112,27 +119,40 @@ struct Broken {
 
 TEST(DeviceSettings, ABrokenFileGivesTheDefaultsAndSaysWhy) {
     const Broken cases[] = {
-        {"{\"keys\": ", "not a JSON object"},
-        {"[1, 2]", "not a JSON object"},
-        {R"({"keys": []})", "\"keys\" is not an object"},
-        {R"({"keys": {"jump": "no such key"}})", "key of jump: unknown key 'no such key'"},
-        {R"({"keys": {"jump": "d"}})", "key of jump: 'd' is already right"},
-        {R"({"keys": {"jump": 5}})", "key of jump is not a name"},
-        {R"({"keys": {"fly": "k"}})", "no action \"fly\" to bind a key to"},
-        {R"({"buttons": {"jump": "zz"}})", "button of jump: unknown gamepad button 'zz'"},
-        {R"({"window": {"width": 10}})", "window width is not a whole number from 160 to 16384"},
-        {R"({"window": {"fullscreen": "yes"}})", "window fullscreen is not true/false"},
-        {R"({"options": {"ghost": 1}})", "option ghost is not true/false"},
-        {R"({"toggles": {"ghost": "on"}})", "option ghost is not true/false"},
-        {R"({"toggles": []})", "\"toggles\" is not an object"},
+        {"{\"keys\": ", "settings.json:1:10: bad JSON (parse error ..."},
+        {"[1, 2]", "settings.json: expected an object, got [1,2]"},
+        {R"({"keys": []})", "settings.json: 'keys': expected an object, got []"},
+        {R"({"keys": {"jump": "no such key"}})",
+         "settings.json: keys: 'jump': unknown key 'no such key'"},
+        {R"({"keys": {"jump": "d"}})", "settings.json: keys: 'jump': 'd' is already right"},
+        {R"({"keys": {"jump": 5}})", "settings.json: keys: 'jump': expected a text, got 5"},
+        {R"({"keys": {"fly": "k"}})", "settings.json: keys: no action 'fly' to bind a key to"},
+        {R"({"buttons": {"jump": "zz"}})",
+         "settings.json: buttons: 'jump': unknown gamepad button 'zz'"},
+        {R"({"buttons": {"fly": "a"}})", "settings.json: buttons: no action 'fly' for a button"},
+        {R"({"window": {"width": 10}})",
+         "settings.json: window: 'width': expected a whole number from 160 to 16384, got 10"},
+        {R"({"window": {"fullscreen": "yes"}})",
+         "settings.json: window: 'fullscreen': expected true or false, got \"yes\""},
+        {R"({"options": {"ghost": 1}})",
+         "settings.json: options: 'ghost': expected true or false, got 1"},
+        {R"({"toggles": {"ghost": "on"}})",
+         "settings.json: toggles: 'ghost': expected true or false, got \"on\""},
+        {R"({"toggles": []})", "settings.json: 'toggles': expected an object, got []"},
     };
     for (const Broken& c : cases) {
         SCOPED_TRACE(c.text);
         DeviceSettings s;
         s.windowWidth = 1;
         std::string error;
-        EXPECT_FALSE(DeviceSettings::parse(c.text, s, error));
-        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(DeviceSettings::parse(c.text, "settings.json", s, error));
+        // "..." ends an error whose rest is the JSON parser's own words.
+        const std::string expected = c.error;
+        if (expected.ends_with(" ..."))
+            EXPECT_EQ(error.substr(0, expected.size() - 4), expected.substr(0, expected.size() - 4))
+                << error;
+        else
+            EXPECT_EQ(error, expected);
         EXPECT_EQ(s.toJson(), DeviceSettings{}.toJson());
     }
 }
@@ -166,8 +186,12 @@ TEST(SettingsStore, ABrokenFileIsReportedOnceAndReplacedByTheDefaults) {
     LogCapture log;
     SettingsStore store(path);
     EXPECT_EQ(store.settings().toJson(), DeviceSettings{}.toJson());
-    EXPECT_EQ(log.count(LogLevel::Warning), 1);
-    EXPECT_EQ(log.count("settings " + path + ": not a JSON object; using the defaults"), 1);
+    ASSERT_EQ(log.count(LogLevel::Warning), 1);
+    std::string line;
+    for (const LogLine& l : log.lines())
+        if (l.level == LogLevel::Warning) line = l.text;
+    EXPECT_TRUE(line.starts_with("settings " + path + ":1:21: bad JSON (")) << line;
+    EXPECT_TRUE(line.ends_with("; using the defaults")) << line;
     EXPECT_EQ(readFile(path), DeviceSettings{}.toJson());
 }
 
