@@ -19,6 +19,7 @@ void OptionManager::reflect(TypeBuilder<OptionManager>& t) {
         .field("BGMVolumeSlider", &OptionManager::BGMVolumeSlider)
         .field("ShutoffButton", &OptionManager::ShutoffButton)
         .field("ToLobbyButton", &OptionManager::ToLobbyButton)
+        .field("ReplayButton", &OptionManager::ReplayButton)
         .field("Ingame", &OptionManager::Ingame)
         .field("OptionButton", &OptionManager::OptionButton)
         .op("OptionButtonClicked", &OptionManager::OptionButtonClicked)
@@ -47,6 +48,8 @@ void OptionManager::start() {
 void OptionManager::update() {
     if (ToLobbyButton) ToLobbyButton->setActive(Ingame);
     if (ShutoffButton) ShutoffButton->setActive(!Ingame);
+    // Outside a stage there is nothing to replay: the quit button stands alone.
+    if (ReplayButton) ReplayButton->setActive(Ingame);
     // In a stage, and in the lobby while none of its screens is open, Escape and the gamepad's
     // Start open and close the menu (on a lobby screen Escape goes back instead). The lobby's
     // screens are read as they were at the end of the last frame: the UI handles Escape before

@@ -26,6 +26,7 @@ public:
     Slider* BGMVolumeSlider = nullptr;      ///< dB, the music mixer's "volume"
     GameObject* ShutoffButton = nullptr;    ///< quit, outside a stage
     GameObject* ToLobbyButton = nullptr;    ///< back to the lobby, inside a stage
+    GameObject* ReplayButton = nullptr;     ///< this stage again: shown only inside a stage
     bool Ingame = false;                    ///< a stage runs; set by the stage run
     GameObject* OptionButton = nullptr;     ///< opens the menu; kept for the editor
 

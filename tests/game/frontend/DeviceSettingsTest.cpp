@@ -171,49 +171,29 @@ TEST(SettingsStore, ABrokenFileIsReportedOnceAndReplacedByTheDefaults) {
     EXPECT_EQ(readFile(path), DeviceSettings{}.toJson());
 }
 
-// The real game with a settings file: a remapped jump key jumps, the old key does nothing, and
-// the file is left as it was.
-TEST(SettingsRun, ARemappedJumpKeyJumpsInAScriptedRun) {
-    test::TempDir config;
-    std::filesystem::create_directories(config.path() + "/vesper");
-    const std::string path = config.path() + "/vesper/settings.json";
-    const std::string text = R"({"keys": {"jump": "k"}})";
-    std::ofstream(path) << text;
-    const std::string script = config.file("run.txt");
-    std::ofstream(script)
-        << "@10 key k down\n@11 key k up\n@130 key space down\n@131 key space up\n";
-    const test::GameRun r = test::runGame(
-        "--scene HeroLab --frames 171 --input " + script + " --dump-at 47 --dump-at 170",
-        "XDG_CONFIG_HOME=" + config.path());
-    ASSERT_EQ(r.code, 0) << r.log;
-    EXPECT_EQ(r.log.find("warning:"), std::string::npos) << r.log;
-    const Json* top = test::dumpedObject(r.dumps.at(47), "Hero");
-    const Json* after = test::dumpedObject(r.dumps.at(170), "Hero");
-    ASSERT_TRUE(top && after);
-    EXPECT_GT(top->at("position")[1].get<float>(), 4.1f) << "k jumped";
-    EXPECT_NEAR(after->at("position")[1].get<float>(), 0.645f, 0.01f) << "space no longer jumps";
-    EXPECT_EQ(readFile(path), text);
-}
-
-// The gamepad's buttons go through the same bindings: A jumps by default, a jump moved to the
-// left shoulder jumps there and A no longer does.
-TEST(SettingsRun, ARemappedGamepadJumpJumpsInAScriptedRun) {
+// The real game with a settings file: a remapped jump (a key, or a gamepad button, which go
+// through the same bindings) jumps, the old one does nothing, and the file is left as it was.
+TEST(SettingsRun, ARemappedJumpJumpsInAScriptedRun) {
     struct Case {
         const char* settings;
+        const char* device;  // "key" or "button", as the script says
         const char* jump;
         const char* other;
     };
-    const Case cases[] = {{"{}", "a", "leftshoulder"},
-                          {R"({"buttons": {"jump": "leftshoulder"}})", "leftshoulder", "a"}};
+    const Case cases[] = {{R"({"keys": {"jump": "k"}})", "key", "k", "space"},
+                          {"{}", "button", "a", "leftshoulder"},
+                          {R"({"buttons": {"jump": "leftshoulder"}})", "button", "leftshoulder",
+                           "a"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
         test::TempDir config;
         std::filesystem::create_directories(config.path() + "/vesper");
-        std::ofstream(config.path() + "/vesper/settings.json") << c.settings;
+        const std::string path = config.path() + "/vesper/settings.json";
+        std::ofstream(path) << c.settings;
         const std::string script = config.file("run.txt");
-        std::ofstream(script) << "@10 button " << c.jump << " down\n@11 button " << c.jump
-                              << " up\n@130 button " << c.other << " down\n@131 button "
-                              << c.other << " up\n";
+        std::ofstream(script) << "@10 " << c.device << " " << c.jump << " down\n@11 " << c.device
+                              << " " << c.jump << " up\n@130 " << c.device << " " << c.other
+                              << " down\n@131 " << c.device << " " << c.other << " up\n";
         const test::GameRun r = test::runGame(
             "--scene HeroLab --frames 171 --input " + script + " --dump-at 47 --dump-at 170",
             "XDG_CONFIG_HOME=" + config.path());
@@ -225,6 +205,7 @@ TEST(SettingsRun, ARemappedGamepadJumpJumpsInAScriptedRun) {
         EXPECT_GT(top->at("position")[1].get<float>(), 4.1f) << c.jump << " jumped";
         EXPECT_NEAR(after->at("position")[1].get<float>(), 0.645f, 0.01f)
             << c.other << " does not jump";
+        EXPECT_EQ(readFile(path), c.settings);
     }
 }
 

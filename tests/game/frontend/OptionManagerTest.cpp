@@ -167,14 +167,17 @@ TEST_F(MenuTest, WithoutAStageReplayAndLobbyOnlyWarn) {
 TEST_F(MenuTest, QuitShowsOutsideAStageAndBackToLobbyInsideFromTheFirstFrame) {
     const char* quit = "OptionMenu/OptionBG/Panel/Shutoff";
     const char* lobby = "OptionMenu/OptionBG/Panel/ToLobby";
+    const char* replay = "OptionMenu/OptionBG/Panel/Replay";
     tap(w, "OptionMenu/OptionButton");
     EXPECT_TRUE(shown(w, quit));
     EXPECT_FALSE(shown(w, lobby));
+    EXPECT_FALSE(shown(w, replay));  // nothing to replay outside a stage
 
     w.build(R"({"objects": [{"name": "Stage", "components": [{"type": "StageStandIn"}]}]})");
     w.step();  // the stage's start-up frame
     EXPECT_FALSE(shown(w, quit));
     EXPECT_TRUE(shown(w, lobby));
+    EXPECT_TRUE(shown(w, replay));
 
     menu().Ingame = false;
     w.step();
