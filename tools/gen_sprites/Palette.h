@@ -1,7 +1,7 @@
 #pragma once
 // The game's shared palette: a dusky neon city. Deep indigo and violet shadows, warm oranges,
 // teal accents. Every sheet draws from these ramps (dark to light).
-#include "tools/gen_sprites/Canvas.h"
+#include "tools/art/Canvas.h"
 
 namespace art::pal {
 

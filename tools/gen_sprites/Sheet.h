@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/gen_sprites/Canvas.h"
+#include "tools/art/Canvas.h"
 
 namespace art {
 

@@ -654,8 +654,8 @@ bool same(Rgba a, Rgba b) {
 /// The tileset with some of its colours replaced: a stage's own variant with the same tiles.
 Image recoloured(const Image& base, const std::vector<Swap>& swaps) {
     Image out = base;
-    for (int y = 0; y < out.height; ++y)
-        for (int x = 0; x < out.width; ++x) {
+    for (int y = 0; y < out.height(); ++y)
+        for (int x = 0; x < out.width(); ++x) {
             const Rgba c = out.get(x, y);
             if (c.a == 0) continue;
             for (const Swap& s : swaps)
@@ -738,8 +738,8 @@ Image coreShapes(const Image& base) {
 
 std::string tilesetJson(const std::string& name, const Image& img) {
     return "{\n  \"columns\": " + std::to_string(kTileColumns) + ",\n  \"image\": \"../sprites/" +
-           name + ".png\",\n  \"imageheight\": " + std::to_string(img.height) +
-           ",\n  \"imagewidth\": " + std::to_string(img.width) +
+           name + ".png\",\n  \"imageheight\": " + std::to_string(img.height()) +
+           ",\n  \"imagewidth\": " + std::to_string(img.width()) +
            ",\n  \"margin\": 0,\n  \"name\": \"" + name +
            "\",\n  \"spacing\": 0,\n  \"tilecount\": " + std::to_string(tile::Count) +
            ",\n  \"tiledversion\": \"1.8.2\",\n  \"tileheight\": 16,\n  \"tilewidth\": 16,\n"
@@ -818,14 +818,14 @@ bool writeTiles(const std::string& assets, std::string& error) {
                  ", \"w\": 16, \"h\": 16}, \"duration\": 100}" +
                  (id + 1 < tile::Count ? ",\n" : "\n");
     sheet += "  ],\n  \"meta\": {\"image\": \"tiles.png\", \"size\": {\"w\": " +
-             std::to_string(img.width) + ", \"h\": " + std::to_string(img.height) +
+             std::to_string(img.width()) + ", \"h\": " + std::to_string(img.height()) +
              "}, \"pixelsPerUnit\": 16, \"pivot\": {\"x\": 0.5, \"y\": 0}, \"frameTags\": []}\n}\n";
     if (!saveText(assets + "/sprites/tiles.json", sheet, error)) return false;
 
     const std::string tsj =
         "{\n  \"columns\": " + std::to_string(kTileColumns) +
         ",\n  \"image\": \"../sprites/tiles.png\",\n  \"imageheight\": " +
-        std::to_string(img.height) + ",\n  \"imagewidth\": " + std::to_string(img.width) +
+        std::to_string(img.height()) + ",\n  \"imagewidth\": " + std::to_string(img.width()) +
         ",\n  \"margin\": 0,\n  \"name\": \"tiles\",\n  \"spacing\": 0,\n  \"tilecount\": " +
         std::to_string(tile::Count) +
         ",\n  \"tiledversion\": \"1.8.2\",\n  \"tileheight\": 16,\n  \"tilewidth\": 16,\n"

@@ -2,35 +2,18 @@
 // gallery sprites and the gallery map. The output is the same on every run; it is committed.
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "tools/art/PngWriter.h"
 #include "tools/gen_tiles/Gen.h"
 
 namespace gen {
 
 bool savePng(const std::string& path, const Image& img, std::string& error) {
-    return vesper::writePng(path, img.width, img.height, img.rgba, error);
+    return art::savePng(img, path, error);
 }
 
 bool saveText(const std::string& path, const std::string& text, std::string& error) {
-    const std::string tmp = path + ".tmp";
-    {
-        std::ofstream out(tmp, std::ios::binary);
-        out << text;
-        if (!out) {
-            error = path + ": cannot write the file";
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(tmp, path, ec);
-    if (ec) {
-        error = path + ": " + ec.message();
-        return false;
-    }
-    return true;
+    return art::saveText(text, path, error);
 }
 
 }  // namespace gen

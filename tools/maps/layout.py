@@ -35,6 +35,38 @@ def noise(x, y, s):
     return (h ^ (h >> 16)) & 0xffff
 
 
+def ground_tile(x, r, top, bottom, left, right):
+    """The ground tile of the cell in column x, map row r (from the top), given which of its
+    sides are open: edges, corners and pillars, and noise-picked fills and cracks inside."""
+    i = T['GroundFill2'] if noise(x, r, 5) % 3 == 0 else (
+        T['GroundFill3'] if noise(x, r, 6) % 5 == 0 else T['GroundFill'])
+    if top and bottom and left and right:
+        i = T['GroundBlock']
+    elif top and left and right:
+        i = T['GroundPillarTop']
+    elif top and left:
+        i = T['GroundTopLeft']
+    elif top and right:
+        i = T['GroundTopRight']
+    elif top:
+        i = T['GroundTopCrack'] if noise(x, r, 4) % 6 == 0 else T['GroundTop']
+    elif bottom and left and right:
+        i = T['GroundPillarBottom']
+    elif left and right:
+        i = T['GroundPillar']
+    elif bottom and left:
+        i = T['GroundBottomLeft']
+    elif bottom and right:
+        i = T['GroundBottomRight']
+    elif bottom:
+        i = T['GroundBottom']
+    elif left:
+        i = T['GroundLeft']
+    elif right:
+        i = T['GroundRight']
+    return i
+
+
 def tile_layer(i, name, g, props=None):
     """A Tiled tile layer from rows of tile ids (-1 empty; gids are ids + 1), top row first."""
     d = {"data": [v + 1 for row in g for v in row], "height": len(g), "id": i, "name": name,
@@ -176,32 +208,7 @@ class Stage:
                     if top:
                         i = T['WallTop']
                 else:
-                    i = T['GroundFill2'] if noise(x, r, 5) % 3 == 0 else (
-                        T['GroundFill3'] if noise(x, r, 6) % 5 == 0 else T['GroundFill'])
-                    if top and bottom and left and right:
-                        i = T['GroundBlock']
-                    elif top and left and right:
-                        i = T['GroundPillarTop']
-                    elif top and left:
-                        i = T['GroundTopLeft']
-                    elif top and right:
-                        i = T['GroundTopRight']
-                    elif top:
-                        i = T['GroundTopCrack'] if noise(x, r, 4) % 6 == 0 else T['GroundTop']
-                    elif bottom and left and right:
-                        i = T['GroundPillarBottom']
-                    elif left and right:
-                        i = T['GroundPillar']
-                    elif bottom and left:
-                        i = T['GroundBottomLeft']
-                    elif bottom and right:
-                        i = T['GroundBottomRight']
-                    elif bottom:
-                        i = T['GroundBottom']
-                    elif left:
-                        i = T['GroundLeft']
-                    elif right:
-                        i = T['GroundRight']
+                    i = ground_tile(x, r, top, bottom, left, right)
                 layers[k][r][x] = i
         return layers
 

@@ -13,7 +13,7 @@ import json
 import sys
 
 sys.path.insert(0, "tools/maps")
-from layout import BACKGROUND, T, map_text, noise, tile_layer  # noqa: E402
+from layout import BACKGROUND, T, ground_tile, map_text, noise, tile_layer  # noqa: E402
 
 W, H = 48, 24
 ORIGIN_Y = -9.5        # as stage 1: the layered background lines up behind the world
@@ -83,20 +83,8 @@ for r in range(H):
         if not solid[r][x]:
             continue
         left, right = not s(x - 1, r), not s(x + 1, r)
-        top = not s(x, r - 1)
-        i = T['GroundFill2'] if noise(x, r, 5) % 3 == 0 else (
-            T['GroundFill3'] if noise(x, r, 6) % 5 == 0 else T['GroundFill'])
-        if top and left:
-            i = T['GroundTopLeft']
-        elif top and right:
-            i = T['GroundTopRight']
-        elif top:
-            i = T['GroundTopCrack'] if noise(x, r, 4) % 6 == 0 else T['GroundTop']
-        elif left:
-            i = T['GroundLeft']
-        elif right:
-            i = T['GroundRight']
-        ground[r][x] = i
+        top, bottom = not s(x, r - 1), not s(x, r + 1)
+        ground[r][x] = ground_tile(x, r, top, bottom, left, right)
 
 for x0, x1, top in CATWALKS:
     r = row(top - 1)

@@ -16,8 +16,8 @@ sweeps the stepping stones and a ledge climb leads to the last run and the porta
 import sys
 
 sys.path.insert(0, "tools/maps")
-from layout import (BACKGROUND, FOREGROUND, T, map_object, map_text, noise,  # noqa: E402
-                    scene_text, split_points, tile_layer, write_all)
+from layout import (BACKGROUND, FOREGROUND, T, ground_tile, map_object, map_text,  # noqa: E402
+                    noise, scene_text, split_points, tile_layer, write_all)
 
 W, H = 184, 36
 ORIGIN_Y = -14         # world y of the map's bottom edge: the deck top (18) sits at y 4
@@ -121,33 +121,7 @@ for r in range(H):
                 i = T['DeckUnderLeft'] if left else T['DeckUnderRight'] if right else T['DeckUnder']
             ground[r][x] = i
             continue
-        i = T['GroundFill2'] if noise(x, r, 5) % 3 == 0 else (
-            T['GroundFill3'] if noise(x, r, 6) % 5 == 0 else T['GroundFill'])
-        if top and bottom and left and right:
-            i = T['GroundBlock']
-        elif top and left and right:
-            i = T['GroundPillarTop']
-        elif top and left:
-            i = T['GroundTopLeft']
-        elif top and right:
-            i = T['GroundTopRight']
-        elif top:
-            i = T['GroundTopCrack'] if noise(x, r, 4) % 6 == 0 else T['GroundTop']
-        elif bottom and left and right:
-            i = T['GroundPillarBottom']
-        elif left and right:
-            i = T['GroundPillar']
-        elif bottom and left:
-            i = T['GroundBottomLeft']
-        elif bottom and right:
-            i = T['GroundBottomRight']
-        elif bottom:
-            i = T['GroundBottom']
-        elif left:
-            i = T['GroundLeft']
-        elif right:
-            i = T['GroundRight']
-        ground[r][x] = i
+        ground[r][x] = ground_tile(x, r, top, bottom, left, right)
 
 # Columns under the deck, every eight tiles and under each stepping stone, down to the bottom.
 def column(x, top):

@@ -1,15 +1,17 @@
 #pragma once
-// A small pixel-art drawing library: an RGBA canvas with hard-edged primitives (no
-// anti-aliasing), silhouette outlines, blits and a deterministic random source. Coordinates are
-// pixels, origin top-left, y down.
+// The art tools' pixel-art drawing library (gen_sprites and gen_tiles draw on it): an RGBA
+// canvas with hard-edged primitives (no anti-aliasing), silhouette outlines, blits, character
+// stamps and a deterministic random source. Coordinates are pixels, origin top-left, y down;
+// drawing outside the canvas is clipped. Pixels are replaced, never blended.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace art {
 
+/// A colour; `Rgba{r, g, b}` is opaque.
 struct Rgba {
-    uint8_t r = 0, g = 0, b = 0, a = 0;
+    uint8_t r = 0, g = 0, b = 0, a = 255;
     bool operator==(const Rgba&) const = default;
 };
 
@@ -36,7 +38,8 @@ private:
 class Canvas {
 public:
     Canvas() = default;
-    Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * static_cast<size_t>(h)) {}
+    /// A clear (fully transparent) canvas.
+    Canvas(int w, int h) : w_(w), h_(h), px_(static_cast<size_t>(w) * static_cast<size_t>(h), kClear) {}
 
     int width() const { return w_; }
     int height() const { return h_; }
@@ -54,6 +57,8 @@ public:
 
     void fill(Rgba c);
     void rect(int x, int y, int w, int h, Rgba c);
+    /// The same as `rect` (the tile generator's name for it).
+    void fill(int x, int y, int w, int h, Rgba c) { rect(x, y, w, h, c); }
     void hline(int x0, int x1, int y, Rgba c);
     void vline(int x, int y0, int y1, Rgba c);
     /// Bresenham line stamped with a square brush `size` pixels wide.
@@ -69,6 +74,10 @@ public:
     void outline(Rgba c, bool corners = false);
     /// Copies the opaque pixels of `src` with its top-left at (x, y); `flipX` mirrors it.
     void blit(const Canvas& src, int x, int y, bool flipX = false);
+    /// Rows of characters with the top-left at (x, y): a character found in `keys` sets the
+    /// colour at the same index of `colors`; any other character ('.', ' ') leaves the pixel.
+    void stamp(int x, int y, const std::vector<std::string>& rows, const std::string& keys,
+               const std::vector<Rgba>& colors);
     /// Copies a rectangle of this canvas.
     Canvas crop(int x, int y, int w, int h) const;
     void replace(Rgba from, Rgba to);

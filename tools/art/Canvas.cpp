@@ -1,4 +1,4 @@
-#include "tools/gen_sprites/Canvas.h"
+#include "tools/art/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -127,6 +127,15 @@ void Canvas::blit(const Canvas& src, int x, int y, bool flipX) {
         for (int i = 0; i < src.width(); ++i) {
             const Rgba p = src.get(flipX ? src.width() - 1 - i : i, j);
             if (p.a) set(x + i, y + j, p);
+        }
+}
+
+void Canvas::stamp(int x, int y, const std::vector<std::string>& rows, const std::string& keys,
+                   const std::vector<Rgba>& colors) {
+    for (size_t j = 0; j < rows.size(); ++j)
+        for (size_t i = 0; i < rows[j].size(); ++i) {
+            const size_t k = keys.find(rows[j][i]);
+            if (k != std::string::npos) set(x + static_cast<int>(i), y + static_cast<int>(j), colors[k]);
         }
 }
 
