@@ -775,20 +775,36 @@ void mastSection(const Tile& t, int y0, int y1) {
 bool towerTile(const Tile& t, int id) {
     using namespace tile;
     switch (id) {
-        case PlatformLeft: grating(t, true, false); break;
-        case PlatformMid: grating(t, false, false); break;
-        case PlatformRight: grating(t, false, true); break;
-        case PlatformSingle: grating(t, true, true); break;
+        case PlatformLeft:
+            grating(t, true, false);
+            break;
+        case PlatformMid:
+            grating(t, false, false);
+            break;
+        case PlatformRight:
+            grating(t, false, true);
+            break;
+        case PlatformSingle:
+            grating(t, true, true);
+            break;
         case PlatformStrut:
             t.fill(5, 0, 1, 16, kInk);
             t.fill(10, 0, 1, 16, kInk);
             t.fill(6, 0, 4, 16, kPlankLo);
             for (int y = 0; y < 16; y += 4) t.fill(6, y, 4, 1, kPlank);
             break;
-        case SlideLeft: frostChute(t, true, false, false); break;
-        case SlideMid: frostChute(t, false, false, false); break;
-        case SlideRight: frostChute(t, false, true, false); break;
-        case SlideBody: frostChute(t, false, false, true); break;
+        case SlideLeft:
+            frostChute(t, true, false, false);
+            break;
+        case SlideMid:
+            frostChute(t, false, false, false);
+            break;
+        case SlideRight:
+            frostChute(t, false, true, false);
+            break;
+        case SlideBody:
+            frostChute(t, false, false, true);
+            break;
         case LampTop:
             // The mast head: a red beacon in a cage on a cross-arm.
             mastSection(t, 10, 16);
@@ -799,10 +815,12 @@ bool towerTile(const Tile& t, int id) {
             t.fill(6, 2, 2, 2, kEdgeHi);
             t.set(7, 0, kInk);
             t.set(8, 0, kInk);
-            t.set(1, 7, kEdge);   // the arm's end lamps
+            t.set(1, 7, kEdge);  // the arm's end lamps
             t.set(14, 7, kEdge);
             break;
-        case LampPole: mastSection(t, 0, 16); break;
+        case LampPole:
+            mastSection(t, 0, 16);
+            break;
         case LampBase:
             mastSection(t, 0, 11);
             t.fill(2, 11, 12, 1, kInk);
@@ -834,7 +852,8 @@ bool towerTile(const Tile& t, int id) {
             t.fill(0, 10, 16, 1, kMetalLo);
             t.fill(0, 15, 16, 1, kInk);
             break;
-        default: return false;
+        default:
+            return false;
     }
     return true;
 }
@@ -922,18 +941,34 @@ void pylonStem(const Tile& t, int y0, int y1) {
 bool coreTile(const Tile& t, int id) {
     using namespace tile;
     switch (id) {
-        case PlatformLeft: lightBridge(t, true, false); break;
-        case PlatformMid: lightBridge(t, false, false); break;
-        case PlatformRight: lightBridge(t, false, true); break;
-        case PlatformSingle: lightBridge(t, true, true); break;
+        case PlatformLeft:
+            lightBridge(t, true, false);
+            break;
+        case PlatformMid:
+            lightBridge(t, false, false);
+            break;
+        case PlatformRight:
+            lightBridge(t, false, true);
+            break;
+        case PlatformSingle:
+            lightBridge(t, true, true);
+            break;
         case PlatformStrut:
             for (int y = 0; y < 16; y += 2) t.set(7, y, kPlankLo);
             t.fill(8, 0, 1, 16, kPlank);
             break;
-        case SlideLeft: plasmaChute(t, true, false, false); break;
-        case SlideMid: plasmaChute(t, false, false, false); break;
-        case SlideRight: plasmaChute(t, false, true, false); break;
-        case SlideBody: plasmaChute(t, false, false, true); break;
+        case SlideLeft:
+            plasmaChute(t, true, false, false);
+            break;
+        case SlideMid:
+            plasmaChute(t, false, false, false);
+            break;
+        case SlideRight:
+            plasmaChute(t, false, true, false);
+            break;
+        case SlideBody:
+            plasmaChute(t, false, false, true);
+            break;
         case LampTop:
             pylonStem(t, 12, 16);
             t.fill(4, 10, 8, 2, kInk);
@@ -946,7 +981,9 @@ bool coreTile(const Tile& t, int id) {
             t.set(2, 2, kLeafHi);
             t.set(13, 2, kLeafHi);
             break;
-        case LampPole: pylonStem(t, 0, 16); break;
+        case LampPole:
+            pylonStem(t, 0, 16);
+            break;
         case LampBase:
             pylonStem(t, 0, 10);
             t.fill(3, 10, 10, 1, kInk);
@@ -966,8 +1003,12 @@ bool coreTile(const Tile& t, int id) {
             t.fill(6, 1, 4, 2, kMetal);
             t.fill(6, 1, 4, 1, kInk);
             break;
-        case PipeH: conduit(t, false); break;
-        case PipeV: conduit(t, true); break;
+        case PipeH:
+            conduit(t, false);
+            break;
+        case PipeV:
+            conduit(t, true);
+            break;
         case PipeElbow:
             // The conduit from above turning off to the right, a junction box at the bend.
             for (int y = 0; y < 6; ++y) {
@@ -990,7 +1031,8 @@ bool coreTile(const Tile& t, int id) {
             t.fill(5, 5, 6, 6, kMetal);
             t.fill(7, 7, 2, 2, kLeafHi);
             break;
-        default: return false;
+        default:
+            return false;
     }
     return true;
 }
@@ -1044,7 +1086,6 @@ Image coreShapes(const Image& base) {
     return out;
 }
 
-
 std::string tilesetJson(const std::string& name, const Image& img) {
     return "{\n  \"columns\": " + std::to_string(kTileColumns) + ",\n  \"image\": \"../sprites/" +
            name + ".png\",\n  \"imageheight\": " + std::to_string(img.height) +
@@ -1092,7 +1133,7 @@ const std::vector<Swap> kTower = {
 const std::vector<Swap> kCore = {
     {kEdgeHi, {255, 224, 250}}, {kEdge, {240, 92, 220}},    {kEdgeLo, {150, 40, 150}},
     {kRock, {38, 26, 58}},      {kRockHi, {78, 46, 116}},   {kRockLo, {24, 16, 40}},
-    {kRockDot, {196, 90, 222}},  {kBrick, {50, 32, 84}},     {kBrickHi, {72, 48, 114}},
+    {kRockDot, {196, 90, 222}}, {kBrick, {50, 32, 84}},     {kBrickHi, {72, 48, 114}},
     {kBrickLo, {34, 22, 58}},   {kMortar, {150, 86, 240}},  {kPlankHi, {224, 255, 255}},
     {kPlank, {90, 220, 242}},   {kPlankLo, {40, 140, 182}}, {kRivet, {255, 255, 255}},
     {kIceHi, {255, 240, 200}},  {kIce, {250, 170, 60}},     {kIceStripe, {255, 212, 120}},
