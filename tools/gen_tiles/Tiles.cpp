@@ -694,10 +694,354 @@ Image reshaped(const Image& base, Ground ground, Wall wall) {
     return out;
 }
 
-// The tower: riveted steel plates in the floors (two plates a tile, seams staggered), and walls of
-// girder lattice (a frame and a cross brace in every tile).
+/// Clears tile `id` and draws it again with `draw`: a place's own catwalks, chutes and decor.
+/// A tile `draw` does not know (it returns false) is left as it was.
+template <class Draw>
+void redraw(Image& img, int id, Draw draw) {
+    const Image before = img;
+    const Tile t{img, (id % kTileColumns) * 16, (id / kTileColumns) * 16};
+    t.fill(0, 0, 16, 16, kClear);
+    if (!draw(t)) img = before;
+}
+
+// A catwalk deck of open steel grating: a lit top bar, a row of slots, a lower bar, and the
+// hangers under it (the top six rows stay solid like the city's planks, so it reads the same).
+void grating(const Tile& t, bool capLeft, bool capRight) {
+    t.fill(0, 0, 16, 1, kPlankHi);
+    t.fill(0, 1, 16, 3, kPlank);
+    for (int x = 1; x < 16; x += 3) t.fill(x, 2, 2, 1, kInk);  // the slots, seen from the front
+    t.fill(0, 4, 16, 1, kPlankLo);
+    t.fill(0, 5, 16, 1, kInk);
+    t.set(0, 1, kRivet);
+    t.set(8, 1, kRivet);
+    // Two hangers, a bolt where each meets the deck.
+    for (int x : {4, 11}) {
+        t.fill(x, 6, 1, 5, kPlankLo);
+        t.set(x, 11, kInk);
+        t.set(x, 6, kRivet);
+    }
+    if (capLeft) {
+        t.fill(0, 0, 1, 6, kInk);
+        t.fill(1, 1, 1, 3, kPlankHi);
+    }
+    if (capRight) {
+        t.fill(15, 0, 1, 6, kInk);
+        t.fill(14, 1, 1, 3, kPlankLo);
+    }
+}
+
+// The tower's frosted chute: a smooth iced sheet with horizontal wind-streaks and icicles
+// hanging from its lower lip.
+void frostChute(const Tile& t, bool capLeft, bool capRight, bool body) {
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            Rgba c = kIce;
+            if ((y == 5 || y == 9) && noise(x, y, 41) > 60) c = kIceStripe;
+            if (y >= 12) c = kIceLo;
+            t.set(x, y, c);
+        }
+    if (!body) {
+        t.fill(0, 0, 16, 1, kIceHi);
+        t.fill(0, 1, 16, 2, kIceStripe);
+    }
+    t.fill(0, 15, 16, 1, kInk);
+    for (int x = 2; x < 16; x += 5) {
+        t.set(x, 12, kIceHi);
+        t.set(x, 13, kIceStripe);
+        t.set(x, 14, kIceHi);
+    }
+    if (capLeft) {
+        t.fill(0, 0, 1, 16, kInk);
+        t.fill(1, 1, 1, 14, kIceHi);
+    }
+    if (capRight) {
+        t.fill(15, 0, 1, 16, kInk);
+        t.fill(14, 1, 1, 14, kIceLo);
+    }
+}
+
+// A lattice signal mast, two posts and a zig-zag brace; `top` adds the red beacon and its cap.
+void mastSection(const Tile& t, int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+        t.set(4, y, kInk);
+        t.set(5, y, kMetalHi);
+        t.set(10, y, kMetalLo);
+        t.set(11, y, kInk);
+        const int k = (y % 8) < 4 ? y % 4 : 3 - y % 4;
+        t.set(6 + k, y, kMetal);
+    }
+}
+
+bool towerTile(const Tile& t, int id) {
+    using namespace tile;
+    switch (id) {
+        case PlatformLeft:
+            grating(t, true, false);
+            break;
+        case PlatformMid:
+            grating(t, false, false);
+            break;
+        case PlatformRight:
+            grating(t, false, true);
+            break;
+        case PlatformSingle:
+            grating(t, true, true);
+            break;
+        case PlatformStrut:
+            t.fill(5, 0, 1, 16, kInk);
+            t.fill(10, 0, 1, 16, kInk);
+            t.fill(6, 0, 4, 16, kPlankLo);
+            for (int y = 0; y < 16; y += 4) t.fill(6, y, 4, 1, kPlank);
+            break;
+        case SlideLeft:
+            frostChute(t, true, false, false);
+            break;
+        case SlideMid:
+            frostChute(t, false, false, false);
+            break;
+        case SlideRight:
+            frostChute(t, false, true, false);
+            break;
+        case SlideBody:
+            frostChute(t, false, false, true);
+            break;
+        case LampTop:
+            // The mast head: a red beacon in a cage on a cross-arm.
+            mastSection(t, 10, 16);
+            t.fill(2, 9, 12, 1, kInk);
+            t.fill(2, 8, 12, 1, kMetalHi);
+            t.fill(5, 1, 6, 7, kInk);
+            t.fill(6, 2, 4, 5, kEdge);
+            t.fill(6, 2, 2, 2, kEdgeHi);
+            t.set(7, 0, kInk);
+            t.set(8, 0, kInk);
+            t.set(1, 7, kEdge);  // the arm's end lamps
+            t.set(14, 7, kEdge);
+            break;
+        case LampPole:
+            mastSection(t, 0, 16);
+            break;
+        case LampBase:
+            mastSection(t, 0, 11);
+            t.fill(2, 11, 12, 1, kInk);
+            t.fill(3, 12, 10, 3, kMetal);
+            t.fill(3, 12, 10, 1, kMetalHi);
+            t.set(4, 13, kRivet);
+            t.set(11, 13, kRivet);
+            t.fill(2, 15, 12, 1, kInk);
+            break;
+        case Antenna:
+            // A dish on a short mast, aimed up at the next relay.
+            t.fill(7, 7, 2, 9, kMetalLo);
+            t.fill(7, 7, 1, 9, kMetalHi);
+            for (int k = 0; k < 7; ++k) {
+                t.set(2 + k, 6 - k / 2, kInk);
+                t.set(3 + k, 7 - k / 2, kMetalHi);
+                t.set(9 + k / 2, 9 - k, kInk);
+            }
+            t.fill(4, 4, 4, 2, kMetal);
+            t.set(10, 1, kEdge);
+            t.set(11, 1, kEdgeHi);
+            break;
+        case Fence:
+            // A guard rail of the same grating as the catwalks.
+            t.fill(0, 3, 16, 1, kInk);
+            t.fill(0, 4, 16, 1, kMetalHi);
+            t.fill(0, 5, 16, 1, kInk);
+            for (int x = 1; x < 16; x += 5) t.fill(x, 6, 2, 9, kMetal);
+            t.fill(0, 10, 16, 1, kMetalLo);
+            t.fill(0, 15, 16, 1, kInk);
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+// A light bridge: a hard-light slab over a row of emitter nodes, an open glow below.
+void lightBridge(const Tile& t, bool capLeft, bool capRight) {
+    t.fill(0, 0, 16, 1, kPlankHi);
+    t.fill(0, 1, 16, 2, kPlank);
+    t.fill(0, 3, 16, 1, kPlankLo);
+    t.fill(0, 4, 16, 1, kInk);
+    for (int x = 3; x < 16; x += 8) {
+        t.fill(x, 4, 2, 2, kInk);
+        t.set(x, 5, kRivet);
+        t.set(x + 1, 5, kPlankHi);
+    }
+    for (int x = 0; x < 16; ++x)  // the beam's glow fading below it
+        if ((x + 1) % 2 == 0) t.set(x, 6, kPlankLo);
+    for (int x = 0; x < 16; x += 4) t.set(x, 8, kPlankLo);
+    if (capLeft) {
+        t.fill(0, 0, 2, 5, kInk);
+        t.fill(1, 1, 1, 3, kRivet);
+    }
+    if (capRight) {
+        t.fill(14, 0, 2, 5, kInk);
+        t.fill(14, 1, 1, 3, kRivet);
+    }
+}
+
+// The core's plasma chute: bands of hot plasma rolling in a wave.
+void plasmaChute(const Tile& t, bool capLeft, bool capRight, bool body) {
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const int wave = (x / 2) % 4 == 3 ? 1 : ((x / 2) % 4 == 1 ? -1 : 0);
+            Rgba c = kIce;
+            if ((y + wave) % 5 == 2) c = kIceStripe;
+            if (y >= 12) c = kIceLo;
+            t.set(x, y, c);
+        }
+    if (!body) {
+        t.fill(0, 0, 16, 1, kIceHi);
+        t.fill(0, 1, 16, 1, kIceStripe);
+    }
+    t.fill(0, 15, 16, 1, kInk);
+    if (capLeft) {
+        t.fill(0, 0, 1, 16, kInk);
+        t.fill(1, 1, 1, 14, kIceHi);
+    }
+    if (capRight) {
+        t.fill(15, 0, 1, 16, kInk);
+        t.fill(14, 1, 1, 14, kIceLo);
+    }
+}
+
+// A glowing conduit, horizontal or vertical: a dark sleeve with a bright core and couplings.
+void conduit(const Tile& t, bool vertical) {
+    for (int a = 0; a < 16; ++a) {
+        const auto px = [&](int along, int across, Rgba c) {
+            vertical ? t.set(across, along, c) : t.set(along, across, c);
+        };
+        px(a, 5, kInk);
+        px(a, 6, kMetalLo);
+        px(a, 7, kLeafHi);
+        px(a, 8, kLeaf);
+        px(a, 9, kMetalLo);
+        px(a, 10, kInk);
+        if (a % 8 == 3 || a % 8 == 4) {
+            px(a, 4, kInk);
+            px(a, 5, kMetal);
+            px(a, 10, kMetal);
+            px(a, 11, kInk);
+        }
+    }
+}
+
+// An energy pylon: a glowing orb held in prongs on a ribbed stem.
+void pylonStem(const Tile& t, int y0, int y1) {
+    for (int y = y0; y < y1; ++y) {
+        t.set(5, y, kInk);
+        t.fill(6, y, 4, 1, y % 3 == 0 ? kMetalHi : kMetalLo);
+        t.set(10, y, kInk);
+        t.set(7, y, kLeaf);
+    }
+}
+
+bool coreTile(const Tile& t, int id) {
+    using namespace tile;
+    switch (id) {
+        case PlatformLeft:
+            lightBridge(t, true, false);
+            break;
+        case PlatformMid:
+            lightBridge(t, false, false);
+            break;
+        case PlatformRight:
+            lightBridge(t, false, true);
+            break;
+        case PlatformSingle:
+            lightBridge(t, true, true);
+            break;
+        case PlatformStrut:
+            for (int y = 0; y < 16; y += 2) t.set(7, y, kPlankLo);
+            t.fill(8, 0, 1, 16, kPlank);
+            break;
+        case SlideLeft:
+            plasmaChute(t, true, false, false);
+            break;
+        case SlideMid:
+            plasmaChute(t, false, false, false);
+            break;
+        case SlideRight:
+            plasmaChute(t, false, true, false);
+            break;
+        case SlideBody:
+            plasmaChute(t, false, false, true);
+            break;
+        case LampTop:
+            pylonStem(t, 12, 16);
+            t.fill(4, 10, 8, 2, kInk);
+            t.fill(3, 4, 1, 7, kInk);
+            t.fill(12, 4, 1, 7, kInk);
+            t.fill(5, 2, 6, 7, kInk);
+            t.fill(6, 3, 4, 5, kLeaf);
+            t.fill(6, 3, 2, 2, kLeafHi);
+            t.set(8, 0, kLeafHi);  // sparks over the orb
+            t.set(2, 2, kLeafHi);
+            t.set(13, 2, kLeafHi);
+            break;
+        case LampPole:
+            pylonStem(t, 0, 16);
+            break;
+        case LampBase:
+            pylonStem(t, 0, 10);
+            t.fill(3, 10, 10, 1, kInk);
+            t.fill(3, 11, 10, 4, kMetalLo);
+            t.fill(4, 12, 8, 1, kLeaf);
+            t.fill(2, 15, 12, 1, kInk);
+            break;
+        case Crate:
+            // An energy cell: a dark casing with a charge gauge.
+            t.fill(2, 3, 12, 13, kInk);
+            t.fill(3, 4, 10, 11, kMetalLo);
+            t.fill(3, 4, 10, 1, kMetal);
+            t.fill(5, 6, 6, 7, kInk);
+            t.fill(6, 9, 4, 3, kLeaf);
+            t.fill(6, 7, 4, 2, kLeafLo);
+            t.fill(6, 9, 4, 1, kLeafHi);
+            t.fill(6, 1, 4, 2, kMetal);
+            t.fill(6, 1, 4, 1, kInk);
+            break;
+        case PipeH:
+            conduit(t, false);
+            break;
+        case PipeV:
+            conduit(t, true);
+            break;
+        case PipeElbow:
+            // The conduit from above turning off to the right, a junction box at the bend.
+            for (int y = 0; y < 6; ++y) {
+                t.set(5, y, kInk);
+                t.set(6, y, kMetalLo);
+                t.set(7, y, kLeafHi);
+                t.set(8, y, kLeaf);
+                t.set(9, y, kMetalLo);
+                t.set(10, y, kInk);
+            }
+            for (int x = 11; x < 16; ++x) {
+                t.set(x, 5, kInk);
+                t.set(x, 6, kMetalLo);
+                t.set(x, 7, kLeafHi);
+                t.set(x, 8, kLeaf);
+                t.set(x, 9, kMetalLo);
+                t.set(x, 10, kInk);
+            }
+            t.fill(4, 4, 8, 8, kInk);
+            t.fill(5, 5, 6, 6, kMetal);
+            t.fill(7, 7, 2, 2, kLeafHi);
+            break;
+        default:
+            return false;
+    }
+    return true;
+}
+
+// The tower: riveted steel plates in the floors (two plates a tile, seams staggered), walls of
+// girder lattice (a frame and a cross brace in every tile), steel grating catwalks, a frosted
+// chute and signal masts.
 Image towerShapes(const Image& base) {
-    return reshaped(
+    Image out = reshaped(
         base,
         [](int x, int y, Rgba) {
             const int row = y / 8, px = (x + row * 8) % 16, py = y % 8;
@@ -713,12 +1057,15 @@ Image towerShapes(const Image& base) {
             if (x == y + 1 || x == 14 - y) return kBrickLo;
             return kBrick;
         });
+    for (int id = tile::PlatformLeft; id < tile::DeckTopLeft; ++id)
+        redraw(out, id, [id](const Tile& t) { return towerTile(t, id); });
+    return out;
 }
 
-// The core: obsidian floors traced with glowing circuit lines and nodes, and walls of tall panels
-// whose seams glow.
+// The core: obsidian floors traced with glowing circuit lines and nodes, walls of tall panels
+// whose seams glow, light bridges, a plasma chute, energy pylons, cells and glowing conduits.
 Image coreShapes(const Image& base) {
-    return reshaped(
+    Image out = reshaped(
         base,
         [](int x, int y, Rgba) {
             const bool trace = (x == 4 && y >= 3 && y <= 12) || (y == 12 && x >= 4 && x <= 11) ||
@@ -734,6 +1081,9 @@ Image coreShapes(const Image& base) {
             if (y == 15 && x % 8 > 1) return kBrickLo;
             return kBrick;
         });
+    for (int id = tile::PlatformLeft; id < tile::DeckTopLeft; ++id)
+        redraw(out, id, [id](const Tile& t) { return coreTile(t, id); });
+    return out;
 }
 
 std::string tilesetJson(const std::string& name, const Image& img) {
@@ -782,8 +1132,8 @@ const std::vector<Swap> kTower = {
 // bridges, an amber plasma chute.
 const std::vector<Swap> kCore = {
     {kEdgeHi, {255, 224, 250}}, {kEdge, {240, 92, 220}},    {kEdgeLo, {150, 40, 150}},
-    {kRock, {34, 22, 50}},      {kRockHi, {54, 36, 76}},    {kRockLo, {22, 14, 36}},
-    {kRockDot, {96, 54, 130}},  {kBrick, {50, 32, 84}},     {kBrickHi, {72, 48, 114}},
+    {kRock, {38, 26, 58}},      {kRockHi, {78, 46, 116}},   {kRockLo, {24, 16, 40}},
+    {kRockDot, {196, 90, 222}}, {kBrick, {50, 32, 84}},     {kBrickHi, {72, 48, 114}},
     {kBrickLo, {34, 22, 58}},   {kMortar, {150, 86, 240}},  {kPlankHi, {224, 255, 255}},
     {kPlank, {90, 220, 242}},   {kPlankLo, {40, 140, 182}}, {kRivet, {255, 255, 255}},
     {kIceHi, {255, 240, 200}},  {kIce, {250, 170, 60}},     {kIceStripe, {255, 212, 120}},
