@@ -9,6 +9,7 @@
 #include <iterator>
 #include <vector>
 
+#include "tests/support/GameRun.h"
 #include "tests/support/Harness.h"
 
 namespace vesper {
@@ -34,10 +35,12 @@ std::vector<float> frameLoudness(const std::string& path) {
 TEST(HeroSoundRun, MovesAreHeardWhereTheyHappen) {
     test::TempDir tmp;
     const std::string wav = tmp.file("run.wav");
-    const std::string cmd = std::string(VESPER_BINARY) + " --headless --scene HeroLab --frames 240 --input " +
-                            test::fixturePath("herolab_sounds.txt") + " --audio-out " + wav + " 2> " +
-                            tmp.file("log.txt");
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    // Through runGame: the run sees no device settings file, so the player's own key bindings
+    // cannot silence the scripted jump.
+    const test::GameRun r = test::runGame("--scene HeroLab --frames 240 --input " +
+                                          test::fixturePath("herolab_sounds.txt") +
+                                          " --audio-out " + wav);
+    ASSERT_EQ(r.code, 0) << r.log;
     const std::vector<float> loud = frameLoudness(wav);
     ASSERT_GE(loud.size(), 235u);
     auto peak = [&](int from, int to) {
