@@ -14,8 +14,8 @@
 #include "app/FrameLimiter.h"
 #include "app/InstallPaths.h"
 #include "app/RunLog.h"
-#include "app/WindowMemory.h"
 #include "app/StartTrace.h"
+#include "app/WindowMemory.h"
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
@@ -95,24 +95,63 @@ int reportReplay(const RunRecorder& recorder, const RunRecording& recorded, bool
 }
 }  // namespace
 
-int runApp(const Options& given) {
-    Options o = given;
+/// Everything one run of the game holds between its set-up, its frames and its end.
+struct App::State {
+    /// Closes the run's log after everything else is gone.
+    struct RunLogCloser {
+        bool open = false;
+        ~RunLogCloser() {
+            if (open) closeRunLog();
+        }
+    } runLog;
+    Options o;
+    // The GL contexts outlive the world, whose renderer frees its GPU objects in them.
+    Window window;
+    HeadlessGl offscreen;
+    std::unique_ptr<World> world;
+    Renderer* renderer = nullptr;
+    RunRecorder* recorder = nullptr;
+    AudioSystem* audio = nullptr;
+    RunRecording replay;
+    bool replaying = false;
+    bool replayReported = false;
+    bool quit = false;
+    bool screenshot = false;
+    std::optional<WindowMemory> windowMemory;
+    // The frame clock.
+    bool fixedTime = true;
+    float fixedDt = kHeadlessDt;
+    uint64_t last = 0;
+    double freq = 1.0;
+    int64_t lastFrame = -1;  ///< a headless screenshot run's last frame; -1 for none
+    int64_t frame = 0;
+    int exitCode = 0;
+    FrameLimiter limiter;
+};
+
+App::App(const Options& options) : s_(std::make_unique<State>()) {
+    s_->o = options;
+}
+
+App::~App() = default;
+
+int App::start() {
+    State& s = *s_;
+    Options& o = s.o;
     if (o.cacheDir.empty()) o.cacheDir = defaultMusicCacheDir();
     if (o.settingsPath.empty()) o.settingsPath = DeviceSettings::defaultPath();
     // An installed game reads the assets installed beside it, from any working folder.
     if (o.assetsDir.empty()) o.assetsDir = installedAssetsDir();
     std::string logPath, logError;
     if (!openRunLog(logPath, logError)) log::warning(logError);
-    struct LogCloser {
-        ~LogCloser() { closeRunLog(); }
-    } logCloser;
+    s.runLog.open = true;
     // The player name becomes a folder of the game service: refuse what could leave it.
     if (!o.player.empty() && !isValidServiceName(o.player)) {
         log::error("--player '" + o.player + "': a player name is 1 to 64 letters, digits, _ or -");
         return 2;
     }
     // A replay starts the recorded stage at the recorded difficulty.
-    RunRecording replay;
+    RunRecording& replay = s.replay;
     if (!o.replayFile.empty()) {
         std::string text, err;
         if (files::readWhole(o.replayFile, text, err, RunRecording::kMaxBytes) !=
@@ -135,23 +174,21 @@ int runApp(const Options& given) {
             return 2;
         }
     }
-    // The GL contexts outlive the world, whose renderer frees its GPU objects in them.
-    Window window;
-    HeadlessGl offscreen;
-    auto world = makeWorld(o);
+    s.world = makeWorld(o);
+    World* world = s.world.get();
     startMark("world");
     // On-screen numbers follow the device's culture; saved values never do.
     world->culture() = NumberCulture::fromSystemLocale();
-    Renderer* renderer = world->system<Renderer>();
-    RunRecorder* recorder = world->system<RunRecorder>();
-    const bool replaying = !o.replayFile.empty();
-    if (replaying) {
+    s.renderer = world->system<Renderer>();
+    s.recorder = world->system<RunRecorder>();
+    Renderer* renderer = s.renderer;
+    s.replaying = !o.replayFile.empty();
+    if (s.replaying) {
         // The run is played as it was: forgiving jumps as they were then (for this run only).
         if (auto* settings = world->system<SettingsStore>())
             settings->edit().toggles[DisplayOptions::kForgivingJumps] = replay.forgivingJumps;
-        recorder->play(replay);
+        s.recorder->play(replay);
     }
-    bool replayReported = false;
 
     if (!o.inputFile.empty()) {
         std::error_code ec;
@@ -174,7 +211,7 @@ int runApp(const Options& given) {
         }
     }
 
-    AudioSystem* audio = world->system<AudioSystem>();
+    s.audio = world->system<AudioSystem>();
     if (!o.audioOut.empty()) {
         std::string err;
         if (!o.headless) {
@@ -182,17 +219,16 @@ int runApp(const Options& given) {
                 "--audio-out needs --headless (the mix is recorded in step with the frames)");
             return 2;
         }
-        if (!audio || !audio->recordTo(o.audioOut, err)) {
+        if (!s.audio || !s.audio->recordTo(o.audioOut, err)) {
             log::error(err.empty() ? "--audio-out: no audio in this build" : err);
             return 2;
         }
     }
 
-    bool quit = false;
-    const bool screenshot = o.screenshotAt.has_value();
-    std::optional<WindowMemory> windowMemory;
+    s.screenshot = o.screenshotAt.has_value();
     if (!o.headless) {
         std::string err;
+        Window& window = s.window;
         // --window wins over the size and fullscreen the settings file remembers, for this run.
         const DeviceSettings& device = deviceSettings(*world);
         const bool sized = o.windowWidth > 0;
@@ -214,23 +250,23 @@ int runApp(const Options& given) {
         // A desktop without a touch screen shows the on-screen controls only after a touch.
         world->input().setTouchDevice(SDL_GetNumTouchDevices() > 0);
         world->mutableTime().refreshRate = window.refreshRate();
-        windowMemory.emplace(world->system<SettingsStore>(), window.fullscreen(),
-                             window.resizeCount());
-        world->onPollInput = [&] {
-            window.pollEvents(world->input(), quit);
-            windowMemory->frame(static_cast<double>(SDL_GetPerformanceCounter()) /
-                                    static_cast<double>(SDL_GetPerformanceFrequency()),
-                                window.fullscreen(), window.resizeCount(), window.windowedWidth(),
-                                window.windowedHeight());
+        s.windowMemory.emplace(world->system<SettingsStore>(), window.fullscreen(),
+                               window.resizeCount());
+        world->onPollInput = [&s] {
+            s.window.pollEvents(s.world->input(), s.quit);
+            s.windowMemory->frame(static_cast<double>(SDL_GetPerformanceCounter()) /
+                                      static_cast<double>(SDL_GetPerformanceFrequency()),
+                                  s.window.fullscreen(), s.window.resizeCount(),
+                                  s.window.windowedWidth(), s.window.windowedHeight());
             int dw = 0, dh = 0;
-            window.drawableSize(dw, dh);
-            renderer->setWindow(dw, dh, window.width(), window.height());
+            s.window.drawableSize(dw, dh);
+            s.renderer->setWindow(dw, dh, s.window.width(), s.window.height());
         };
-    } else if (screenshot) {
+    } else if (s.screenshot) {
         // Headless runs draw only for a screenshot, off screen, and only its frame.
         std::string err;
-        if (!offscreen.create(err) ||
-            !renderer->initGpu(HeadlessGl::loader(), offscreen.isGles(), err)) {
+        if (!s.offscreen.create(err) ||
+            !renderer->initGpu(HeadlessGl::loader(), s.offscreen.isGles(), err)) {
             log::error("--screenshot " + o.screenshot + ": " + err);
             return 1;
         }
@@ -256,75 +292,92 @@ int runApp(const Options& given) {
     startMark("scene");
 
     // A recording replays only in the frames it was made in: fixed ones, in a window too.
-    const bool fixedTime =
-        o.headless || o.dt.has_value() || world->input().hasScript() || replaying;
-    const float fixedDt = o.dt.value_or(kHeadlessDt);
-    uint64_t last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    s.fixedTime = o.headless || o.dt.has_value() || world->input().hasScript() || s.replaying;
+    s.fixedDt = o.dt.value_or(kHeadlessDt);
+    s.last = SDL_GetPerformanceCounter();
+    s.freq = static_cast<double>(SDL_GetPerformanceFrequency());
 
     // A headless screenshot run without --frames ends once the picture (and every dump) is out.
-    int64_t lastFrame = -1;
-    if (o.headless && !o.frames && screenshot) {
-        lastFrame = *o.screenshotAt;
-        for (int64_t at : o.dumpAt) lastFrame = std::max(lastFrame, at);
+    if (o.headless && !o.frames && s.screenshot) {
+        s.lastFrame = *o.screenshotAt;
+        for (int64_t at : o.dumpAt) s.lastFrame = std::max(s.lastFrame, at);
     }
-    int exitCode = 0;
-    FrameLimiter limiter;
-    for (int64_t frame = 0;; ++frame) {
-        if (o.frames && frame >= *o.frames) break;
-        if (lastFrame >= 0 && frame > lastFrame) break;
-        if (o.headless && !o.frames && world->time().time >= kHeadlessLimit) break;
-        if (o.headless && screenshot) renderer->setDrawing(frame == *o.screenshotAt);
-        float dt = fixedDt;
-        if (!fixedTime) {
-            const uint64_t now = SDL_GetPerformanceCounter();
-            dt = std::min(kMaxFrameDt, static_cast<float>((now - last) / freq));
-            if (frame == 0 || dt <= 0) dt = kHeadlessDt;
-            last = now;
-        }
-        world->step(dt);
-        if (frame == 0) startMark("frame");
-        if (screenshot && frame == *o.screenshotAt) {
-            std::string err;
-            if (!renderer->saveScreenshot(o.screenshot, err)) {
-                log::error(err);
-                exitCode = 1;
-            }
-        }
-        for (int64_t at : o.dumpAt)
-            if (at == frame) std::printf("%s\n", dumpStateLine(*world).c_str());
-        std::fflush(stdout);
-        if (replaying && !replayReported) {
-            const int code = reportReplay(*recorder, replay, replayReported);
-            if (code != 0) exitCode = code;
-            // A headless replay ends with its run; a window stays on the board to be looked at.
-            if (replayReported && o.headless && !o.frames && !screenshot) break;
-        }
-        if (quit || world->quitRequested()) break;
-        if (!o.headless) {
-            window.swap();
-            if (frame == 0) startMark("shown");
-            // Vsync paces the frames where it works; elsewhere the limiter sleeps.
-            const double now = static_cast<double>(SDL_GetPerformanceCounter()) / freq;
-            const double wait = limiter.frameShown(now, world->time().targetFrameRate);
-            if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    return 0;
+}
+
+bool App::frame() {
+    State& s = *s_;
+    const Options& o = s.o;
+    World* world = s.world.get();
+    Renderer* renderer = s.renderer;
+    const int64_t frame = s.frame;
+    if (o.frames && frame >= *o.frames) return false;
+    if (s.lastFrame >= 0 && frame > s.lastFrame) return false;
+    if (o.headless && !o.frames && world->time().time >= kHeadlessLimit) return false;
+    if (o.headless && s.screenshot) renderer->setDrawing(frame == *o.screenshotAt);
+    float dt = s.fixedDt;
+    if (!s.fixedTime) {
+        const uint64_t now = SDL_GetPerformanceCounter();
+        dt = std::min(kMaxFrameDt, static_cast<float>((now - s.last) / s.freq));
+        if (frame == 0 || dt <= 0) dt = kHeadlessDt;
+        s.last = now;
+    }
+    world->step(dt);
+    if (frame == 0) startMark("frame");
+    if (s.screenshot && frame == *o.screenshotAt) {
+        std::string err;
+        if (!renderer->saveScreenshot(o.screenshot, err)) {
+            log::error(err);
+            s.exitCode = 1;
         }
     }
-    if (windowMemory) {
-        windowMemory->flush();
-        if (auto* store = world->system<SettingsStore>()) {
+    for (int64_t at : o.dumpAt)
+        if (at == frame) std::printf("%s\n", dumpStateLine(*world).c_str());
+    std::fflush(stdout);
+    if (s.replaying && !s.replayReported) {
+        const int code = reportReplay(*s.recorder, s.replay, s.replayReported);
+        if (code != 0) s.exitCode = code;
+        // A headless replay ends with its run; a window stays on the board to be looked at.
+        if (s.replayReported && o.headless && !o.frames && !s.screenshot) return false;
+    }
+    if (s.quit || world->quitRequested()) return false;
+    if (!o.headless) {
+        s.window.swap();
+        if (frame == 0) startMark("shown");
+        // Vsync paces the frames where it works; elsewhere the limiter sleeps.
+        const double now = static_cast<double>(SDL_GetPerformanceCounter()) / s.freq;
+        const double wait = s.limiter.frameShown(now, world->time().targetFrameRate);
+        if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    }
+    ++s.frame;
+    return true;
+}
+
+int App::finish() {
+    State& s = *s_;
+    if (s.windowMemory) {
+        s.windowMemory->flush();
+        if (auto* store = s.world->system<SettingsStore>()) {
             store->finishWrites();
             store->logWriteErrors();
         }
     }
-    if (audio) {
+    if (s.audio) {
         std::string err;
-        if (!audio->finishRecording(err)) {
+        if (!s.audio->finishRecording(err)) {
             log::error(err);
             return 1;
         }
     }
-    return exitCode;
+    return s.exitCode;
+}
+
+int runApp(const Options& options) {
+    App app(options);
+    if (const int code = app.start(); code != 0) return code;
+    while (app.frame()) {
+    }
+    return app.finish();
 }
 
 }  // namespace vesper

@@ -11,6 +11,29 @@ class World;
 /// A world with the engine, the services and the game installed (tests build theirs with it).
 std::unique_ptr<World> makeWorld(const Options& options);
 
+/// One run of the game in three steps, so that a host with a main loop of its own (a browser
+/// build) can call `frame` from it; `runApp` is the desktop's loop over them.
+class App {
+public:
+    explicit App(const Options& options);
+    ~App();
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    /// Checks the command line's files, loads a replay and the input script, opens the window
+    /// and the GPU and loads the first scene. 0 when the run can begin, else the exit code.
+    int start();
+    /// Steps one frame, writes its screenshot and dumps, shows it. False once the run is over
+    /// (frame limit, the end of a replay, quit); then call `finish` and stop calling this.
+    bool frame();
+    /// Lets the settings writes and the audio recording finish; the process exit code.
+    int finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> s_;
+};
+
 /// Runs the game; returns the process exit code.
 int runApp(const Options& options);
 
