@@ -5,13 +5,12 @@
 // The TiledMap component puts a map in the world with its bottom-left corner at the object:
 // one tile is one world unit. Tile layers draw batched (sorting layer "Tiles", order = the
 // layer's place in the map, or the layer's "sortingLayer" / "sortingOrder" properties). Solid
-// layers become a few box colliders on child objects, merged by greedy meshing:
-//   Ground -> layer "Ground", Wall -> "Wall", Slide -> "Slide", Platform -> "Platform" (one-way).
+// layers become a few box colliders on child objects, merged by greedy meshing: physics builds
+// them (engine/physics/TileColliders.h), the map only asks for them.
 // Object layers: each object's class (Tiled 1.8 "type", newer "class") names a prefab, placed
 // at the object (point objects at the point, others at their centre). Custom properties
 // "Type.field" or "Child/Path:Type.field" set that prefab's component fields; object-valued
 // properties refer to the object made for that Tiled object.
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,15 +26,6 @@ namespace vesper {
 
 /// Registers "map" (engine/data/TiledMapFile.h reads them) and the tileset images it asks for.
 void addMapLoader(Assets& assets);
-
-/// A whole-tile rectangle, in tiles from the grid's top-left.
-struct TileRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool operator==(const TileRect&) const = default;
-};
-/// Covers the set cells of a w x h grid (row by row from the top) with few rectangles: each
-/// takes the widest run from its first free cell, then grows down while the rows below match.
-std::vector<TileRect> mergeSolidTiles(const std::vector<uint8_t>& solid, int w, int h);
 
 class TiledMap : public Component, public Drawable {
 public:

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "engine/camera/VirtualCamera.h"
+#include "engine/physics/TileColliders.h"
 #include "engine/render/SheetLoader.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TiledMap.h"
