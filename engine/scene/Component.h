@@ -93,20 +93,51 @@ private:
     bool pendingStart_ = false;
 };
 
+namespace detail {
+/// The world whose game code runs on this thread now (see World::running); null between worlds.
+World* runningWorld();
+/// The world a component belongs to, or null for an object that is not a component.
+World* worldOfComponent(const Component* c);
+/// A fresh index into every world's table of instances, one per InstanceSlot.
+int newInstanceIndex();
+void* instanceIn(World* w, int index);
+void setInstanceIn(World* w, int index, void* p);
+}  // namespace detail
+
 /// A component's static `instance`: set while it lives, cleared when that component is destroyed.
+/// The slot is one per world: each world keeps its own value, a write goes to the world of the
+/// component written, and a read gives the running world's (World::running: the world that is
+/// stepping, loading or waking objects, or else the one that last did). Two live worlds (a test,
+/// a replay checked beside a game) so never see each other's hero or data store.
 template <class T>
 struct InstanceSlot {
-    T* ptr = nullptr;
-    T* operator->() const { return ptr; }
-    explicit operator bool() const { return ptr != nullptr; }
-    operator T*() const { return ptr; }  // NOLINT: reads like the plain pointer it stands for
+    T* get() const { return static_cast<T*>(detail::instanceIn(detail::runningWorld(), index())); }
+    T* operator->() const { return get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    operator T*() const { return get(); }  // NOLINT: reads like the plain pointer it stands for
     InstanceSlot& operator=(T* p) {
-        ptr = p;
+        detail::setInstanceIn(p ? worldOf(p) : detail::runningWorld(), index(), p);
         return *this;
     }
     void clearIf(const T* p) {
-        if (ptr == p) ptr = nullptr;
+        if (!p) return;
+        World* w = worldOf(p);
+        if (detail::instanceIn(w, index()) == static_cast<const void*>(p))
+            detail::setInstanceIn(w, index(), nullptr);
     }
+
+private:
+    static World* worldOf(const T* p) {
+        if constexpr (std::is_base_of_v<Component, T>)
+            return detail::worldOfComponent(p);
+        else  // an interface a component implements (StageRun)
+            return detail::worldOfComponent(dynamic_cast<const Component*>(p));
+    }
+    int index() const {
+        if (index_ < 0) index_ = detail::newInstanceIndex();
+        return index_;
+    }
+    mutable int index_ = -1;
 };
 
 // Reference fields ------------------------------------------------------------------------------
@@ -122,7 +153,8 @@ Component* findComponentByTypeName(GameObject& o, std::string_view typeName);
 Component* findComponentMatching(GameObject& o, bool (*match)(const Component*));
 template <class T>
 Component* findComponentOfType(GameObject& o) {
-    return findComponentMatching(o, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+    return findComponentMatching(
+        o, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
 }
 }  // namespace detail
 

@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <cassert>
 
 #include <filesystem>
 
@@ -11,6 +12,46 @@
 
 namespace vesper {
 
+namespace {
+// Not the world itself, only which one runs: the static `instance` fields read through it.
+thread_local World* tRunning = nullptr;
+constexpr size_t kInstanceSlots = 64;  // more than the game's slots, so no write allocates
+}  // namespace
+
+namespace detail {
+World* runningWorld() {
+    return tRunning;
+}
+World* worldOfComponent(const Component* c) {
+    return c ? &c->world() : nullptr;
+}
+int newInstanceIndex() {
+    static int next = 0;
+    return next++;
+}
+void* instanceIn(World* w, int index) {
+    return w ? w->instanceAt(index) : nullptr;
+}
+void setInstanceIn(World* w, int index, void* p) {
+    if (w) w->setInstanceAt(index, p);
+}
+}  // namespace detail
+
+World* World::running() {
+    return tRunning;
+}
+
+void World::makeRunning() {
+    tRunning = this;
+}
+
+void World::setInstanceAt(int index, void* p) {
+    if (index < 0) return;
+    if (static_cast<size_t>(index) >= instances_.size())
+        instances_.resize(static_cast<size_t>(index) + 1, nullptr);
+    instances_[static_cast<size_t>(index)] = p;
+}
+
 World::World(WorldConfig config)
     : config_(std::move(config)),
       assetsRoot_(config_.assetsDir.empty() ? std::string(VESPER_SOURCE_DIR) + "/assets"
@@ -20,9 +61,15 @@ World::World(WorldConfig config)
       scenes_(std::make_unique<SceneManager>(*this)) {
     time_.fixedDeltaTime = config_.fixedDeltaTime;
     random_.reseed(config_.seed);
+    instances_.assign(kInstanceSlots, nullptr);
+    makeRunning();
 }
 
 World::~World() {
+    // The objects' last hooks run as this world's; then the world that ran before (if another)
+    // runs again.
+    World* before = tRunning;
+    makeRunning();
     // Objects go first, while the systems they talk to in onDestroy still exist; then templates.
     routines_.stopEverything();
     std::vector<GameObject*> all;
@@ -44,6 +91,7 @@ World::~World() {
     assets_.reset();  // the cached assets go before the templates they were copied from
     templates_.clear();
     systems_.clear();
+    tRunning = before == this ? nullptr : before;
 }
 
 // Creation -------------------------------------------------------------------------------------
@@ -89,6 +137,7 @@ Component* World::attachComponent(GameObject& o, std::unique_ptr<Component> c,
 
 void World::wakeComponent(Component& c) {
     if (c.destroyed_) return;
+    makeRunning();
     if (!c.awoken_) {
         c.awoken_ = true;
         c.awake();
@@ -104,6 +153,7 @@ void World::wakeComponent(Component& c) {
 }
 
 void World::wake(GameObject& root) {
+    makeRunning();
     std::vector<GameObject*> tree;
     collectTree(root, tree);
     for (GameObject* o : tree) {
@@ -153,6 +203,7 @@ void World::deactivateTree(GameObject& o) {
 
 void World::setObjectActive(GameObject& o, bool active) {
     if (o.active_ == active) return;
+    makeRunning();
     const bool was = o.activeInHierarchy();
     o.active_ = active;
     if (o.template_ || !o.awakeAllowed_) return;
@@ -168,6 +219,7 @@ void World::setComponentEnabled(Component& c, bool enabled) {
     c.enabled_ = enabled;
     GameObject& o = *c.gameObject_;
     if (o.template_ || !o.awakeAllowed_ || !o.activeInHierarchy()) return;
+    makeRunning();
     if (enabled) {
         wakeComponent(c);
     } else if (c.enableNotified_) {
@@ -449,6 +501,8 @@ void World::runStarts() {
 }
 
 void World::step(float dt) {
+    // Every hook of this frame reads this world's instances; nothing in it may switch worlds.
+    makeRunning();
     if (!firstFrame_) {
         ++time_.frameCount;
         time_.time += dt;
@@ -519,6 +573,7 @@ void World::step(float dt) {
     processDestroys();
     scenes_->processRequest();
     for (auto& s : systems_) s->endFrame();
+    assert(tRunning == this && "a hook of this frame ran another world");
 }
 
 void World::unloadScene(const std::vector<GameObject*>& spare) {
@@ -536,6 +591,7 @@ void World::unloadScene(const std::vector<GameObject*>& spare) {
 bool World::loadSceneNow(const std::string& name, int buildIndex) {
     // Read the whole file and build it dormant before anything of the current scene goes, so a
     // bad file leaves the running scene as it was.
+    makeRunning();
     std::string error;
     std::vector<GameObject*> built;
     if (!sceneReader_) error = "scene '" + name + "': this world reads no scene files";

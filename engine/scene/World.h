@@ -158,6 +158,21 @@ public:
     void forEachObject(const std::function<void(GameObject&)>& fn) const;
     size_t objectCount() const { return objects_.size(); }
 
+    // The running world ------------------------------------------------------------------------
+    /// The world whose game code runs on this thread: the one stepping, loading a scene or
+    /// waking objects now, or else the one that last did (or was made last). Components'
+    /// static `instance` fields read theirs from it (InstanceSlot). Null once it is destroyed.
+    static World* running();
+    /// Makes this world the running one; step, scene loads and object wakes do it themselves
+    /// (a test that reads two live worlds' instances in turn calls it between them).
+    void makeRunning();
+    /// The table InstanceSlot keeps its values in; grows on a first write of a new slot.
+    void* instanceAt(int index) const {
+        return index < static_cast<int>(instances_.size()) ? instances_[static_cast<size_t>(index)]
+                                                           : nullptr;
+    }
+    void setInstanceAt(int index, void* p);
+
     // Frame --------------------------------------------------------------------------------------
     /// Runs one frame of `dt` seconds, in the order of the architecture: input, start, fixed
     /// steps, callbacks, update, routines, animation, late update, render, end of frame.
@@ -212,6 +227,7 @@ private:
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemByType_;
 
+    std::vector<void*> instances_;  // InstanceSlot values; before the objects that clear them
     std::vector<std::unique_ptr<GameObject>> objects_;  // scene objects, creation order
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<GameObject*> roots_;

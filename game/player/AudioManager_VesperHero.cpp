@@ -15,7 +15,7 @@ void AudioManager_VesperHero::reflect(TypeBuilder<AudioManager_VesperHero>& t) {
 }
 
 void AudioManager_VesperHero::awake() {
-    if (instance && instance.ptr != this && !instance->gameObject().isDestroyed()) {
+    if (instance && instance.get() != this && !instance->gameObject().isDestroyed()) {
         log::error("More than one AudioManger in scene");
         return;
     }

@@ -118,7 +118,7 @@ TEST_F(HeroSoundTest, ASecondManagerReportsAnErrorAndStaysOut) {
     w.build(
         R"({"objects": [{"name": "More", "components": [{"type": "AudioManager_VesperHero"}]}]})");
     EXPECT_EQ(w.log().count("More than one AudioManger in scene"), 1);
-    EXPECT_EQ(AudioManager_VesperHero::instance.ptr, first);
+    EXPECT_EQ(AudioManager_VesperHero::instance.get(), first);
 }
 
 TEST(HeroSounds, ThePrefabHasEverySoundTheHeroPlaysAndFollowsTheOptionsMenu) {
