@@ -187,17 +187,21 @@ SettingsStore::~SettingsStore() {
     writer_.join();
 }
 
-bool SettingsStore::write(const std::string& text, std::string& error) {
+bool SettingsStore::write(const std::string& text, uint64_t number, std::string& error) {
     std::lock_guard<std::mutex> lock(fileMutex_);
+    // A background snapshot that lost the race to a later save is already out of date.
+    if (number < written_) return true;
     const std::string folder = folderOf(path_);
     if (!files::ensureFolder(folder, error)) return false;
-    return files::writeAtomically(folder, nameOf(path_), text, error);
+    if (!files::writeAtomically(folder, nameOf(path_), text, error)) return false;
+    written_ = number;
+    return true;
 }
 
 bool SettingsStore::save(std::string& error) {
     rebind();
     if (path_.empty()) return true;
-    return write(settings_.toJson(), error);
+    return write(settings_.toJson(), ++snapshots_, error);
 }
 
 void SettingsStore::saveInBackground() {
@@ -206,6 +210,7 @@ void SettingsStore::saveInBackground() {
     {
         std::lock_guard<std::mutex> lock(queueMutex_);
         queued_ = std::move(text);
+        queuedNumber_ = ++snapshots_;
     }
     if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
     queueChanged_.notify_all();
@@ -232,11 +237,13 @@ void SettingsStore::writerLoop() {
         queueChanged_.wait(lock, [this] { return queued_ || stopping_; });
         if (!queued_) return;  // stopping with nothing left to write
         std::string text = std::move(*queued_);
+        const uint64_t number = queuedNumber_;
         queued_.reset();
         writing_ = true;
         lock.unlock();
+        if (writerPause_) writerPause_();
         std::string error;
-        const bool ok = write(text, error);
+        const bool ok = write(text, number, error);
         lock.lock();
         if (!ok) {
             writeError_ = std::move(error);

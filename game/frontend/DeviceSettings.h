@@ -6,6 +6,8 @@
 // replaced by the defaults, so the game always starts.
 #include <atomic>
 #include <condition_variable>
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -60,7 +62,8 @@ public:
     /// one-line error when the file cannot be written; the settings in memory stay as edited.
     bool save(std::string& error);
     /// Writes the settings as they are now on a worker thread, so the frame never waits on the
-    /// disk (the window's size as the player drags it). The newest call wins.
+    /// disk (the window's size as the player drags it). The newest snapshot wins, whichever way
+    /// it was written: a background write taken before a later `save` never lands over it.
     void saveInBackground();
     /// Waits until every background write is done (tests, and the game before it exits).
     void finishWrites();
@@ -68,9 +71,12 @@ public:
     void logWriteErrors();
     /// Re-reads the key codes after an edit that is not saved yet.
     void rebind() { keys_ = HeroKeys::of(settings_.bindings); }
+    /// Tests: runs on the writer thread after it took a snapshot and before it writes it.
+    void setWriterPauseForTests(std::function<void()> pause) { writerPause_ = std::move(pause); }
 
 private:
-    bool write(const std::string& text, std::string& error);
+    /// Writes snapshot `number` unless a newer one is on the disk already.
+    bool write(const std::string& text, uint64_t number, std::string& error);
     void writerLoop();
 
     std::string path_;
@@ -81,6 +87,10 @@ private:
     std::mutex queueMutex_;
     std::condition_variable queueChanged_;
     std::optional<std::string> queued_;
+    uint64_t queuedNumber_ = 0;
+    uint64_t snapshots_ = 0;  ///< snapshots taken (main thread), numbered in order
+    uint64_t written_ = 0;    ///< the newest snapshot on the disk (under fileMutex_)
+    std::function<void()> writerPause_;
     bool writing_ = false;
     std::string writeError_;
     std::atomic<bool> writeFailed_{false};

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <sstream>
 
 #include "tests/support/GameRun.h"
@@ -81,7 +82,8 @@ TEST(DeviceSettings, WrittenAndReadBackUnchanged) {
     DeviceSettings s;
     std::string error;
     ASSERT_TRUE(s.bindings.bindKey(HeroAction::Jump, "k", error));
-    s.bindings.buttons[static_cast<size_t>(HeroAction::Restart)] = "rightshoulder";  // Start is the menus'
+    s.bindings.buttons[static_cast<size_t>(HeroAction::Restart)] =
+        "rightshoulder";  // Start is the menus'
     s.windowWidth = 960;
     s.windowHeight = 540;
     s.fullscreen = true;
@@ -195,6 +197,42 @@ TEST(SettingsStore, ABrokenFileIsReportedOnceAndReplacedByTheDefaults) {
     EXPECT_EQ(readFile(path), DeviceSettings{}.toJson());
 }
 
+TEST(SettingsStore, TheNewestWriteWinsOverAnOlderBackgroundOne) {
+    test::TempDir dir;
+    const std::string path = dir.file("vesper/settings.json");
+    SettingsStore store(path);
+    // The writer thread takes the window's size and stalls before writing it, while the player
+    // saves a new key; then the stale snapshot reaches the disk.
+    std::promise<void> taken, resume;
+    std::shared_future<void> resumed = resume.get_future().share();
+    bool first = true;
+    store.setWriterPauseForTests([&] {
+        if (!first) return;
+        first = false;
+        taken.set_value();
+        resumed.wait();
+    });
+    store.edit().windowWidth = 1000;
+    store.saveInBackground();
+    taken.get_future().wait();
+    std::string error;
+    ASSERT_TRUE(store.edit().bindings.bindKey(HeroAction::Dash, "q", error)) << error;
+    ASSERT_TRUE(store.save(error)) << error;
+    resume.set_value();
+    store.finishWrites();
+    DeviceSettings s;
+    ASSERT_TRUE(DeviceSettings::parse(readFile(path), path, s, error)) << error;
+    EXPECT_EQ(s.bindings.key(HeroAction::Dash), "q");
+    EXPECT_EQ(s.windowWidth, 1000);
+    // A later background write is newer again and lands.
+    store.edit().windowWidth = 1100;
+    store.saveInBackground();
+    store.finishWrites();
+    ASSERT_TRUE(DeviceSettings::parse(readFile(path), path, s, error)) << error;
+    EXPECT_EQ(s.windowWidth, 1100);
+    EXPECT_EQ(s.bindings.key(HeroAction::Dash), "q");
+}
+
 // The real game with a settings file: a remapped jump (a key, or a gamepad button, which go
 // through the same bindings) jumps, the old one does nothing, and the file is left as it was.
 TEST(SettingsRun, ARemappedJumpJumpsInAScriptedRun) {
@@ -204,10 +242,10 @@ TEST(SettingsRun, ARemappedJumpJumpsInAScriptedRun) {
         const char* jump;
         const char* other;
     };
-    const Case cases[] = {{R"({"keys": {"jump": "k"}})", "key", "k", "space"},
-                          {"{}", "button", "a", "leftshoulder"},
-                          {R"({"buttons": {"jump": "leftshoulder"}})", "button", "leftshoulder",
-                           "a"}};
+    const Case cases[] = {
+        {R"({"keys": {"jump": "k"}})", "key", "k", "space"},
+        {"{}", "button", "a", "leftshoulder"},
+        {R"({"buttons": {"jump": "leftshoulder"}})", "button", "leftshoulder", "a"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.settings);
         test::TempDir config;
