@@ -142,7 +142,11 @@ TEST_F(ForgivingJumps, ALatePressAfterRunningOffALedgeJumpsOnlyWithinCoyoteTime)
     // A ledge with its top at y 2 and its edge at x 1; the floor below at y 0.
     build(0, 0.645f, block("Ledge", "Ground", -20, 0, 1, 2));
     const ForgivingCase cases[] = {
-        {true, 3, true},    // 0.05 s after leaving the ledge
+        {true, 3, true},  // 0.05 s after leaving the ledge
+        // The window's edges, counting the frame the hero left the ledge as the first: a press
+        // in the 6th frame is 0.1 s off the ground and jumps, one in the 7th is too late.
+        {true, 4, true},
+        {true, 5, false},
         {true, 12, false},  // 0.2 s: too late
         {false, 3, false},
         {false, 0, false},  // off, even the first frame off the ledge is too late
@@ -173,7 +177,11 @@ TEST_F(ForgivingJumps, AnEarlyPressBeforeLandingJumpsOnLandingWithinTheBuffer) {
     }
     ASSERT_TRUE(hero->m_grounded);
     const ForgivingCase cases[] = {
-        {true, 3, true},    // pressed 0.05 s before landing
+        {true, 3, true},  // pressed 0.05 s before landing
+        // The buffer's edges: a press in the 6th frame before the one that lands is kept 0.1 s
+        // and jumps on landing; one in the 7th is forgotten a frame before the ground.
+        {true, 7, true},
+        {true, 8, false},
         {true, 12, false},  // 0.2 s before: forgotten by then
         {false, 3, false},
     };
