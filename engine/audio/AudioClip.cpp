@@ -10,33 +10,53 @@
 #include <cstring>
 
 #include "engine/audio/MusicCache.h"
+#include "engine/audio/MusicTrack.h"
 #include "engine/audio/Score.h"
 #include "engine/audio/Synth.h"
 #include "engine/core/Log.h"
 
 namespace vesper {
 
+AudioClip::AudioClip() = default;
+AudioClip::~AudioClip() = default;
+
+void AudioClip::prepareSoon() {
+    if (!isScore()) return;
+    int idle = kIdle;
+    if (!state_.compare_exchange_strong(idle, kStarted, std::memory_order_acq_rel)) return;
+    if (auto self = weak_from_this().lock())
+        prepareOnMusicThread(std::move(self));
+    else
+        renderPendingNow();
+}
+
 bool AudioClip::prepare() {
-    if (pendingScore.empty()) return true;
+    if (!isScore()) return true;
+    prepareSoon();
+    for (int s = state_.load(std::memory_order_acquire); s < kReady;
+         s = state_.load(std::memory_order_acquire))
+        state_.wait(s, std::memory_order_acquire);
+    return !failed();
+}
+
+void AudioClip::renderPendingNow() {
+    // Only this thread touches the score's text from here on: the state was set to started by
+    // the thread that asked, and nobody reads the text after that.
     std::string err;
-    const std::string text = std::move(pendingScore);
-    pendingScore.clear();
-    const bool ok = cacheDir.empty() ? renderScore(text, pendingLabel, *this, err)
-                                     : renderScoreCached(cacheDir, text, pendingLabel, *this, err);
-    if (!ok) {
-        log::error(err);
-        samples.clear();
-        return false;
+    auto t = renderScoreCached(cacheDir, pendingScore, pendingLabel, name, err);
+    if (t && t->frames() != scoreFrames) {
+        err = pendingLabel + ": the rendered track has another length than its check said";
+        t.reset();
     }
-    return true;
-}
-
-const float* AudioClip::data() const {
-    return mapping ? mapping->data() : samples.data();
-}
-
-size_t AudioClip::sampleCount() const {
-    return mapping ? mapping->count() : samples.size();
+    if (t) {
+        trackOwner_ = std::move(t);
+        track_.store(trackOwner_.get(), std::memory_order_release);
+        state_.store(kReady, std::memory_order_release);
+    } else {
+        log::error(err);
+        state_.store(kFailed, std::memory_order_release);
+    }
+    state_.notify_all();
 }
 
 std::shared_ptr<AudioClip> AudioClip::fromSamples(std::string name, int channels,
@@ -141,6 +161,8 @@ std::shared_ptr<void> loadFrom(Assets& a, const std::string& folder, const std::
             clip->pendingScore = std::move(text);
             clip->pendingLabel = label;
             clip->cacheDir = cacheDir;
+            // Rendered (or read from the cache) on the music thread while the scene loads.
+            clip->prepareSoon();
             return clip;
         }
         return renderSoundDescription(text, label, *clip, err) ? clip : nullptr;

@@ -45,7 +45,16 @@ void AudioSource::onDestroy() {
 
 void AudioSource::play() {
     if (!system_ || !clip) return;
-    if (clip->pending() && !clip->prepare()) return;
+    // A score still rendering plays silent and fades in when it arrives; a recorded mix waits
+    // for it, so that the recording is the same every time.
+    if (clip->pending()) {
+        if (system_->hearsInStep()) {
+            if (!clip->prepare()) return;
+        } else {
+            clip->prepareSoon();
+        }
+    }
+    if (clip->failed()) return;
     if (voice_ < 0) {
         voice_ = system_->mixer().acquireVoice();
         if (voice_ < 0) {

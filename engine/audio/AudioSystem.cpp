@@ -168,11 +168,16 @@ void AudioSystem::endFrame() {
     auto frames = static_cast<int64_t>(pendingFrames_);
     pendingFrames_ -= static_cast<double>(frames);
     const int64_t chunk = static_cast<int64_t>(block_.size() / 2);
+    const bool heard = hearsInStep();
     while (frames > 0) {
         const int n = static_cast<int>(std::min(frames, chunk));
-        mixer_.render(block_.data(), n);
-        if (recorder_.isOpen()) recorder_.write(block_.data(), n);
-        if (tap_) tap_(block_.data(), n);
+        if (!heard) {
+            mixer_.advance(n);
+        } else {
+            mixer_.render(block_.data(), n);
+            if (recorder_.isOpen()) recorder_.write(block_.data(), n);
+            if (tap_) tap_(block_.data(), n);
+        }
         frames -= n;
     }
 }

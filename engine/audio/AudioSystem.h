@@ -1,7 +1,9 @@
 #pragma once
 // The world's audio: the mixer, its exposed parameters, the output, and the sources. With a window
 // the mix plays on the SDL audio device; headless (or with no device) it is mixed in step with the
-// frames, and --audio-out records that mix into a WAV file.
+// frames, and --audio-out records that mix into a WAV file. A headless run that records nothing
+// mixes nothing: its sources still move on as they would be heard (positions, ends, stops), so
+// what the game reads of them is the same.
 //
 // Exposed parameters: mixer "Music" has "volume" (dB, -80 silent .. +20), "Pitch" (playback-rate
 // factor, 1 normal) and "Lowpass" (cut-off Hz, 22000 open); mixer "Effects" has "volume" and
@@ -35,6 +37,8 @@ public:
     AudioMixer& mixer() { return mixer_; }
     /// The SDL device plays the mix (otherwise it is mixed in step with the frames).
     bool usesDevice() const { return device_.isOpen(); }
+    /// The mix is made in step with the frames and someone takes it (a recording or a tap).
+    bool hearsInStep() const { return !device_.isOpen() && (recorder_.isOpen() || tap_); }
 
     /// Records the frame-stepped mix into `path` (a .wav); false with a message if it can't.
     bool recordTo(const std::string& path, std::string& error);

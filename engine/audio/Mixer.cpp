@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "engine/audio/AudioClip.h"
-#include "engine/audio/MusicCache.h"
+#include "engine/audio/MusicTrack.h"
 #include "engine/core/Log.h"
 
 namespace vesper {
@@ -14,6 +14,8 @@ namespace {
 constexpr int kBlock = 64;        // frames mixed between parameter updates (1.3 ms)
 constexpr float kLimit = 0.891f;  // -1 dBFS
 constexpr float kPiF = 3.14159265f;
+constexpr float kFadeStep = 1.0f / (0.3f * kAudioRate);  // late music fades in over 0.3 s
+constexpr size_t kMaxWaiting = 1u << 16;  // beyond it only parameter changes are dropped
 
 float dbToGain(float db) {
     return db <= kSilentDb ? 0.0f : std::pow(10.0f, db / 20.0f);
@@ -33,6 +35,7 @@ AudioMixer::AudioMixer() {
     for (auto& e : endedSeq_) e.store(0);
     for (auto& p : playFrame_) p.store(0);
     retired_.reserve(256);
+    waiting_.reserve(kQueueSize);
 }
 
 AudioMixer::~AudioMixer() = default;
@@ -50,20 +53,38 @@ void AudioMixer::releaseVoice(int voice) {
     if (voice < 0 || voice >= kMaxVoices) return;
     stop(voice);
     Slot& s = slots_[static_cast<size_t>(voice)];
-    if (s.clip) retired_.push_back({std::move(s.clip), head_.load(std::memory_order_relaxed)});
+    // Free once the output thread has taken every command so far, the stop included.
+    if (s.clip) retired_.push_back({std::move(s.clip), issued_});
     s.clip.reset();
     s.used = false;
 }
 
+void AudioMixer::flushWaiting() {
+    if (waiting_.empty()) return;
+    uint64_t h = head_.load(std::memory_order_relaxed);
+    const uint64_t t = tail_.load(std::memory_order_acquire);
+    size_t n = 0;
+    while (n < waiting_.size() && h - t < kQueueSize) queue_[h++ % kQueueSize] = waiting_[n++];
+    head_.store(h, std::memory_order_release);
+    waiting_.erase(waiting_.begin(), waiting_.begin() + static_cast<ptrdiff_t>(n));
+}
+
 void AudioMixer::push(const Command& c) {
+    flushWaiting();
     const uint64_t h = head_.load(std::memory_order_relaxed);
-    if (h - tail_.load(std::memory_order_acquire) >= kQueueSize) {
-        // The output thread is stalled; dropping a command beats blocking the game.
-        log::warning("audio: command queue full, a sound change was dropped");
+    if (!waiting_.empty() || h - tail_.load(std::memory_order_acquire) >= kQueueSize) {
+        // The output thread is behind: the command waits its turn (in order) rather than being
+        // lost; a stop that never arrived would leave a voice playing a freed clip. Only a
+        // parameter change may go when an output that stopped for good has let far too many wait.
+        if (waiting_.size() >= kMaxWaiting && c.op == Op::Params) return;
+        if (waiting_.empty()) log::warning("audio: the output is behind; sound changes wait");
+        waiting_.push_back(c);
+        ++issued_;
         return;
     }
     queue_[h % kQueueSize] = c;
     head_.store(h + 1, std::memory_order_release);
+    ++issued_;
 }
 
 void AudioMixer::play(int voice, std::shared_ptr<const AudioClip> clip, float volume, float pitch,
@@ -71,9 +92,8 @@ void AudioMixer::play(int voice, std::shared_ptr<const AudioClip> clip, float vo
     if (voice < 0 || voice >= kMaxVoices || !clip || clip->frames() == 0) return;
     Slot& s = slots_[static_cast<size_t>(voice)];
     if (s.clip != clip) {
-        if (s.clip && s.clip->mapping) s.clip->mapping->keepOnly(0, 0, s.clip->channels);
-        if (s.clip)
-            retired_.push_back({std::move(s.clip), head_.load(std::memory_order_relaxed) + 1});
+        // The old clip is read until the output thread takes this play command.
+        if (s.clip) retired_.push_back({std::move(s.clip), issued_ + 1});
         s.clip = std::move(clip);
     }
     s.playing = true;
@@ -151,17 +171,7 @@ void AudioMixer::setLowpass(MixGroup g, float hz) {
 }
 
 void AudioMixer::collect() {
-    // Mapped music keeps a few seconds around the play position resident, the rest goes back.
-    for (size_t i = 0; i < slots_.size(); ++i) {
-        const Slot& s = slots_[i];
-        if (!s.used || !s.clip || !s.clip->mapping) continue;
-        if (!s.playing) {
-            s.clip->mapping->keepOnly(0, 0, s.clip->channels);
-            continue;
-        }
-        const int64_t at = playFrame_[i].load(std::memory_order_relaxed);
-        s.clip->mapping->keepOnly(at - kAudioRate, at + 3 * kAudioRate, s.clip->channels);
-    }
+    flushWaiting();
     const uint64_t done = tail_.load(std::memory_order_acquire);
     retired_.erase(std::remove_if(retired_.begin(), retired_.end(),
                                   [&](const Retired& r) { return r.after <= done; }),
@@ -188,6 +198,7 @@ void AudioMixer::drain() {
                 v.group = c.group;
                 v.seq = c.seq;
                 v.state = State::Playing;
+                v.fade = c.clip->isScore() && !c.clip->track() ? 0.0f : 1.0f;
                 break;
             case Op::Stop:
                 if (v.state == State::Paused)
@@ -212,11 +223,31 @@ void AudioMixer::drain() {
     tail_.store(t, std::memory_order_release);
 }
 
-void AudioMixer::mixVoice(int index, float* bus, int frames, float groupPitch) {
+namespace {
+/// Samples of an ordinary clip, held in memory.
+struct MemorySource {
+    const float* data;
+    int channels;
+    float operator()(int64_t i, int c) const { return data[i * channels + c]; }
+};
+/// Samples of a rendered score, decoded a chunk at a time.
+struct TrackSource {
+    MusicTrack* track;
+    float operator()(int64_t i, int c) const {
+        const float* chunk = track->chunk(i / MusicTrack::kChunkFrames);
+        return chunk[(i % MusicTrack::kChunkFrames) * 2 + c];
+    }
+};
+struct NoSource {
+    float operator()(int64_t, int) const { return 0; }
+};
+}  // namespace
+
+template <bool kMix, class Source>
+void AudioMixer::runVoice(int index, float* bus, int frames, float groupPitch, Source& source) {
     Voice& v = voices_[static_cast<size_t>(index)];
     const AudioClip& clip = *v.clip;
     const int ch = clip.channels;
-    const float* data = clip.data();
     const int64_t total = clip.frames();
     const int64_t loopStart = std::clamp<int64_t>(clip.loopStart, 0, total);
     const int64_t loopEnd =
@@ -227,6 +258,7 @@ void AudioMixer::mixVoice(int index, float* bus, int frames, float groupPitch) {
     const float target = v.state == State::Stopping ? 0.0f : v.volume;
     const float step = (target - v.gain) / static_cast<float>(frames);
     float gain = v.gain;
+    float fade = v.fade;
     double pos = v.pos;
     auto sample = [&](int64_t i, int c) -> float {
         if (loop) {
@@ -235,25 +267,28 @@ void AudioMixer::mixVoice(int index, float* bus, int frames, float groupPitch) {
             return 0.0f;
         }
         if (i < 0) i = 0;
-        return data[i * ch + c];
+        return source(i, c);
     };
     bool ended = false;
     for (int f = 0; f < frames; ++f) {
-        const auto i = static_cast<int64_t>(pos);
-        const auto t = static_cast<float>(pos - static_cast<double>(i));
-        gain += step;
-        float l, r;
-        if (t == 0.0f) {
-            l = sample(i, 0);
-            r = ch == 2 ? sample(i, 1) : l;
-        } else {
-            l = hermite(sample(i - 1, 0), sample(i, 0), sample(i + 1, 0), sample(i + 2, 0), t);
-            r = ch == 2
-                    ? hermite(sample(i - 1, 1), sample(i, 1), sample(i + 1, 1), sample(i + 2, 1), t)
-                    : l;
+        if constexpr (kMix) {
+            const auto i = static_cast<int64_t>(pos);
+            const auto t = static_cast<float>(pos - static_cast<double>(i));
+            gain += step;
+            float l, r;
+            if (t == 0.0f) {
+                l = sample(i, 0);
+                r = ch == 2 ? sample(i, 1) : l;
+            } else {
+                l = hermite(sample(i - 1, 0), sample(i, 0), sample(i + 1, 0), sample(i + 2, 0), t);
+                r = ch == 2 ? hermite(sample(i - 1, 1), sample(i, 1), sample(i + 1, 1),
+                                      sample(i + 2, 1), t)
+                            : l;
+            }
+            if (fade < 1.0f) fade = std::min(1.0f, fade + kFadeStep);
+            bus[2 * f] += l * gain * fade;
+            bus[2 * f + 1] += r * gain * fade;
         }
-        bus[2 * f] += l * gain;
-        bus[2 * f + 1] += r * gain;
         pos += rate;
         if (loop) {
             while (pos >= static_cast<double>(loopEnd)) pos -= static_cast<double>(loopLen);
@@ -264,6 +299,7 @@ void AudioMixer::mixVoice(int index, float* bus, int frames, float groupPitch) {
     }
     v.pos = pos;
     v.gain = target;
+    v.fade = fade;
     playFrame_[static_cast<size_t>(index)].store(static_cast<int64_t>(pos),
                                                  std::memory_order_relaxed);
     if (ended) {
@@ -272,6 +308,50 @@ void AudioMixer::mixVoice(int index, float* bus, int frames, float groupPitch) {
     } else if (v.state == State::Stopping) {
         v.state = State::Idle;
     }
+}
+
+void AudioMixer::mixVoice(int index, float* bus, int frames, float groupPitch) {
+    Voice& v = voices_[static_cast<size_t>(index)];
+    const AudioClip& clip = *v.clip;
+    if (!clip.isScore()) {
+        MemorySource src{clip.data(), clip.channels};
+        runVoice<true>(index, bus, frames, groupPitch, src);
+        return;
+    }
+    // A score plays silent (moving on all the same) until its track is there, and while another
+    // output decodes the same track.
+    MusicTrack* track = clip.track();
+    if (!track || !track->lock().try_lock()) {
+        advanceVoice(index, frames, groupPitch);
+        v.fade = 0;
+        return;
+    }
+    TrackSource src{track};
+    runVoice<true>(index, bus, frames, groupPitch, src);
+    track->lock().unlock();
+}
+
+void AudioMixer::advanceVoice(int index, int frames, float groupPitch) {
+    NoSource none;
+    runVoice<false>(index, nullptr, frames, groupPitch, none);
+}
+
+void AudioMixer::advance(int frames) {
+    drain();
+    float groupPitch[kMixGroups];
+    for (size_t g = 0; g < kMixGroups; ++g)
+        groupPitch[g] = groups_[g].pitch.load(std::memory_order_relaxed);
+    groupPitch[0] = 1;
+    for (int done = 0; done < frames;) {
+        const int n = std::min(kBlock, frames - done);
+        for (int v = 0; v < kMaxVoices; ++v) {
+            const Voice& voice = voices_[static_cast<size_t>(v)];
+            if (voice.state != State::Playing && voice.state != State::Stopping) continue;
+            advanceVoice(v, n, groupPitch[voice.group % kMixGroups]);
+        }
+        done += n;
+    }
+    framesRendered_.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
 }
 
 void AudioMixer::render(float* out, int frames) {
@@ -357,6 +437,7 @@ void AudioMixer::render(float* out, int frames) {
         }
         done += n;
     }
+    framesMixed_.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
     framesRendered_.fetch_add(static_cast<uint64_t>(frames), std::memory_order_relaxed);
 }
 

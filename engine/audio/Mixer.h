@@ -2,7 +2,10 @@
 // The mixing core: a fixed pool of voices, the music and effects groups (volume, pitch, low-pass)
 // and the master limiter. The main thread talks to it through a lock-free queue of commands and
 // atomic group parameters; render() runs on whichever thread owns the output (the SDL audio
-// thread, or the main thread when mixing in step with the frames). Nothing allocates there.
+// thread, or the main thread when mixing in step with the frames). Nothing allocates there. No
+// command is ever dropped: when the output thread falls behind and the queue is full, commands
+// wait in order on the main thread's side until there is room, and a released clip is freed only
+// once the output thread has taken its voice's stop.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -62,7 +65,12 @@ public:
     // ---------------------------------------------------------------------------------
     /// Mixes `frames` stereo frames (interleaved float) into `out`, overwriting it.
     void render(float* out, int frames);
+    /// Moves every voice on by `frames` as render would (positions, ends, stops), mixing
+    /// nothing: for runs nobody hears.
+    void advance(int frames);
     uint64_t framesRendered() const { return framesRendered_.load(std::memory_order_relaxed); }
+    /// Of those, the frames actually mixed (render), not only moved on (advance).
+    uint64_t framesMixed() const { return framesMixed_.load(std::memory_order_relaxed); }
 
 private:
     static size_t idx(MixGroup g) { return static_cast<size_t>(g); }
@@ -78,8 +86,13 @@ private:
         float volume = 1, pitch = 1;
     };
     void push(const Command& c);
+    /// Moves waiting commands into the queue while it has room (main thread).
+    void flushWaiting();
     void drain();
+    template <bool kMix, class Source>
+    void runVoice(int v, float* bus, int frames, float groupPitch, Source& source);
     void mixVoice(int v, float* bus, int frames, float groupPitch);
+    void advanceVoice(int v, int frames, float groupPitch);
 
     // Main thread's view of each voice.
     struct Slot {
@@ -95,6 +108,8 @@ private:
         uint64_t after = 0;  ///< free once this many commands were drained
     };
     std::vector<Retired> retired_;
+    std::vector<Command> waiting_;  ///< commands that found the queue full, oldest first
+    uint64_t issued_ = 0;           ///< commands given so far (queued and waiting)
 
     // Output thread's voices.
     enum class State : uint8_t { Idle, Playing, Paused, Stopping };
@@ -102,6 +117,7 @@ private:
         const AudioClip* clip = nullptr;
         double pos = 0;
         float gain = 0, volume = 0, pitch = 1;
+        float fade = 1;  ///< music that arrived after its play fades in
         bool loop = false;
         uint8_t group = 0;
         State state = State::Idle;
@@ -133,6 +149,7 @@ private:
     std::array<GroupState, kMixGroups> state_;
     float limiterEnv_ = 0;
     std::atomic<uint64_t> framesRendered_{0};
+    std::atomic<uint64_t> framesMixed_{0};
 };
 
 }  // namespace vesper

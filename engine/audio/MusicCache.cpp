@@ -1,36 +1,43 @@
 #include "engine/audio/MusicCache.h"
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <filesystem>
-#include <vector>
+#include <mutex>
+#include <thread>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/MusicTrack.h"
 #include "engine/audio/Score.h"
+#include "engine/core/FileOut.h"
+#include "engine/core/Log.h"
 
 namespace vesper {
 
 namespace {
 
-constexpr char kMagic[8] = {'V', 'S', 'P', 'R', 'M', 'U', 'S', '1'};
-constexpr size_t kHeader = 32;
+constexpr char kMagic[8] = {'V', 'S', 'P', 'R', 'M', 'U', 'S', '2'};
+constexpr const char* kExtension = ".ogg";
+constexpr float kQuality = 0.4f;             // about 130 kbit/s: 1 MB a minute of music
+constexpr size_t kMaxFileBytes = 32u << 20;  // far above any track; bounds a hostile file
 
 struct Header {
     char magic[8];
     uint32_t channels;
     uint32_t zero;
+    int64_t frames;
     int64_t loopStart;
     int64_t loopEnd;
 };
-static_assert(sizeof(Header) == kHeader);
+static_assert(sizeof(Header) == 40);
 
 uint64_t fnv(const void* data, size_t n, uint64_t h = 1469598103934665603ull) {
     const auto* p = static_cast<const unsigned char*>(data);
@@ -61,7 +68,7 @@ constexpr const char* kProbeScore = R"({
   "loop": 1
 })";
 
-/// A fingerprint of what the synthesiser makes today: part of every cache name.
+/// A fingerprint of what the synthesiser and the encoder make today: part of every cache name.
 uint64_t rendererFingerprint() {
     static const uint64_t print = [] {
         AudioClip probe;
@@ -69,101 +76,127 @@ uint64_t rendererFingerprint() {
         if (!renderScore(kProbeScore, "probe", probe, err)) return uint64_t{0};
         uint64_t h = fnv(probe.samples.data(), probe.samples.size() * sizeof(float));
         const int64_t loop[2] = {probe.loopStart, probe.loopEnd};
-        return fnv(loop, sizeof loop, h);
+        h = fnv(loop, sizeof loop, h);
+        std::vector<unsigned char> encoded;
+        if (encodeVorbis(probe.samples, kQuality, encoded, err))
+            h = fnv(encoded.data(), encoded.size(), h);
+        return h;
     }();
     return print;
 }
 
-bool writeCacheFile(const std::string& path, const AudioClip& clip) {
-    const std::string tmp = path + ".tmp" + std::to_string(::getpid());
-    const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) return false;
-    Header h{};
-    std::memcpy(h.magic, kMagic, sizeof kMagic);
-    h.channels = static_cast<uint32_t>(clip.channels);
-    h.loopStart = clip.loopStart;
-    h.loopEnd = clip.loopEnd;
-    auto writeAll = [&](const void* p, size_t n) {
-        const auto* c = static_cast<const char*>(p);
-        while (n > 0) {
-            const ssize_t w = ::write(fd, c, n);
-            if (w < 0 && errno == EINTR) continue;
-            if (w <= 0) return false;
-            c += w;
-            n -= static_cast<size_t>(w);
-        }
-        return true;
-    };
-    bool ok = writeAll(&h, sizeof h) &&
-              writeAll(clip.samples.data(), clip.samples.size() * sizeof(float)) &&
-              ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok) ok = std::rename(tmp.c_str(), path.c_str()) == 0;
-    if (!ok) ::unlink(tmp.c_str());
-    return ok;
-}
-
-}  // namespace
-
-SampleMapping::~SampleMapping() {
-    if (base_) ::munmap(base_, bytes_);
-}
-
-std::shared_ptr<SampleMapping> SampleMapping::open(const std::string& path, int& channels,
-                                                   int64_t& loopStart, int64_t& loopEnd,
-                                                   std::string& error) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+/// Reads a whole cache file: regular files only, never through a link, never blocking on a pipe.
+bool readCacheFile(const std::string& path, std::vector<unsigned char>& out, std::string& error) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         error = path + ": " + std::strerror(errno);
-        return nullptr;
+        return false;
     }
     struct stat st {};
-    Header h{};
-    bool ok = ::fstat(fd, &st) == 0 && st.st_size > static_cast<off_t>(kHeader) &&
-              ::pread(fd, &h, sizeof h, 0) == static_cast<ssize_t>(sizeof h) &&
-              std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 &&
-              (h.channels == 1 || h.channels == 2) &&
-              (static_cast<size_t>(st.st_size) - kHeader) % (sizeof(float) * h.channels) == 0;
-    const size_t bytes = ok ? static_cast<size_t>(st.st_size) : 0;
-    const size_t count = ok ? (bytes - kHeader) / sizeof(float) : 0;
-    const int64_t frames = ok ? static_cast<int64_t>(count / h.channels) : 0;
-    ok = ok && h.loopStart >= 0 && h.loopStart <= h.loopEnd && h.loopEnd <= frames;
-    void* base = ok ? ::mmap(nullptr, bytes, PROT_READ, MAP_PRIVATE, fd, 0) : MAP_FAILED;
-    ::close(fd);
-    if (base == MAP_FAILED) {
-        error = path + ": not a music cache file";
-        return nullptr;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+        static_cast<uint64_t>(st.st_size) > kMaxFileBytes) {
+        error = path + ": not a music cache file (not a regular file, or too large)";
+        ::close(fd);
+        return false;
     }
-    auto m = std::shared_ptr<SampleMapping>(new SampleMapping());
-    m->base_ = base;
-    m->bytes_ = bytes;
-    m->data_ = reinterpret_cast<const float*>(static_cast<const char*>(base) + kHeader);
-    m->count_ = count;
-    channels = static_cast<int>(h.channels);
-    loopStart = h.loopStart;
-    loopEnd = h.loopEnd;
-    return m;
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t got = 0;
+    while (got < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + got, out.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    out.resize(got);
+    return true;
 }
 
-void SampleMapping::keepOnly(int64_t from, int64_t to, int channels) const {
-    // Nothing to do until the window has moved by a second or more.
-    if (keptFrom_ >= 0 && std::llabs(from - keptFrom_) < kAudioRate &&
-        std::llabs(to - keptTo_) < kAudioRate)
-        return;
-    keptFrom_ = from;
-    keptTo_ = to;
-    const auto page = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
-    auto byteOf = [&](int64_t frame) {
-        const int64_t f = std::clamp<int64_t>(frame, 0, static_cast<int64_t>(count_) / channels);
-        return kHeader + static_cast<size_t>(f) * static_cast<size_t>(channels) * sizeof(float);
-    };
-    auto* base = static_cast<char*>(base_);
-    // Whole pages before the window (the header page stays) and after it.
-    const size_t lo = byteOf(from) / page * page;
-    if (lo > page) ::madvise(base + page, lo - page, MADV_DONTNEED);
-    const size_t hi = (byteOf(to) + page - 1) / page * page;
-    if (hi < bytes_) ::madvise(base + hi, bytes_ - hi, MADV_DONTNEED);
+bool writeAll(int fd, const void* p, size_t n) {
+    const auto* c = static_cast<const char*>(p);
+    while (n > 0) {
+        const ssize_t w = ::write(fd, c, n);
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return false;
+        c += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
 }
+
+bool writeCacheFile(const std::string& dir, const std::string& name, const Header& h,
+                    const std::vector<unsigned char>& encoded) {
+    std::string tmp, err;
+    const int fd = files::createTemporary(dir + "/." + name + ".tmp", tmp, err);
+    if (fd < 0) return false;
+    bool ok = writeAll(fd, &h, sizeof h) && writeAll(fd, encoded.data(), encoded.size()) &&
+              ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok) {
+        ::unlink(tmp.c_str());
+        return false;
+    }
+    return files::replaceWith(tmp, dir + "/" + name, err);
+}
+
+/// Removes older renders of the same track (another hash, or the old float format), so the
+/// folder holds one file a track.
+void removeStale(const std::string& dir, const std::string& clipName, const std::string& keep) {
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        const std::string n = e.path().filename().string();
+        if (n == keep || n.size() != clipName.size() + 1 + 16 + 4 ||
+            n.compare(0, clipName.size() + 1, clipName + "-") != 0)
+            continue;
+        const std::string ext = n.substr(n.size() - 4);
+        if (ext != kExtension && ext != ".f32") continue;
+        if (e.is_regular_file(ec) && !e.is_symlink(ec)) std::filesystem::remove(e.path(), ec);
+    }
+}
+
+/// The music thread: renders scores one after another, never the game's main thread.
+class MusicThread {
+public:
+    MusicThread() : thread_([this] { run(); }) {}
+    ~MusicThread() {
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            stop_ = true;
+            jobs_.clear();
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void post(std::shared_ptr<AudioClip> clip) {
+        {
+            std::lock_guard<std::mutex> hold(mutex_);
+            jobs_.push_back(std::move(clip));
+        }
+        wake_.notify_one();
+    }
+
+private:
+    void run() {
+        for (;;) {
+            std::shared_ptr<AudioClip> clip;
+            {
+                std::unique_lock<std::mutex> hold(mutex_);
+                wake_.wait(hold, [&] { return stop_ || !jobs_.empty(); });
+                if (stop_) return;
+                clip = std::move(jobs_.front());
+                jobs_.pop_front();
+            }
+            clip->renderPendingNow();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::shared_ptr<AudioClip>> jobs_;
+    bool stop_ = false;
+    std::thread thread_;
+};
+
+}  // namespace
 
 std::string defaultMusicCacheDir() {
     if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
@@ -178,27 +211,62 @@ std::string musicCacheName(const std::string& clipName, const std::string& text)
     const uint64_t h = fnv(text.data(), text.size(), fnv(&print, sizeof print));
     char hex[17];
     std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return clipName + "-" + hex + ".f32";
+    return clipName + "-" + hex + kExtension;
 }
 
-bool renderScoreCached(const std::string& dir, const std::string& text, const std::string& label,
-                       AudioClip& clip, std::string& error) {
-    const std::string path = dir + "/" + musicCacheName(clip.name, text);
-    std::string ignored;
-    if (auto m = SampleMapping::open(path, clip.channels, clip.loopStart, clip.loopEnd, ignored)) {
-        clip.samples = {};
-        clip.mapping = std::move(m);
-        return true;
+std::unique_ptr<MusicTrack> renderScoreCached(const std::string& dir, const std::string& text,
+                                              const std::string& label, const std::string& clipName,
+                                              std::string& error) {
+    AudioClip checked;
+    if (!renderScore(text, label, checked, error, false)) return nullptr;
+    const std::string name = dir.empty() ? std::string() : musicCacheName(clipName, text);
+    const int64_t frames = checked.loopEnd;
+    if (!dir.empty()) {
+        std::vector<unsigned char> bytes;
+        std::string why;
+        Header h{};
+        if (readCacheFile(dir + "/" + name, bytes, why) && bytes.size() > sizeof h) {
+            std::memcpy(&h, bytes.data(), sizeof h);
+            if (std::memcmp(h.magic, kMagic, sizeof kMagic) == 0 && h.channels == 2 &&
+                h.frames == frames && h.loopStart == checked.loopStart &&
+                h.loopEnd == checked.loopEnd) {
+                bytes.erase(bytes.begin(), bytes.begin() + sizeof h);
+                if (auto t = MusicTrack::open(std::move(bytes), frames, dir + "/" + name, why))
+                    return t;
+            }
+        }
     }
-    if (!renderScore(text, label, clip, error)) return false;
+    AudioClip rendered;
+    if (!renderScore(text, label, rendered, error)) return nullptr;
+    std::vector<unsigned char> encoded;
+    if (!encodeVorbis(rendered.samples, kQuality, encoded, error)) return nullptr;
+    rendered.samples = {};
+    if (!dir.empty()) {
+        Header h{};
+        std::memcpy(h.magic, kMagic, sizeof kMagic);
+        h.channels = 2;
+        h.frames = frames;
+        h.loopStart = checked.loopStart;
+        h.loopEnd = checked.loopEnd;
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        // A folder that cannot be written costs a render next time, nothing else.
+        if (!ec && writeCacheFile(dir, name, h, encoded)) removeStale(dir, clipName, name);
+    }
+    return MusicTrack::open(std::move(encoded), frames, label, error);
+}
+
+void prepareOnMusicThread(std::shared_ptr<AudioClip> clip) {
+    static MusicThread thread;
+    thread.post(std::move(clip));
+}
+
+uint64_t musicCacheBytes(const std::string& dir) {
+    uint64_t total = 0;
     std::error_code ec;
-    std::filesystem::create_directories(dir, ec);
-    if (ec || !writeCacheFile(path, clip)) return true;  // plays from memory this time
-    if (auto m = SampleMapping::open(path, clip.channels, clip.loopStart, clip.loopEnd, ignored)) {
-        clip.samples = {};
-        clip.mapping = std::move(m);
-    }
-    return true;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec))
+        if (e.is_regular_file(ec)) total += e.file_size(ec);
+    return total;
 }
 
 }  // namespace vesper

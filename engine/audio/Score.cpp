@@ -250,6 +250,7 @@ bool renderScore(const std::string& text, const std::string& label, AudioClip& o
         out.samples.clear();
         out.loopStart = loopStart;
         out.loopEnd = loopEnd;
+        out.scoreFrames = loopEnd;
         return true;
     }
 
@@ -321,6 +322,7 @@ bool renderScore(const std::string& text, const std::string& label, AudioClip& o
     out.samples = std::move(dry);
     out.loopStart = loopStart;
     out.loopEnd = loopEnd;
+    out.scoreFrames = 0;  // the samples are here: an ordinary clip
     return true;
 }
 

@@ -38,6 +38,10 @@ TempDir::~TempDir() {
     std::filesystem::remove_all(path_, ec);
 }
 
+std::string sharedMusicCacheDir() {
+    return VESPER_TEST_MUSIC_CACHE;
+}
+
 TestWorld::TestWorld(Options options) {
     options.headless = true;
     log::setQuiet(std::getenv("VESPER_TEST_LOG") == nullptr);
@@ -45,6 +49,7 @@ TestWorld::TestWorld(Options options) {
         data_ = std::make_unique<TempDir>();
         options.dataDir = data_->path();
     }
+    if (options.cacheDir.empty()) options.cacheDir = sharedMusicCacheDir();
     world_ = makeWorld(options);
 }
 

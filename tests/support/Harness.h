@@ -35,11 +35,16 @@ private:
     std::string path_;
 };
 
+/// The music cache every test world shares unless it names its own (build/test/cache, the one
+/// the game binary's test runs use too); the SharedMusicCache.Fill test fills it before the
+/// others run, so no test pays for synthesising the game's tracks.
+std::string sharedMusicCacheDir();
+
 class TestWorld {
 public:
     /// A headless world; `options` as on the command line (assets default to the source tree's;
     /// without a --data-dir the game service keeps its files in a fresh temporary folder, never
-    /// in the real profile).
+    /// in the real profile; without a --cache-dir music comes from the shared test cache).
     explicit TestWorld(Options options = {});
     ~TestWorld();
 

@@ -229,8 +229,8 @@ TEST(Score, BadScoresSayWhere) {
     }
 }
 
-// Music is checked when it loads and rendered the first time a source plays it; a score that
-// cannot be rendered then says so once and stays silent.
+// Music is checked when it loads (its length known) and rendered on the music thread; a recorded
+// mix waits for it; a score that cannot be rendered then says so once and stays silent.
 TEST(Score, AMusicClipIsRenderedWhenFirstPlayed) {
     const int64_t step = kAudioRate / 8;
     for (const bool good : {true, false}) {
@@ -239,7 +239,7 @@ TEST(Score, AMusicClipIsRenderedWhenFirstPlayed) {
         auto clip = std::make_shared<AudioClip>();
         std::string err;
         ASSERT_TRUE(renderScore(kScore, "music/t.json", *clip, err, false)) << err;
-        EXPECT_EQ(clip->frames(), 0);
+        EXPECT_EQ(clip->frames(), 20 * step);
         EXPECT_EQ(clip->loopEnd, 20 * step);
         clip->pendingScore = good ? kScore : "{\"tempo\": 0}";
         clip->pendingLabel = "music/t.json";

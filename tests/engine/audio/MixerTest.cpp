@@ -2,6 +2,8 @@
 // parameters, the limiter, and what play, stop, pause and loop do to the output.
 #include <gtest/gtest.h>
 
+#include "engine/audio/MusicTrack.h"
+#include "engine/audio/Score.h"
 #include "tests/engine/audio/AudioRig.h"
 
 namespace vesper::test {
@@ -252,6 +254,103 @@ TEST(Mixer, UnknownGroupWarnsAndPlaysToTheOutput) {
     rig.run(0.1f);
     EXPECT_GT(rig.rms(), 0.3f);
     EXPECT_EQ(rig.w.log().countContaining("no mixer group 'Voices'"), 1);
+}
+
+}  // namespace
+}  // namespace vesper::test
+
+namespace vesper::test {
+namespace {
+
+// A headless run that nobody hears mixes nothing, yet its sources end, stop and report playing at
+// the same frames as a heard one: what the game reads of them does not depend on being heard.
+TEST(Mixer, AnUnheardRunMixesNothingButItsSourcesMoveOnAsHeard) {
+    auto endFrame = [](bool heard, uint64_t& mixed) {
+        TestWorld w;
+        auto* audio = w->system<AudioSystem>();
+        if (heard) audio->setTap([](const float*, int) {});
+        GameObject& o = w->createObject("Blip");
+        auto* s = o.addComponent<AudioSource>();
+        s->setClip(sineClip(300, 0.5f, 0.25f));
+        s->pitch = 1.37f;
+        s->play();
+        int frame = 0;
+        while (s->isPlaying() && frame < 100) {
+            w.step();
+            ++frame;
+        }
+        mixed = audio->mixer().framesMixed();
+        return frame;
+    };
+    uint64_t heardMix = 0, unheardMix = 0;
+    const int heard = endFrame(true, heardMix);
+    EXPECT_GT(heard, 5);
+    EXPECT_LT(heard, 100);
+    EXPECT_EQ(endFrame(false, unheardMix), heard);
+    EXPECT_GT(heardMix, 0u);
+    EXPECT_EQ(unheardMix, 0u);
+}
+
+// An output that falls behind never loses a command: a voice's stop that found the queue full
+// still arrives, and the clip it played is freed only after it has.
+TEST(Mixer, AFullQueueLosesNoStopAndFreesNoClipStillPlaying) {
+    AudioMixer mixer;
+    std::weak_ptr<AudioClip> gone;
+    const int voice = mixer.acquireVoice();
+    {
+        auto clip = sineClip(300, 0.5f, 2);
+        gone = clip;
+        mixer.play(voice, clip, 1, 1, true, MixGroup::Effects);
+    }
+    // The output thread is stalled: far more changes than the queue holds, then the release.
+    for (int i = 0; i < 3000; ++i)
+        mixer.setVoiceParams(voice, 0.5f + 0.0001f * static_cast<float>(i), 1, true,
+                             MixGroup::Effects);
+    mixer.releaseVoice(voice);
+    mixer.collect();
+    EXPECT_FALSE(gone.expired());
+    std::vector<float> out(2 * 1024);
+    // The output catches up over a few blocks; the stop comes after every queued change.
+    for (int i = 0; i < 4; ++i) {
+        mixer.render(out.data(), 1024);
+        mixer.collect();
+    }
+    EXPECT_TRUE(gone.expired());
+    mixer.render(out.data(), 1024);
+    for (float v : out) ASSERT_EQ(v, 0.0f);
+}
+
+// Music that is still rendering when its source plays comes in a moment later, faded in, at the
+// place it has reached meanwhile.
+TEST(Mixer, MusicThatArrivesLateFadesIn) {
+    constexpr const char* kScore = R"({"tempo": 120, "steps": 4,
+      "instruments": {"b": {"layers": [{"wave": "square", "env": [0.001, 0.01, 1, 0.01]}]}},
+      "patterns": {"p": {"inst": "b", "notes": "A4 - - - A4 - - - A4 - - - A4 - - -"}},
+      "song": [["p"], ["p"], ["p"], ["p"]], "loop": 0})";
+    auto clip = std::make_shared<AudioClip>();
+    std::string err;
+    ASSERT_TRUE(renderScore(kScore, "music/late.json", *clip, err, false)) << err;
+    clip->pendingScore = kScore;
+    clip->pendingLabel = "music/late.json";
+    AudioMixer mixer;
+    const int voice = mixer.acquireVoice();
+    mixer.play(voice, clip, 1, 1, true, MixGroup::Music);
+    std::vector<float> out(2 * 4800);
+    mixer.render(out.data(), 4800);
+    for (float v : out) ASSERT_EQ(v, 0.0f);
+    EXPECT_TRUE(mixer.isPlaying(voice));
+    clip->renderPendingNow();
+    ASSERT_TRUE(clip->track());
+    auto rmsOf = [&](int from, int to) {
+        double sum = 0;
+        for (int i = from; i < to; ++i) sum += out[2 * i] * out[2 * i];
+        return std::sqrt(sum / (to - from));
+    };
+    out.resize(2 * 19200);
+    mixer.render(out.data(), 19200);
+    const double start = rmsOf(0, 480), later = rmsOf(15000, 19000);
+    EXPECT_GT(later, 0.05);
+    EXPECT_LT(start, later * 0.5);
 }
 
 }  // namespace
