@@ -220,8 +220,13 @@ Canvas foundrySky(uint64_t seed) {
         const int x = rng.range(4, kW - w - 4);
         cloud(c, x, rng.range(60, 200), w, rgb(0x3a1a22), kRed0);
     }
-    for (int k = 0; k < 24; ++k)
-        c.set(rng.range(2, kW - 3), rng.range(80, 230), k % 3 ? kOrange2 : kGold);
+    for (int k = 0; k < 24; ++k) {
+        // One draw a statement: the order of a call's arguments differs between compilers and
+        // CPUs (GCC takes them right to left on x86-64, left to right on aarch64).
+        const int y = rng.range(80, 230);
+        const int x = rng.range(2, kW - 3);
+        c.set(x, y, k % 3 ? kOrange2 : kGold);
+    }
     return c;
 }
 

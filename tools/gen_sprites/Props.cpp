@@ -67,7 +67,11 @@ Canvas plantBush() {
     c.disc(17, 8, 2.5, kLeaf2);
     c.rect(2, 13, 20, 3, kLeaf0);
     Rng rng(12);
-    for (int k = 0; k < 8; ++k) c.tint(rng.range(3, 20), rng.range(4, 12), k % 2 ? kLeaf3 : kLeaf0);
+    for (int k = 0; k < 8; ++k) {
+        const int y = rng.range(4, 12);  // drawn first, as the committed art was
+        const int x = rng.range(3, 20);
+        c.tint(x, y, k % 2 ? kLeaf3 : kLeaf0);
+    }
     c.outline(kInk);
     return c;
 }
