@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -25,6 +26,8 @@ namespace {
 constexpr size_t kSecretBytes = 32;      // 256 random bits a secret and a token
 constexpr size_t kMaxValueBytes = 4096;  // a cloud value is a number or a short text
 constexpr int kMaxTop = 100;
+constexpr int kWorkers = 64;         // requests served at once
+constexpr int kMaxWaitingRuns = 16;  // runs waiting for the replay; more are asked to come back
 
 int64_t nowSeconds() {
     return static_cast<int64_t>(std::time(nullptr));
@@ -112,6 +115,7 @@ struct GameServer::State {
     std::unique_ptr<RateLimiter> limiter;
     std::unordered_map<std::string, int> boards;  // board id -> stage
     std::mutex logMutex;
+    std::atomic<int> waitingRuns{0};
 
     void logLine(const std::string& text) {
         if (config.quiet) return;
@@ -196,6 +200,7 @@ bool GameServer::open(const ServerConfig& config, std::string& error) {
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
     http.set_keep_alive_max_count(1000);
+    http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
 
     http.set_pre_routing_handler([&s](const httplib::Request& req, httplib::Response& res) {
         if (s.limiter->allow(req.remote_addr)) return httplib::Server::HandlerResponse::Unhandled;
