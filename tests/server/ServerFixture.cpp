@@ -103,7 +103,8 @@ LocalServer::LocalServer(const std::string& db, double ratePerSecond) {
     config.db = db;
     config.assetsDir = std::string(VESPER_SOURCE_DIR) + "/assets";
     config.quiet = true;
-    config.cacheDir = cache_.path();
+    // The replays play the stage's music: the tests' shared cache has it rendered already.
+    config.cacheDir = VESPER_TEST_MUSIC_CACHE;
     config.ratePerSecond = ratePerSecond;
     config.rateBurst = ratePerSecond;
     ok_ = server_.open(config, error_);

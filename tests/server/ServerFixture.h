@@ -43,7 +43,6 @@ public:
     httplib::Client client() const;
 
 private:
-    TempDir cache_;  // the replays' music, rendered once per server
     server::GameServer server_;
     std::thread thread_;
     bool ok_ = false;
