@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "game/frontend/LobbyUIManager.h"
-#include "game/run/StageRun.h"
+#include "game/player/StageRun.h"
 
 namespace vesper {
 

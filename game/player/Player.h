@@ -6,7 +6,7 @@
 #include "engine/data/Assets.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/scene/Component.h"
-#include "game/player/HeroCommand.h"
+#include "game/settings/HeroCommand.h"
 
 namespace vesper {
 

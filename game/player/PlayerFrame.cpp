@@ -6,7 +6,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "game/frontend/DeviceSettings.h"
+#include "game/settings/DeviceSettings.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/frontend/OptionManager.h"
 #include "game/player/Player.h"

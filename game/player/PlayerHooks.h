@@ -1,6 +1,6 @@
 #pragma once
 // What the hero calls on the stage's other managers: the ability controls' dash cooldown and the
-// hero's sound table (the stage run is reached through StageRun, game/run/StageRun.h). Every call
+// hero's sound table (the stage run is reached through StageRun, game/player/StageRun.h). Every call
 // checks that the manager exists, so the hero also runs in scenes that have none of them (test
 // rooms, the lobby).
 #include <string_view>

@@ -6,7 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/data/DataSaver.h"
-#include "game/frontend/DeviceSettings.h"
+#include "game/settings/DeviceSettings.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/player/Ability.h"
 #include "game/player/Player.h"

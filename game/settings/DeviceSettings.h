@@ -15,7 +15,7 @@
 #include <thread>
 
 #include "engine/scene/World.h"
-#include "game/player/HeroCommand.h"
+#include "game/settings/HeroCommand.h"
 
 namespace vesper {
 
