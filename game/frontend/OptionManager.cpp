@@ -37,6 +37,7 @@ void OptionManager::awake() {
         return;
     }
     instance = this;
+    OptionsMenu::instance = this;
     GoogleCloudSave::volumeSliders = this;
     world().keepAcrossLoads(gameObject());
 }
@@ -65,6 +66,7 @@ void OptionManager::update() {
 
 void OptionManager::onDestroy() {
     instance.clearIf(this);
+    OptionsMenu::instance.clearIf(this);
     GoogleCloudSave::volumeSliders.clearIf(this);
 }
 
