@@ -1,6 +1,6 @@
 #include "app/WindowMemory.h"
 
-#include "game/frontend/DeviceSettings.h"
+#include "game/settings/DeviceSettings.h"
 
 namespace vesper {
 

@@ -10,7 +10,7 @@
 #include "game/frontend/ColliderWithLobbyPortal.h"
 #include "game/frontend/ControlsScreen.h"
 #include "game/frontend/CurrencyText.h"
-#include "game/frontend/DeviceSettings.h"
+#include "game/settings/DeviceSettings.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/frontend/FadeInOutManager.h"
 #include "game/frontend/GameStartUIManager.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The game's components and the systems they need, installed into a world.
-#include "game/GameSetup.h"
+#include "game/settings/GameSetup.h"
 
 namespace vesper {
 

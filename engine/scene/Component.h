@@ -4,6 +4,7 @@
 // each physics step, update and lateUpdate each frame, trigger messages after physics steps,
 // onDisable when it stops being active and enabled, onDestroy at the end of the frame it was
 // destroyed in.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -34,6 +35,9 @@ public:
     World& world() const;
     const Time& time() const;
     const TypeInfo& type() const { return *type_; }
+    /// This component's place in its world's table and that place's generation (Handle).
+    uint32_t slot() const { return slot_; }
+    uint32_t generation() const { return generation_; }
 
     bool enabled() const { return enabled_; }
     /// Destroy was requested; the component goes at the end of the frame.
@@ -84,6 +88,8 @@ private:
     friend class GameObject;
     GameObject* gameObject_ = nullptr;
     const TypeInfo* type_ = nullptr;
+    uint32_t slot_ = 0;  // 0: none yet
+    uint32_t generation_ = 0;
     bool enabled_ = true;
     bool prepared_ = false;
     bool awoken_ = false;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"
 
 namespace vesper {
@@ -15,7 +16,8 @@ namespace vesper {
 namespace {
 // Not the world itself, only which one runs: the static `instance` fields read through it.
 thread_local World* tRunning = nullptr;
-constexpr size_t kInstanceSlots = 64;  // more than the game's slots, so no write allocates
+constexpr size_t kInstanceSlots = 64;        // more than the game's slots, so no write allocates
+constexpr size_t kReservedFreeSlots = 1024;  // a scene's worth of destroys without allocating
 }  // namespace
 
 namespace detail {
@@ -34,6 +36,9 @@ void* instanceIn(World* w, int index) {
 }
 void setInstanceIn(World* w, int index, void* p) {
     if (w) w->setInstanceAt(index, p);
+}
+Component* componentInSlot(World* world, uint32_t slot, uint32_t generation) {
+    return world ? world->componentInSlot(slot, generation) : nullptr;
 }
 }  // namespace detail
 
@@ -62,6 +67,7 @@ World::World(WorldConfig config)
     time_.fixedDeltaTime = config_.fixedDeltaTime;
     random_.reseed(config_.seed);
     instances_.assign(kInstanceSlots, nullptr);
+    freeSlots_.reserve(kReservedFreeSlots);
     makeRunning();
 }
 
@@ -88,6 +94,7 @@ World::~World() {
     roots_.clear();
     order_.clear();
     objects_.clear();
+    for (ComponentSlot& slot : componentSlots_) slot.component = nullptr;  // handles read null
     assets_.reset();  // the cached assets go before the templates they were copied from
     templates_.clear();
     systems_.clear();
@@ -125,6 +132,19 @@ Component* World::attachComponent(GameObject& o, std::unique_ptr<Component> c,
     c->gameObject_ = &o;
     c->type_ = &type;
     Component* raw = c.get();
+    // A place in the handle table: a freed one (its generation moved on) or a new one.
+    uint32_t slot = 0;
+    if (!freeSlots_.empty()) {
+        slot = freeSlots_.back();
+        freeSlots_.pop_back();
+    } else {
+        if (componentSlots_.empty()) componentSlots_.emplace_back();
+        slot = static_cast<uint32_t>(componentSlots_.size());
+        componentSlots_.emplace_back();
+    }
+    componentSlots_[slot].component = raw;
+    raw->slot_ = slot;
+    raw->generation_ = componentSlots_[slot].generation;
     o.components_.push_back(std::move(c));
     if (!o.template_) order_.push_back(raw);
     if (o.awakeAllowed_ && !o.template_) {
@@ -300,6 +320,16 @@ GameObject* World::instantiate(const GameObject& original, Vec3 position, Transf
 
 // Destruction ---------------------------------------------------------------------------------
 
+void World::retireSlot(Component& c) {
+    if (c.slot_ == 0 || c.slot_ >= componentSlots_.size()) return;
+    ComponentSlot& s = componentSlots_[c.slot_];
+    if (s.component != &c) return;
+    s.component = nullptr;
+    ++s.generation;  // every handle to it reads null from now on
+    freeSlots_.push_back(c.slot_);
+    c.slot_ = 0;
+}
+
 void World::destroy(GameObject& o) {
     if (o.template_) {
         log::warning("destroy of a template object '" + o.name() + "' ignored");
@@ -326,6 +356,8 @@ void World::destroyTemplate(GameObject& root) {
     auto gone = [&](const std::unique_ptr<GameObject>& p) {
         return std::find(tree.begin(), tree.end(), p.get()) != tree.end();
     };
+    for (GameObject* o : tree)
+        for (auto& c : o->components_) retireSlot(*c);
     if (!root.template_) {
         for (GameObject* o : tree)
             for (auto& c : o->components_)
@@ -377,6 +409,7 @@ void World::destroyNow(std::vector<GameObject*>& objects, std::vector<Component*
         routines_.cancelInvoke(c, {});
         if (c->awoken_) c->onDestroy();
     }
+    for (Component* c : components) retireSlot(*c);
 
     // References held by the survivors become null, as the editor's fields do.
     RefMap gone;

@@ -172,6 +172,12 @@ public:
                                                            : nullptr;
     }
     void setInstanceAt(int index, void* p);
+    /// The live component in `slot` while the slot is in `generation` (Handle), else null.
+    Component* componentInSlot(uint32_t slot, uint32_t generation) const {
+        if (slot == 0 || slot >= componentSlots_.size()) return nullptr;
+        const ComponentSlot& s = componentSlots_[slot];
+        return s.generation == generation ? s.component : nullptr;
+    }
 
     // Frame --------------------------------------------------------------------------------------
     /// Runs one frame of `dt` seconds, in the order of the architecture: input, start, fixed
@@ -209,6 +215,7 @@ private:
     void destroyNow(std::vector<GameObject*>& objects, std::vector<Component*>& components);
     void collectTree(GameObject& o, std::vector<GameObject*>& out);
     void unloadScene(const std::vector<GameObject*>& spare);
+    void retireSlot(Component& c);
 
     WorldConfig config_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> kept_;  // outlives the objects
@@ -228,6 +235,12 @@ private:
     std::unordered_map<std::type_index, System*> systemByType_;
 
     std::vector<void*> instances_;  // InstanceSlot values; before the objects that clear them
+    struct ComponentSlot {
+        Component* component = nullptr;
+        uint32_t generation = 0;
+    };
+    std::vector<ComponentSlot> componentSlots_;  // slot 0 stays empty
+    std::vector<uint32_t> freeSlots_;
     std::vector<std::unique_ptr<GameObject>> objects_;  // scene objects, creation order
     std::vector<std::unique_ptr<GameObject>> templates_;
     std::vector<GameObject*> roots_;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "game/GameSetup.h"
+#include "game/settings/GameSetup.h"
 #include "game/data/Currency.h"
 #include "game/data/GoogleCloudSave.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/scene/Component.h"
-#include "game/player/HeroCommand.h"
+#include "game/settings/HeroCommand.h"
 
 namespace vesper {
 

@@ -3,6 +3,7 @@
 // by the renderer for the session; forgiving jumps and the ghost of the best hard run (on by
 // default), kept in the settings file's toggles.
 #include "engine/scene/Component.h"
+#include "game/settings/DeviceSettings.h"
 
 namespace vesper {
 
@@ -17,9 +18,9 @@ public:
     Toggle* GhostToggle = nullptr;           ///< shows and sets the ghost
 
     /// The settings file's toggle for forgiving jumps (coyote time, a kept press; off: none).
-    static constexpr const char* kForgivingJumps = "forgivingJumps";
+    static constexpr const char* kForgivingJumps = DeviceSettings::kForgivingJumps;
     /// The settings file's toggle for the ghost of the stage's best hard run (absent: on).
-    static constexpr const char* kGhost = "ghost";
+    static constexpr const char* kGhost = DeviceSettings::kGhost;
 
     /// Whole-number ("pixel-perfect integer") scaling on; off fills the window.
     void SetPixelPerfect(bool on);

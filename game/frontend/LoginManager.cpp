@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/scene/Handle.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "engine/ui/Text.h"
@@ -27,21 +28,14 @@ void LoginManager::reflect(TypeBuilder<LoginManager>& t) {
         .routine("StartGame", &LoginManager::StartGame);
 }
 
-void LoginManager::awake() {
-    alive_ = std::make_shared<bool>(true);
-}
-
-void LoginManager::onDestroy() {
-    if (alive_) *alive_ = false;
-}
-
 void LoginManager::start() {
     const int refresh = time().refreshRate;
     world().mutableTime().targetFrameRate = refresh > 0 ? refresh : kFallbackFrameRate;
 
     if (GameServices* services = gameServices(world())) {
-        services->SignIn([this, alive = alive_](bool success, const std::string&) {
-            if (*alive) OnSignIn(success);
+        // The sign-in may report after this scene is gone.
+        services->SignIn([self = Handle<LoginManager>(this)](bool success, const std::string&) {
+            if (LoginManager* login = self.get()) login->OnSignIn(success);
         });
     } else {
         log::warning("LoginManager: no game service to sign in with");

@@ -3,7 +3,6 @@
 // display's refresh rate, starts the sign-in and lifts the screen fade. Every frame it shows the
 // connection state; the first frame after a successful sign-in it starts StartGame, which loads
 // the lobby 4 s later. A failed sign-in changes nothing: StartTest is the other way on.
-#include <memory>
 #include <string>
 
 #include "engine/scene/Component.h"
@@ -23,17 +22,14 @@ public:
     /// Starts StartGame without a sign-in (the login screen's "PLAY OFFLINE" control).
     void StartTest();
 
-    void awake() override;
     void start() override;
     void update() override;
-    void onDestroy() override;
     static void reflect(TypeBuilder<LoginManager>& t);
 
 private:
     void OnSignIn(bool success);
 
-    bool gameStarted_ = false;     // StartGame was started for the sign-in
-    std::shared_ptr<bool> alive_;  // the sign-in may report after this scene is gone
+    bool gameStarted_ = false;  // StartGame was started for the sign-in
 };
 
 }  // namespace vesper

@@ -6,7 +6,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
 #include "game/frontend/LobbyUIManager.h"
-#include "game/run/StageRun.h"
+#include "game/player/StageRun.h"
 
 namespace vesper {
 
@@ -37,6 +37,7 @@ void OptionManager::awake() {
         return;
     }
     instance = this;
+    OptionsMenu::instance = this;
     GoogleCloudSave::volumeSliders = this;
     world().keepAcrossLoads(gameObject());
 }
@@ -65,6 +66,7 @@ void OptionManager::update() {
 
 void OptionManager::onDestroy() {
     instance.clearIf(this);
+    OptionsMenu::instance.clearIf(this);
     GoogleCloudSave::volumeSliders.clearIf(this);
 }
 

@@ -8,12 +8,13 @@
 
 #include "engine/scene/Component.h"
 #include "game/data/GoogleCloudSave.h"
+#include "game/settings/OptionsMenu.h"
 
 namespace vesper {
 
 class Slider;
 
-class OptionManager : public Component, public CloudVolumeSliders {
+class OptionManager : public Component, public CloudVolumeSliders, public OptionsMenu {
 public:
     static inline InstanceSlot<OptionManager> instance;
 
@@ -45,6 +46,10 @@ public:
     // The cloud records' view of the sliders: 0 music, 1 effects.
     float cloudVolume(int slider) const override;
     void setCloudVolume(int slider, float value) override;
+
+    // What play sees of the menu.
+    bool menuOpen() const override { return ButtonClickedNum == 1; }
+    Slider* effectsVolumeSlider() const override { return SFXVolumeSlider; }
 
     void awake() override;
     void start() override;

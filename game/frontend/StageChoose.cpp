@@ -13,8 +13,8 @@
 #include "game/data/DataSaver.h"
 #include "game/data/GoogleCloudSave.h"
 #include "game/frontend/LobbyUIManager.h"
-#include "game/run/ClockText.h"
-#include "game/run/GPGSIds.h"
+#include "game/data/ClockText.h"
+#include "game/data/GPGSIds.h"
 #include "services/gameservices/GameServices.h"
 
 namespace vesper {

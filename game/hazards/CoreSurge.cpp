@@ -5,7 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
 #include "game/hazards/RobotLaser.h"
-#include "game/run/StageRun.h"
+#include "game/player/StageRun.h"
 
 namespace vesper {
 

@@ -8,7 +8,7 @@
 #include "engine/scene/ObjectPool.h"
 #include "game/hazards/Bullet.h"
 #include "game/player/Player.h"
-#include "game/run/StageRun.h"
+#include "game/player/StageRun.h"
 
 namespace vesper {
 

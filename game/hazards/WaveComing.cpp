@@ -2,7 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "game/hazards/RobotLaser.h"
-#include "game/run/StageRun.h"
+#include "game/player/StageRun.h"
 
 namespace vesper {
 

@@ -15,7 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/frontend/DeviceSettings.h"
+#include "game/settings/DeviceSettings.h"
 #include "game/hazards/RobotLaser.h"
 
 namespace vesper {

@@ -5,7 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/data/DataSaver.h"
 #include "game/player/Player.h"
-#include "game/run/StageRun.h"
+#include "game/player/StageRun.h"
 
 namespace vesper {
 

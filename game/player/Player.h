@@ -2,11 +2,13 @@
 // The hero: input and movement (PlayerFrame.cpp), surface sensing and ledges (PlayerPhysics.cpp),
 // timed actions (PlayerRoutines.cpp) and the touch-button operations. One hero per stage scene,
 // reached by everything else through Player::instance. `Gamestarted` says whether a run is live.
+#include <optional>
+
 #include "engine/core/Math.h"
 #include "engine/data/Assets.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/scene/Component.h"
-#include "game/player/HeroCommand.h"
+#include "game/settings/HeroCommand.h"
 
 namespace vesper {
 
@@ -99,6 +101,9 @@ public:
     const HeroCommand& command() const { return command_; }
     /// The hourglass button was used (it acts at once; the next command keeps it).
     void noteHourglassTap() { taps_.hourglassTapped = true; }
+    /// This frame's command comes from a recording played back (before the frame step): the
+    /// keys and the stick are not read for it.
+    void playBack(const HeroCommand& recorded) { playedBack_ = recorded; }
 
     // Touch-button operations and calls from other components.
     void JumpMobile();
@@ -169,9 +174,10 @@ private:
     void animTrigger(std::string_view name);
 
     HeroCommand command_;
-    HeroCommand taps_;       // touch-button operations since the last frame step
-    int boosts_ = 0;         // run-speed boosts that hold
-    float ownRunSpeed_ = 0;  // m_runSpeed before the first of them
+    std::optional<HeroCommand> playedBack_;  // a played-back command for this frame step
+    HeroCommand taps_;                       // touch-button operations since the last frame step
+    int boosts_ = 0;                         // run-speed boosts that hold
+    float ownRunSpeed_ = 0;                  // m_runSpeed before the first of them
 
     // Forgiving jumps, an option of the device settings (off: the jump is exactly as without).
     bool forgiving_ = false;

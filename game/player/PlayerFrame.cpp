@@ -6,13 +6,11 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "game/frontend/DeviceSettings.h"
-#include "game/frontend/DisplayOptions.h"
-#include "game/frontend/OptionManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/Sensor_Vesper.h"
-#include "game/run/RunRecorder.h"
+#include "game/settings/DeviceSettings.h"
+#include "game/settings/OptionsMenu.h"
 
 namespace vesper {
 
@@ -34,18 +32,20 @@ constexpr float kTimeSlack = 1e-4f;  // summed frame times round a little
 }  // namespace
 
 bool Player::inputPaused() const {
-    return OptionManager::instance && OptionManager::instance->ButtonClickedNum == 1;
+    return OptionsMenu::instance && OptionsMenu::instance->menuOpen();
 }
 
 void Player::readCommand() {
     // A recording played back drives the hero alone; otherwise, while the options menu is open,
     // the keys and the stick drive the menu, not the hero.
-    if (const RunRecorder* tape = world().system<RunRecorder>(); tape && tape->playing())
-        command_ = tape->playbackCommand();
-    else if (inputPaused())
+    if (playedBack_) {
+        command_ = *playedBack_;
+        playedBack_.reset();
+    } else if (inputPaused()) {
         command_ = HeroCommand{};
-    else
+    } else {
         command_ = readHeroCommand(world().input(), joystick, heroKeys(world()));
+    }
     command_.jumpTapped = taps_.jumpTapped;
     command_.slideTapped = taps_.slideTapped;
     command_.dashTapped = taps_.dashTapped;
@@ -87,7 +87,7 @@ void Player::update() {
                static_cast<int>(inputRaw) == m_facingDirection;
     if (m_body2d) m_body2d->setMaterial(m_moving ? NoFriction : WithFriction);
 
-    forgiving_ = deviceSettings(world()).toggle(DisplayOptions::kForgivingJumps);
+    forgiving_ = deviceSettings(world()).toggle(DeviceSettings::kForgivingJumps);
     forgivingStep();
     if (in.jumpPressed) jump();
 

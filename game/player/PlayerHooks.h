@@ -1,7 +1,7 @@
 #pragma once
 // What the hero calls on the stage's other managers: the ability controls' dash cooldown and the
-// hero's sound table (the stage run is reached through StageRun, game/run/StageRun.h). Every call
-// checks that the manager exists, so the hero also runs in scenes that have none of them (test
+// hero's sound table (the stage run is reached through StageRun, game/player/StageRun.h). Every
+// call checks that the manager exists, so the hero also runs in scenes that have none of them (test
 // rooms, the lobby).
 #include <string_view>
 
@@ -21,7 +21,9 @@ inline void playSound(std::string_view name) {
 inline void stopSound(std::string_view name) {
     if (AudioManager_VesperHero::instance) AudioManager_VesperHero::instance->StopSound(name);
 }
-inline float dashCooldown() { return Ability::instance ? Ability::instance->cooldown1 : kDefaultDashCooldown; }
+inline float dashCooldown() {
+    return Ability::instance ? Ability::instance->cooldown1 : kDefaultDashCooldown;
+}
 /// Plays or stops a particle effect through its bound operations "Play" / "Stop"; nothing when
 /// the effect is missing or cannot do it.
 inline void playEffect(Component* effect) {

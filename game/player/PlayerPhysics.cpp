@@ -13,7 +13,7 @@
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
 #include "game/player/Sensor_Vesper.h"
-#include "game/run/StageRun.h"
+#include "game/player/StageRun.h"
 
 namespace vesper {
 

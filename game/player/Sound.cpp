@@ -3,7 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
-#include "game/frontend/OptionManager.h"
+#include "game/settings/OptionsMenu.h"
 
 namespace vesper {
 
@@ -37,7 +37,7 @@ bool Sound::volumeForSlider(float v, float& volume) {
 
 Slider* Sound::slider() const {
     if (SFXSlider) return SFXSlider;
-    return OptionManager::instance ? OptionManager::instance->SFXVolumeSlider : nullptr;
+    return OptionsMenu::instance ? OptionsMenu::instance->effectsVolumeSlider() : nullptr;
 }
 
 void Sound::pickClip() {

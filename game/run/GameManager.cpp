@@ -11,7 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdmobManager.h"
 #include "game/data/DataSaver.h"
-#include "game/frontend/DeviceSettings.h"
+#include "game/settings/DeviceSettings.h"
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/audiomanager.h"
 #include "game/player/Player.h"

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/scene/Component.h"
-#include "game/run/ClockText.h"
-#include "game/run/StageRun.h"
+#include "game/data/ClockText.h"
+#include "game/player/StageRun.h"
 
 namespace vesper {
 

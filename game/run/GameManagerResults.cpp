@@ -6,7 +6,7 @@
 #include "game/data/Currency.h"
 #include "game/data/DataSaver.h"
 #include "game/data/GoogleCloudSave.h"
-#include "game/run/GPGSIds.h"
+#include "game/data/GPGSIds.h"
 #include "game/run/GameManager.h"
 #include "game/run/RunRecorder.h"
 #include "services/gameservices/GameServices.h"

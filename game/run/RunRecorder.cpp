@@ -6,11 +6,11 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/data/DataSaver.h"
-#include "game/frontend/DeviceSettings.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/player/Ability.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
+#include "game/settings/DeviceSettings.h"
 #include "services/gameservices/GameServices.h"
 
 namespace vesper {
@@ -83,7 +83,8 @@ void RunRecorder::setBest(int stage, RunRecording r) {
 }
 
 const RunRecording* RunRecorder::ghost() const {
-    if (!recording_ || playback_ || !deviceSettings(world()).toggle(DisplayOptions::kGhost, true)) return nullptr;
+    if (!recording_ || playback_ || !deviceSettings(world()).toggle(DisplayOptions::kGhost, true))
+        return nullptr;
     const auto& best = best_[static_cast<size_t>(current_.stage - 1)];
     return best ? &*best : nullptr;
 }
@@ -98,9 +99,12 @@ HeroCommand RunRecorder::playbackCommand() const {
 
 void RunRecorder::beginFrame() {
     ++frame_;
-    if (!playback_ || !recording_ || ended_) return;
-    // The buttons are pressed in the input phase, before the physics steps: so are their taps.
+    if (!playback_) return;
+    // The hero takes the recorded command in every frame of the playback.
     const HeroCommand c = playback_->commandAt(frame_);
+    if (Player* hero = Player::instance) hero->playBack(c);
+    if (!recording_ || ended_) return;
+    // The buttons are pressed in the input phase, before the physics steps: so are their taps.
     if (Player* hero = Player::instance) {
         if (c.jumpTapped) hero->JumpMobile();
         if (c.dashTapped) hero->MobileDash();
@@ -150,7 +154,9 @@ void RunRecorder::splitPassed(int index, float lapTime) {
     mine = lapTime;
     if (const RunRecording* g = ghost()) {
         const float theirs = g->splits[static_cast<size_t>(index - 1)];
-        if (theirs >= 0) lastSplit_ = {index, lapTime - theirs, static_cast<float>(world().time().timeSinceLevelLoad)};
+        if (theirs >= 0)
+            lastSplit_ = {index, lapTime - theirs,
+                          static_cast<float>(world().time().timeSinceLevelLoad)};
     }
 }
 

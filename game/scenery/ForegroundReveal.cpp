@@ -39,13 +39,12 @@ void ForegroundReveal::onDisable() {
 }
 
 void ForegroundReveal::restore() {
-    if (!lifted_) return;
     // The hero may be gone with its scene; only a live sprite is put back.
-    if (Player::instance && Player::instance->m_SR == lifted_) {
-        lifted_->sortingLayer = ownLayer_;
-        lifted_->sortingOrder = ownOrder_;
+    if (SpriteRenderer* sprite = lifted_.get()) {
+        sprite->sortingLayer = ownLayer_;
+        sprite->sortingOrder = ownOrder_;
     }
-    lifted_ = nullptr;
+    lifted_.reset();
 }
 
 }  // namespace vesper

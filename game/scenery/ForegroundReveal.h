@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "engine/scene/Handle.h"
 
 namespace vesper {
 
@@ -27,7 +28,7 @@ public:
 private:
     void restore();
     Collider2D* zone_ = nullptr;
-    SpriteRenderer* lifted_ = nullptr;  ///< the hero's sprite while this zone draws it on top
+    Handle<SpriteRenderer> lifted_;  ///< the hero's sprite while this zone draws it on top
     std::string ownLayer_;
     int ownOrder_ = 0;
 };

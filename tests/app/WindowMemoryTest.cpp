@@ -11,7 +11,7 @@
 #include <future>
 #include <sstream>
 
-#include "game/frontend/DeviceSettings.h"
+#include "game/settings/DeviceSettings.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/Harness.h"
 

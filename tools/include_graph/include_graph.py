@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""Prints the include graph of engine/ from folder to folder.
+"""Prints the include graph of engine/ (or game/) from folder to folder.
 
-    python3 tools/include_graph/include_graph.py [--files]
+    python3 tools/include_graph/include_graph.py [--files] [--tree engine|game]
 
 One line per edge, "from -> to  (N includes)", then the folder cycles (strongly connected
 groups of more than one folder) and a layering of the folders from the bottom up when there
-are none. Files at engine/ itself (Engine.cpp, the module installer) count as the folder
-"(root)"; engine/render/gl counts as render. With --files each edge lists the includes behind it.
+are none. Only includes inside the tree count (the game's includes of engine/ are not edges).
+Files at the tree's top (engine/Engine.cpp, game/Game.cpp) count as the folder "(root)";
+engine/render/gl counts as render. With --files each edge lists the includes behind it.
 Exits 1 when the folders form a cycle, so it can guard the layers.
 """
 import os
@@ -15,8 +16,9 @@ import sys
 from collections import defaultdict
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..")
-ENGINE = os.path.join(ROOT, "engine")
-INCLUDE = re.compile(r'^\s*#\s*include\s+"engine/([^"]+)"')
+
+def include_pattern(tree):
+    return re.compile(r'^\s*#\s*include\s+"' + tree + r'/([^"]+)"')
 
 
 def folder_of(rel):
@@ -24,23 +26,25 @@ def folder_of(rel):
     return parts[0] if len(parts) > 1 else "(root)"
 
 
-def edges():
+def edges(tree):
+    top = os.path.join(ROOT, tree)
+    include = include_pattern(tree)
     found = defaultdict(list)
-    for dirpath, _, files in os.walk(ENGINE):
+    for dirpath, _, files in os.walk(top):
         for name in sorted(files):
             if not name.endswith((".h", ".cpp")):
                 continue
             path = os.path.join(dirpath, name)
-            rel = os.path.relpath(path, ENGINE).replace(os.sep, "/")
+            rel = os.path.relpath(path, top).replace(os.sep, "/")
             src = folder_of(rel)
             with open(path, encoding="utf-8") as f:
                 for line in f:
-                    m = INCLUDE.match(line)
+                    m = include.match(line)
                     if not m:
                         continue
                     dst = folder_of(m.group(1))
                     if dst != src:
-                        found[(src, dst)].append(f"{rel} -> engine/{m.group(1)}")
+                        found[(src, dst)].append(f"{tree}/{rel} -> {tree}/{m.group(1)}")
     return found
 
 
@@ -94,8 +98,16 @@ def layers(nodes, succ):
 
 
 def main():
-    show_files = "--files" in sys.argv[1:]
-    found = edges()
+    args = sys.argv[1:]
+    show_files = "--files" in args
+    tree = "engine"
+    if "--tree" in args:
+        at = args.index("--tree")
+        tree = args[at + 1] if at + 1 < len(args) else ""
+    if tree not in ("engine", "game"):
+        print("include_graph: --tree is engine or game", file=sys.stderr)
+        return 2
+    found = edges(tree)
     nodes = {n for e in found for n in e}
     succ = defaultdict(set)
     for a, b in found:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/scene/Handle.h"
 #include "tests/engine/scene/HookProbe.h"
 #include "tests/support/Harness.h"
 
@@ -80,6 +81,28 @@ TEST_F(Lifecycle, DestroyIsDeferredToTheEndOfTheFrame) {
     HookProbe* k = w.get<HookProbe>("Keeper");
     EXPECT_EQ(k->target, nullptr);
     EXPECT_EQ(k->peer, nullptr);
+}
+
+// A handle reads its component until the component is destroyed, then null for good, even when
+// a new component takes its place in the world's table.
+TEST_F(Lifecycle, AHandleReadsNullOnceItsComponentIsGone) {
+    w.build(R"({"objects": [{"name": "A", "components": [{"type": "HookProbe"}]}]})");
+    HookProbe* a = w.get<HookProbe>("A");
+    const Handle<HookProbe> handle(a);
+    const Handle<HookProbe> copy = handle;
+    const uint32_t oldSlot = a->slot();
+    EXPECT_EQ(handle.get(), a);
+    w->destroy(*w.find("A"));
+    EXPECT_EQ(handle.get(), a) << "the component lives until the frame ends";
+    w.step(1);
+    EXPECT_FALSE(handle);
+    EXPECT_EQ(copy.get(), nullptr);
+    w.build(R"({"objects": [{"name": "B", "components": [{"type": "HookProbe"}]}]})");
+    HookProbe* b = w.get<HookProbe>("B");
+    EXPECT_EQ(b->slot(), oldSlot) << "the freed place is taken again";
+    EXPECT_EQ(handle.get(), nullptr) << "a new component in the old place is not the old one";
+    EXPECT_EQ(Handle<HookProbe>(b).get(), b);
+    EXPECT_EQ(Handle<HookProbe>().get(), nullptr);
 }
 
 // A second copy of a one-of-a-kind object removes itself as it wakes: it must never start

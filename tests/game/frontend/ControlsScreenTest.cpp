@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "game/frontend/DeviceSettings.h"
+#include "game/settings/DeviceSettings.h"
 #include "tests/support/GameRun.h"
 #include "tests/support/Harness.h"
 

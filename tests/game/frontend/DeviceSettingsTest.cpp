@@ -1,7 +1,7 @@
 // The device settings file: bindings, window and option toggles read and written as one small
 // JSON file; broken files fall back to the defaults with one line; a remapped key or gamepad
 // button drives the hero in the real game.
-#include "game/frontend/DeviceSettings.h"
+#include "game/settings/DeviceSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include "engine/render/Renderer.h"
 #include "engine/ui/Toggle.h"
-#include "game/frontend/DeviceSettings.h"
+#include "game/settings/DeviceSettings.h"
 #include "tests/support/Harness.h"
 
 namespace vesper::test {

@@ -12,7 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
-#include "game/run/StageRun.h"
+#include "game/player/StageRun.h"
 #include "tests/game/data/CloudFixture.h"
 #include "tests/support/Harness.h"
 

@@ -11,7 +11,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "game/player/Player.h"
 #include "game/player/Sensor_Vesper.h"
-#include "game/run/StageRun.h"
+#include "game/player/StageRun.h"
 #include "tests/support/Harness.h"
 
 namespace vesper::test {

@@ -1,7 +1,7 @@
 // The hero's frame step and jumps, driven with keys and the on-screen joystick.
 #include <algorithm>
 
-#include "game/frontend/DeviceSettings.h"
+#include "game/settings/DeviceSettings.h"
 #include "game/frontend/OptionManager.h"
 #include "tests/game/player/HeroRoom.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/run/ClockText.h"
+#include "game/data/ClockText.h"
 
 namespace vesper {
 namespace {

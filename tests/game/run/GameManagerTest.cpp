@@ -1,7 +1,7 @@
 // The stage run as the player sees it on a small stage: the countdown and the two clocks, the
 // warning under 10 s, the time-out, the test mode, the hourglass, the way back to the lobby, and
 // the win board with its gold, best time and leaderboard report on the real local game service.
-#include "game/run/ClockText.h"
+#include "game/data/ClockText.h"
 #include "game/run/GameManager.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/run/GPGSIds.h"
+#include "game/data/GPGSIds.h"
 
 #include "engine/scene/World.h"
 #include "services/ServiceConfig.h"

@@ -1,4 +1,4 @@
-#include "game/run/ClockText.h"
+#include "game/data/ClockText.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,4 +1,4 @@
-#include "game/player/HeroCommand.h"
+#include "game/settings/HeroCommand.h"
 
 #include <cctype>
 

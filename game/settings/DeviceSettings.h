@@ -15,13 +15,17 @@
 #include <thread>
 
 #include "engine/scene/World.h"
-#include "game/player/HeroCommand.h"
+#include "game/settings/HeroCommand.h"
 
 namespace vesper {
 
 struct DeviceSettings {
     static constexpr int kDefaultWidth = 1440;
     static constexpr int kDefaultHeight = 810;
+    /// The toggle for forgiving jumps (coyote time, a kept press; off: none).
+    static constexpr const char* kForgivingJumps = "forgivingJumps";
+    /// The toggle for the ghost of the stage's best hard run (absent: on).
+    static constexpr const char* kGhost = "ghost";
 
     HeroBindings bindings = HeroBindings::defaults();
     int windowWidth = kDefaultWidth;

@@ -1,4 +1,4 @@
-#include "game/frontend/DeviceSettings.h"
+#include "game/settings/DeviceSettings.h"
 
 #include <cstdlib>
 
