@@ -7,6 +7,7 @@
 
 #include "app/App.h"
 #include "bench/support/AllocCounter.h"
+#include "bench/support/BenchWorld.h"
 #include "bench/support/CountingPainter.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneFile.h"
@@ -27,8 +28,8 @@ constexpr const char* kScreens = R"({"objects": [
 
 void BM_LobbyScreensFrame(benchmark::State& state) {
     vesper::log::setQuiet(true);
-    vesper::Options o;
-    o.headless = true;
+    // Saves into the benchmarks' temporary folder, never the player's.
+    vesper::Options o = vesper::bench::benchOptions();
     auto world = vesper::makeWorld(o);
     vesper::SceneFile file;
     std::string error;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "app/App.h"
+#include "bench/support/BenchWorld.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/SceneManager.h"
@@ -15,9 +16,8 @@ namespace {
 
 void restartStage(benchmark::State& state, const char* scene) {
     vesper::log::setQuiet(true);
-    vesper::Options o;
-    o.headless = true;
-    o.difficulty = 2;
+    // Saves into the benchmarks' temporary folder, never the player's.
+    vesper::Options o = vesper::bench::benchOptions();
     auto world = vesper::makeWorld(o);
     if (!world->scenes().loadNow(scene)) {
         state.SkipWithError("scene did not load");

@@ -1,6 +1,6 @@
 // Every stage with a committed scripted clear, played as a player plays it: one warm-up pass of
 // the whole clear, then the stage loaded again (as its replay button does) and the clear again,
-// measured from the end of the countdown to the win board. Per frame: CPU time of the simulation
+// measured from the end of the countdown to the win board. Per frame: wall time of the simulation
 // and of the draw-list build (Renderer::buildFrame, what a window's frame adds before the GPU),
 // heap allocations counted at the allocator; the worst frame, and the worst around the win (the
 // full save, in real time from the portal on). The benchmark fails unless the hero runs the stage
@@ -69,7 +69,6 @@ void stageClear(benchmark::State& state, const StageClear& clear) {
         int64_t frames = 0, allocatingFrames = 0, wonAt = -1;
         uint64_t runningAllocs = 0;
         double total = 0, worst = 0, worstAtWin = 0;
-        int64_t worstWinFrame = 0;
         while (run.frame() < kLimit && (wonAt < 0 || frames < wonAt + kAfterWin)) {
             const uint64_t a = vesper::bench::allocationCount();
             const auto t0 = Clock::now();
@@ -108,7 +107,6 @@ void stageClear(benchmark::State& state, const StageClear& clear) {
         state.counters["win allocs"] = allocs - static_cast<double>(runningAllocs);
         state.counters["worst frame ms"] = worst * 1000;
         state.counters["win frame ms"] = worstAtWin * 1000;
-        state.counters["win worst frame"] = static_cast<double>(worstWinFrame);  // 0: the board's
     }
 }
 

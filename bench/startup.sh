@@ -1,19 +1,24 @@
 #!/usr/bin/env bash
 # Start-up: wall time from launch to the first frame (median of 5), headless and in a window
-# (beside a bare SDL2 GL window's), with the music cache warm and empty. Prints "figure value"
-# lines for bench/summary.py.
+# (beside a bare SDL2 GL window's), with the music cache warm and empty, and a player's very first
+# start (every cache empty). Prints "figure value" lines for bench/summary.py.
 #   bench/startup.sh BUILD_DIR        (the release or bench build holding vesper)
 #
-# Headless figures are whole runs of one frame (launch to exit). Windowed ones are to the moment
-# the first frame was swapped onto the screen, from the game's and the probe's own timestamps
+# Every figure is to the end of the first frame (headless) or to the moment the first frame was
+# swapped onto the screen (window), from the game's and the probe's own timestamps
 # (VESPER_START_TRACE, app/StartTrace.h), with the steps of the game's start beside them and the
-# whole run (to exit) as its own figure. Mesa keeps its compiled shaders in its disk cache
-# (~/.cache/mesa_shader_cache by default): these are starts with a warm one, as a player's are
-# after the first.
+# whole run (to exit) as its own figure. The runs never touch the user's folders: their settings,
+# logs, saves and caches live in a temporary folder, removed at the end, and Mesa's shader cache in
+# BUILD_DIR/bench-mesa-cache (warm after the first run, as a player's is after the first start).
 set -euo pipefail
-bin=${1:-build/release}/vesper
+build=${1:-build/release}
+bin=$build/vesper
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
+export XDG_CONFIG_HOME="$tmp/config" XDG_STATE_HOME="$tmp/state" XDG_DATA_HOME="$tmp/share"
+export XDG_CACHE_HOME="$tmp/xdg-cache"
+mesa_warm=$(cd "$build" && pwd)/bench-mesa-cache
+export MESA_SHADER_CACHE_DIR="$mesa_warm"
 
 median() { sort -n | sed -n 3p; }
 
@@ -54,11 +59,12 @@ traced() {
 cache="$tmp/cache"
 for scene in Login Stage4; do
   "$bin" --headless --frames 1 --scene "$scene" --data-dir "$tmp/data" --cache-dir "$cache" >/dev/null 2>&1
-  echo "start_headless_${scene}_ms $(median_ms "$bin" --headless --frames 1 --scene "$scene" --data-dir "$tmp/data" --cache-dir "$cache")"
+  traced "start_headless_${scene}" "$bin" --headless --frames 1 --scene "$scene" --data-dir "$tmp/data" --cache-dir "$cache"
 done
-# An empty cache: the scene's tracks are rendered (and written) first.
-one_cold() { rm -rf "$tmp/cold"; "$bin" --headless --frames 1 --scene Stage4 --data-dir "$tmp/data" --cache-dir "$tmp/cold"; }
-echo "start_headless_Stage4_empty_cache_ms $(median_ms one_cold)"
+# An empty music cache: the scene's track is rendered on the music thread (and written) while the
+# game goes on; the run's exit waits for it, its first frame does not.
+one_cold() { rm -rf "$tmp/cold"; "$@" --cache-dir "$tmp/cold"; }
+traced start_headless_Stage4_empty_cache one_cold "$bin" --headless --frames 1 --scene Stage4 --data-dir "$tmp/data"
 if [ -n "${DISPLAY:-}" ]; then
   probe=$(dirname "$bin")/bench/vesper_probe_bare_window
   # One run first, so that both start with the same warm disk caches.
@@ -72,4 +78,13 @@ if [ -n "${DISPLAY:-}" ]; then
   # The first start on a machine (or after a driver update): Mesa's shader cache empty.
   empty_mesa() { rm -rf "$tmp/mesa"; MESA_SHADER_CACHE_DIR="$tmp/mesa" "$@"; }
   traced startup_window_Login_empty_mesa_cache empty_mesa "$bin" --frames 1 --scene Login --data-dir "$tmp/data" --cache-dir "$cache"
+  # A player's very first start: no music cache, no Mesa shader cache, no saves, no settings.
+  first_start() {
+    rm -rf "$tmp/first"
+    mkdir -p "$tmp/first"
+    XDG_CONFIG_HOME="$tmp/first/config" XDG_STATE_HOME="$tmp/first/state" \
+      XDG_DATA_HOME="$tmp/first/share" XDG_CACHE_HOME="$tmp/first/cache" \
+      MESA_SHADER_CACHE_DIR="$tmp/first/cache/mesa_shader_cache" "$@"
+  }
+  traced startup_window_first_start first_start "$bin" --frames 1
 fi

@@ -49,10 +49,21 @@ def fig(key, name, goal, limit, unit):
         row(name, f"{v:g} {unit}", goal, None if limit is None else v <= limit)
 
 
-fig("start_headless_Login_ms", "start-up, headless, start screen", "<= 150 ms", 150, "ms")
-fig("start_headless_Stage4_ms", "start-up, headless, stage 4", "<= 150 ms", 150, "ms")
-fig("start_headless_Stage4_empty_cache_ms", "start-up, headless, stage 4, empty music cache",
-    "(once per machine)", None, "ms")
+fig("start_headless_Login_frame_ms", "start-up to the end of the first frame, headless, start screen",
+    "<= 150 ms", 150, "ms")
+fig("start_headless_Stage4_frame_ms", "  the same, stage 4", "<= 150 ms", 150, "ms")
+
+
+def ratio_row(name, key, base_key, base_name, limit):
+    v, b = figures.get(key), figures.get(base_key)
+    if v is not None and b:
+        row(name, f"{v:g} ms = {v / b:.2f} x {base_name} ({b:g} ms)", f"<= {limit:g} x",
+            v / b <= limit)
+
+
+ratio_row("  the same, stage 4, empty music cache (the first start's headless part)",
+          "start_headless_Stage4_empty_cache_frame_ms", "start_headless_Stage4_frame_ms",
+          "the warm start", 1.5)
 # Windowed starts: to the first frame swapped onto the screen, beside the bare window's.
 shown, bare_shown = figures.get("startup_window_Login_shown_ms"), figures.get("startup_bare_shown_ms")
 if shown is not None:
@@ -78,6 +89,11 @@ quad_window, quad_shown = figures.get("startup_quad_window_ms"), figures.get("st
 if quad_window is not None and quad_shown is not None:
     row("  the bare window drawing one textured quad", f"{quad_window:.0f} + {quad_shown - quad_window:.0f} ms",
         "(yardstick)", None)
+ratio_row("a player's first start (every cache empty) to the first frame shown",
+          "startup_window_first_start_shown_ms", "startup_window_Login_shown_ms", "the warm start",
+          1.5)
+ratio_row("  the same against the bare window drawing one textured quad",
+          "startup_window_first_start_shown_ms", "startup_quad_shown_ms", "the quad's", 2.0)
 for key, name in (("startup_window_Login_exit_ms", "the same run of one frame, to its exit"),
                   ("startup_bare_exit_ms", "the bare window's run of one frame, to its exit")):
     fig(key, "  " + name, "(reference)", None, "ms")
@@ -89,7 +105,8 @@ if "peak_headless_Stage4_30min_mb" in figures and "peak_headless_Stage4_1min_mb"
         b - a <= 1.0)
 bare = figures.get("peak_bare_window_1440x810_mb")
 quad = figures.get("peak_quad_window_1440x810_mb")
-for key, name in (("peak_window_Login_mb", "start screen"), ("peak_window_Stage4_mb", "stage 4")):
+for key, name in (("peak_window_Login_mb", "start screen"),
+                  ("peak_window_road_mb", "the player's road at 60 fps")):
     if key in figures and bare:
         v = figures[key]
         beside = f", +{v - quad:.1f} over one quad's" if quad else ""
@@ -114,7 +131,8 @@ for name, b in sorted(bench.items()):
         continue
     if name.startswith("BM_StageClear/"):
         stage = name.split("/")[1]
-        row(f"{stage} frame CPU (simulation + draw list)", f"{unit_us(b):.0f} us", "(reference)", None)
+        row(f"{stage} frame wall time (simulation + draw list)", f"{unit_us(b):.0f} us",
+            "(reference)", None)
         row(f"{stage} allocations per frame (after a warm pass)",
             f"{b['allocs/frame']:.3f} ({b['allocating frames']:.0f} of {b['frames']:.0f} frames)",
             "0", b["allocs/frame"] == 0)
@@ -124,6 +142,14 @@ for name, b in sorted(bench.items()):
             "<= 16.7 ms", b["win frame ms"] <= 16.7)
         row(f"{stage} hero moved (clear replayed)", f"{b['hero moved']:.0f} units", "> 20",
             b["hero moved"] > 20)
+    elif name.startswith("BM_StageFirstPlay/"):
+        stage = name.split("/")[1]
+        row(f"{stage} first play: first frame against the median frame",
+            f"{b['first / median']:.2f} x ({b['first frame ms']:.2f} / {b['median frame ms']:.2f} ms)",
+            "<= 3 x", b["first / median"] <= 3)
+        row(f"{stage} first play: allocations after the load",
+            f"{b['allocs']:.0f} in {b['allocating frames']:.0f} of {b['frames']:.0f} frames",
+            "0", b["allocs"] == 0)
     elif name.startswith("BM_PhysicsStepStage/"):
         row(f"{name.split('/')[1]} physics step ({b['bodies']:.0f} bodies)",
             f"{unit_us(b):.0f} us", "(reference)", None)
@@ -147,6 +173,18 @@ for name, b in sorted(bench.items()):
             b["objects at 10 min"] <= b["objects at 1 min"])
         row(f"{name[3:]} frame", f"{unit_us(b):.1f} us, {b['allocs/frame']:.3f} allocs",
             "0 allocs", b["allocs/frame"] == 0)
+
+heard, unheard = bench.get("BM_HeadlessFrame/heard"), bench.get("BM_HeadlessFrame/unheard")
+if heard and unheard and "error_message" not in heard and "error_message" not in unheard:
+    r = unit_us(heard) / unit_us(unheard)
+    row("headless frame, stage 1 clear: mixed (as before) against unheard",
+        f"{unit_us(heard):.0f} / {unit_us(unheard):.0f} us = {r:.2f} x", ">= 1.4 x", r >= 1.4)
+music = os.path.join(results, "..", "bench-music-cache")
+if os.path.isdir(music):
+    files = [f for f in os.listdir(music) if os.path.isfile(os.path.join(music, f))]
+    total = sum(os.path.getsize(os.path.join(music, f)) for f in files) / 1e6
+    row(f"music cache, every track the stages play ({len(files)} files)", f"{total:.1f} MB",
+        "<= 10 MB", total <= 10)
 
 width = max((len(r[0]) for r in rows), default=10)
 vw = max((len(r[1]) for r in rows), default=10)

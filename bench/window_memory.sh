@@ -16,6 +16,9 @@ cleanup() {
   rm -rf "$tmp"
 }
 trap cleanup EXIT
+export XDG_CONFIG_HOME="$tmp/config" XDG_STATE_HOME="$tmp/state" XDG_DATA_HOME="$tmp/share"
+export XDG_CACHE_HOME="$tmp/xdg-cache"
+export MESA_SHADER_CACHE_DIR="${MESA_SHADER_CACHE_DIR:-$(cd "$build" && pwd)/bench-mesa-cache}"
 [ -n "${DISPLAY:-}" ] || { echo "window_memory.sh: no display" >&2; exit 1; }
 
 "$bin" --headless --frames 1 --scene Stage4 --data-dir "$tmp/data" --cache-dir "$tmp/cache" >/dev/null 2>&1

@@ -33,12 +33,16 @@ std::string tempDataDir() {
 }
 }  // namespace
 
+std::string benchMusicCacheDir() {
+    return std::string(VESPER_BINARY_DIR) + "/bench-music-cache";
+}
+
 Options benchOptions() {
     Options o;
     o.headless = true;
     o.dataDir = tempDataDir() + "/cloud";
     o.player = "bench";
-    o.cacheDir = defaultMusicCacheDir();
+    o.cacheDir = benchMusicCacheDir();
     o.difficulty = 2;
     return o;
 }
@@ -57,8 +61,7 @@ std::string readFile(const std::string& path) {
 std::vector<StageClear> stageClears() {
     std::vector<StageClear> out;
     for (int n = 1; n <= 6; ++n) {
-        const std::string path =
-            sourcePath("tests/fixtures/stage" + std::to_string(n) + "_d2.txt");
+        const std::string path = sourcePath("tests/fixtures/stage" + std::to_string(n) + "_d2.txt");
         if (!std::filesystem::exists(path)) continue;
         out.push_back({"Stage" + std::to_string(n), readFile(path)});
     }

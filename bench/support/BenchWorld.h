@@ -15,9 +15,11 @@ class World;
 
 namespace vesper::bench {
 
-/// Headless options with a temporary data folder (removed when the program ends) and the user's
-/// music cache.
+/// Headless options with a temporary data folder (removed when the program ends) and the
+/// benchmarks' own music cache (build/bench/bench-music-cache, kept between runs: a cache, never
+/// the player's).
 Options benchOptions();
+std::string benchMusicCacheDir();
 /// A file of the source tree ("tests/fixtures/stage1_d2.txt").
 std::string sourcePath(const std::string& relative);
 std::string readFile(const std::string& path);
