@@ -198,7 +198,7 @@ int runApp(const Options& given) {
         const bool sized = o.windowWidth > 0;
         const int width = sized ? o.windowWidth : device.windowWidth;
         const int height = sized ? o.windowHeight : device.windowHeight;
-        if (!window.open("Vesper", width, height, !sized && device.fullscreen, err)) {
+        if (!window.open("Vesper", width, height, !sized && device.fullscreen, err, o.gl)) {
             log::error(err + " (run with --headless for no window)");
             return 1;
         }
@@ -229,7 +229,7 @@ int runApp(const Options& given) {
     } else if (screenshot) {
         // Headless runs draw only for a screenshot, off screen, and only its frame.
         std::string err;
-        if (!offscreen.create(err) ||
+        if (!offscreen.create(err, o.gl) ||
             !renderer->initGpu(HeadlessGl::loader(), offscreen.isGles(), err)) {
             log::error("--screenshot " + o.screenshot + ": " + err);
             return 1;
