@@ -234,7 +234,7 @@ int App::start() {
         const bool sized = o.windowWidth > 0;
         const int width = sized ? o.windowWidth : device.windowWidth;
         const int height = sized ? o.windowHeight : device.windowHeight;
-        if (!window.open("Vesper", width, height, !sized && device.fullscreen, err)) {
+        if (!window.open("Vesper", width, height, !sized && device.fullscreen, err, o.gl)) {
             log::error(err + " (run with --headless for no window)");
             return 1;
         }
@@ -265,7 +265,7 @@ int App::start() {
     } else if (s.screenshot) {
         // Headless runs draw only for a screenshot, off screen, and only its frame.
         std::string err;
-        if (!s.offscreen.create(err) ||
+        if (!s.offscreen.create(err, o.gl) ||
             !renderer->initGpu(HeadlessGl::loader(), s.offscreen.isGles(), err)) {
             log::error("--screenshot " + o.screenshot + ": " + err);
             return 1;

@@ -10,10 +10,12 @@ namespace vesper {
 
 const char* usageText() {
     return "usage: vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N]\n"
-           "              [--data-dir DIR] [--player NAME] [--input FILE] [--frames N] [--dt SECONDS]\n"
-           "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out FILE.wav]\n"
+           "              [--data-dir DIR] [--player NAME] [--input FILE] [--frames N] [--dt "
+           "SECONDS]\n"
+           "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out "
+           "FILE.wav]\n"
            "              [--assets DIR] [--service-faults LIST] [--cache-dir DIR]\n"
-           "              [--window WIDTHxHEIGHT]\n"
+           "              [--window WIDTHxHEIGHT] [--gl es|desktop]\n"
            "       vesper --replay FILE [--headless] [OPTIONS]\n"
            "       vesper --help | --version\n"
            "\n"
@@ -35,6 +37,8 @@ const char* usageText() {
            "  --service-faults LIST  make the game service or ads fail (see README)\n"
            "  --cache-dir DIR        where synthesised music is cached\n"
            "  --window WIDTHxHEIGHT  this run's window size (default: the size last left)\n"
+           "  --gl es|desktop        OpenGL ES 3.0 or desktop OpenGL 3.3 only (default: desktop, "
+           "then ES)\n"
            "  --replay FILE          play a run recording back (its stage and difficulty; saves "
            "nothing)\n"
            "  --help                 print this and exit (-h too)\n"
@@ -173,6 +177,14 @@ bool parseArguments(const std::vector<std::string>& args, Options& o, std::strin
             if (!value(s) || !parseServiceFaults(s, o.serviceFaults, error)) return false;
         } else if (a == "--replay") {
             if (!text(o.replayFile)) return false;
+        } else if (a == "--gl") {
+            if (!value(s)) return false;
+            const auto api = glApiFromName(s);
+            if (!api) {
+                error = "--gl takes es or desktop, not '" + s + "'";
+                return false;
+            }
+            o.gl = *api;
         } else if (a == "--cache-dir") {
             if (!value(o.cacheDir)) return false;
         } else {

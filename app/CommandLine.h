@@ -2,7 +2,7 @@
 // vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N] [--data-dir DIR]
 //        [--player NAME] [--input FILE] [--frames N] [--dt SECONDS] [--dump-at FRAME]...
 //        [--screenshot FILE --at FRAME] [--audio-out FILE.wav] [--assets DIR]
-//        [--service-faults LIST] [--cache-dir DIR] [--window WIDTHxHEIGHT]
+//        [--service-faults LIST] [--cache-dir DIR] [--window WIDTHxHEIGHT] [--gl es|desktop]
 //        vesper --replay FILE [--headless] ...
 //        vesper --help | --version
 #include <cstdint>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/ServiceFaults.h"
+#include "engine/render/GlApi.h"
 
 namespace vesper {
 
@@ -41,6 +42,8 @@ struct Options {
     bool version = false;
     /// --replay: a run recording to play back (its stage at its difficulty, no saving).
     std::string replayFile;
+    /// --gl: which OpenGL the window or the off-screen context asks for.
+    GlApi gl = GlApi::Automatic;
 };
 
 /// Parses the command line; false with one clear message on an unknown or malformed argument.

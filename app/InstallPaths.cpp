@@ -6,6 +6,11 @@
 namespace vesper {
 
 std::string installedAssetsDir() {
+#if defined(__ANDROID__)
+    // The APK's assets folder: Assets reads relative paths through SDL_RWops, which on Android
+    // opens them inside the package.
+    return {};
+#endif
     namespace fs = std::filesystem;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);

@@ -1,4 +1,8 @@
 // vesper: the game. See README.md for the command line.
+// SDL_main.h renames main where the platform starts the program itself (SDL_main on Android,
+// called by SDL's Java activity; WinMain's wrapper on Windows); on Linux it changes nothing.
+#include <SDL2/SDL_main.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -8,7 +12,7 @@
 #include "app/CommandLine.h"
 #include "engine/core/Log.h"
 
-int main(int argc, char** argv) {
+int main(int argc, char* argv[]) {
     std::vector<std::string> args(argv + 1, argv + argc);
     vesper::Options options;
     std::string error;

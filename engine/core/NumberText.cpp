@@ -1,7 +1,9 @@
 #include "engine/core/NumberText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -50,6 +52,53 @@ std::string localise(const char* text, const NumberCulture& c) {
 }
 
 }  // namespace
+
+namespace detail {
+
+PlainRead readPlainDoubleFallback(const std::string& plain, double& value) {
+    // Only the C form: strtod would also take white space, hexadecimal, "inf" and "nan".
+    for (char ch : plain)
+        if (!((ch >= '0' && ch <= '9') || ch == '.' || ch == 'e' || ch == 'E' || ch == '+' ||
+              ch == '-'))
+            return PlainRead::Invalid;
+    // strtod reads the C library's decimal point, which a host may have changed with setlocale.
+    std::string text = plain;
+    const char* point = std::localeconv()->decimal_point;
+    if (point && std::strcmp(point, ".") != 0) {
+        std::string local;
+        for (char ch : text) {
+            if (ch == '.')
+                local += point;
+            else
+                local += ch;
+        }
+        text = std::move(local);
+    }
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (end != text.c_str() + text.size()) return PlainRead::Invalid;
+    // strtod flags subnormal results as out of range too; from_chars reads them as values.
+    if (errno == ERANGE && (std::isinf(v) || v == 0)) return PlainRead::OutOfRange;
+    value = v;
+    return PlainRead::Ok;
+}
+
+PlainRead readPlainDouble(const std::string& plain, double& value) {
+#if defined(__cpp_lib_to_chars) && __cpp_lib_to_chars >= 201611L
+    double v = 0;
+    const auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), v);
+    if (ec == std::errc::result_out_of_range) return PlainRead::OutOfRange;
+    if (ec != std::errc() || ptr != plain.data() + plain.size()) return PlainRead::Invalid;
+    value = v;
+    return PlainRead::Ok;
+#else
+    // C++ libraries without floating-point from_chars (libc++ before 20: Android's, the browser's).
+    return readPlainDoubleFallback(plain, value);
+#endif
+}
+
+}  // namespace detail
 
 NumberCulture NumberCulture::forLocaleName(std::string_view name) {
     // "ll_CC.codeset@modifier": the language and the country are all that matter here.
@@ -207,7 +256,7 @@ std::optional<int32_t> parseInt(std::string_view text, const NumberCulture& c) {
 std::optional<double> parseDouble(std::string_view text, const NumberCulture& c) {
     std::string_view s = trim(text);
     const bool negative = readSign(s, c);
-    std::string plain;  // the number rewritten in C form for from_chars
+    std::string plain;  // the number rewritten in C form
     int digits = 0;
     // Integer part, group separators allowed between digits.
     while (!s.empty()) {
@@ -250,13 +299,13 @@ std::optional<double> parseDouble(std::string_view text, const NumberCulture& c)
     }
     if (!s.empty()) return std::nullopt;
     double v = 0;
-    auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), v);
-    if (ec == std::errc::result_out_of_range) {
+    const detail::PlainRead read = detail::readPlainDouble(plain, v);
+    if (read == detail::PlainRead::OutOfRange) {
         // Underflow reads as zero; overflow is no number.
         bool tiny = plain.find("e-") != std::string::npos;
         if (!tiny) return std::nullopt;
         v = 0;
-    } else if (ec != std::errc() || ptr != plain.data() + plain.size()) {
+    } else if (read != detail::PlainRead::Ok) {
         return std::nullopt;
     }
     return negative ? -v : v;

@@ -56,4 +56,15 @@ std::optional<double> parseDouble(std::string_view text,
 std::optional<float> parseFloat(std::string_view text,
                                 const NumberCulture& c = NumberCulture::invariant());
 
+namespace detail {
+enum class PlainRead { Ok, Invalid, OutOfRange };
+/// Reads a number in C form ("-12.5e-3", no white space) with std::from_chars where the C++
+/// library has it for doubles, else with readPlainDoubleFallback. Out of range: overflow, or an
+/// underflow to zero.
+PlainRead readPlainDouble(const std::string& plain, double& value);
+/// The same through strtod, for C++ libraries without floating-point from_chars; the same results
+/// (both round correctly), kept callable everywhere so its tests run on every library.
+PlainRead readPlainDoubleFallback(const std::string& plain, double& value);
+}  // namespace detail
+
 }  // namespace vesper

@@ -1,9 +1,9 @@
 #include "engine/data/Assets.h"
 
+#include <SDL2/SDL_rwops.h>
+
 #include <cctype>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.h"
 #include "engine/data/LayerFile.h"
@@ -21,13 +21,14 @@ Assets::Assets(World& world, std::string root) : world_(world), root_(std::move(
 }
 
 void installAssets(World& world) {
+    auto assets = std::make_shared<Assets>(world, world.assetsRoot());
     // The layer names come first: scenes and prefabs name their layers.
-    const std::string layerFile = world.assetsRoot() + "/config/layers.json";
-    std::error_code ec;
-    std::string err;
-    if (fs::is_regular_file(layerFile, ec) && !loadLayerFile(world.layers(), layerFile, err))
+    std::string text, err;
+    if (assets->exists("config/layers.json") &&
+        (!assets->readText("config/layers.json", text, err) ||
+         !loadLayerText(world.layers(), text, world.assetsRoot() + "/config/layers.json", err)))
         log::error(err);
-    world.setAssets(std::make_shared<Assets>(world, world.assetsRoot()));
+    world.setAssets(std::move(assets));
     world.setSceneReader(
         [](World& w, const std::string& name, std::vector<GameObject*>& built, std::string& error) {
             SceneFile file;
@@ -47,27 +48,43 @@ bool Assets::resolve(std::string_view relative, std::string& full, std::string& 
             error = "path '" + std::string(relative) + "' leaves the assets folder";
             return false;
         }
-    full = (fs::path(root_) / norm).string();
+    // An empty root (Android's) leaves the path relative: SDL reads it from the APK's assets.
+    full = root_.empty() ? norm.generic_string() : (fs::path(root_) / norm).generic_string();
     return true;
 }
 
+// Every asset is read through SDL_RWops: plain files on a desktop, the APK's assets on Android.
+SDL_RWops* Assets::open(std::string_view relative, std::string& error) const {
+    std::string full;
+    if (!resolve(relative, full, error)) return nullptr;
+    SDL_RWops* rw = SDL_RWFromFile(full.c_str(), "rb");
+    if (!rw) error = "assets/" + std::string(relative) + ": cannot open the file";
+    return rw;
+}
+
 bool Assets::exists(std::string_view relative) const {
-    std::string full, err;
-    std::error_code ec;
-    return resolve(relative, full, err) && fs::is_regular_file(full, ec);
+    std::string err;
+    SDL_RWops* rw = open(relative, err);
+    if (!rw) return false;
+    // A folder opens too on Linux, but has no bytes to read.
+    char first = 0;
+    const bool file = SDL_RWsize(rw) == 0 || SDL_RWread(rw, &first, 1, 1) == 1;
+    SDL_RWclose(rw);
+    return file;
 }
 
 bool Assets::readText(std::string_view relative, std::string& out, std::string& error) const {
-    std::string full;
-    if (!resolve(relative, full, error)) return false;
-    std::ifstream in(full, std::ios::binary);
-    if (!in) {
-        error = "assets/" + std::string(relative) + ": cannot open the file";
+    SDL_RWops* rw = open(relative, error);
+    if (!rw) return false;
+    out.clear();
+    char buf[16384];
+    for (size_t n; (n = SDL_RWread(rw, buf, 1, sizeof buf)) > 0;) out.append(buf, n);
+    const Sint64 size = SDL_RWsize(rw);
+    SDL_RWclose(rw);
+    if (size >= 0 && static_cast<Sint64>(out.size()) != size) {
+        error = "assets/" + std::string(relative) + ": cannot read the file";
         return false;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    out = ss.str();
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include "engine/reflect/FieldTraits.h"
 #include "engine/scene/LoadContext.h"
 
+struct SDL_RWops;
+
 namespace vesper {
 
 class World;
@@ -32,6 +34,8 @@ public:
     bool readText(std::string_view relative, std::string& out, std::string& error) const;
     bool readBytes(std::string_view relative, std::vector<unsigned char>& out,
                    std::string& error) const;
+    /// The asset opened for reading (SDL_RWclose it); null with a one-line reason.
+    SDL_RWops* open(std::string_view relative, std::string& error) const;
 
     void addLoader(const std::string& kind, Loader loader);
     bool hasLoader(const std::string& kind) const { return loaders_.count(kind) != 0; }

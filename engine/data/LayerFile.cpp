@@ -15,6 +15,11 @@ bool loadLayerFile(Layers& layers, const std::string& path, std::string& error) 
         return false;
     }
     const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return loadLayerText(layers, text, path, error);
+}
+
+bool loadLayerText(Layers& layers, const std::string& text, const std::string& path,
+                   std::string& error) {
     Json j;
     if (!parseJson(text, path, j, error)) return false;
     return layers.load(j, path, error);

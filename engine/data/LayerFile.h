@@ -10,5 +10,8 @@ class Layers;
 /// Reads `path` into `layers`; false with one line naming the file and the place, and then
 /// `layers` is unchanged.
 bool loadLayerFile(Layers& layers, const std::string& path, std::string& error);
+/// The same from the file's text (read from the assets), `path` naming it in errors.
+bool loadLayerText(Layers& layers, const std::string& text, const std::string& path,
+                   std::string& error);
 
 }  // namespace vesper

@@ -159,6 +159,9 @@ bool Input::handleEvent(const SDL_Event& e) {
 
 void Input::queueKey(int code, bool down) {
     if (code < 0 || code >= kKeyCount) return;
+    // Android's Back key (SDL's "AC Back") is Escape everywhere: back on a screen, the options
+    // menu in a stage and in the lobby. The window traps it, so it never closes the app.
+    if (code == SDL_SCANCODE_AC_BACK) code = SDL_SCANCODE_ESCAPE;
     queued_.emplace_back(code, down);
 }
 
@@ -306,7 +309,16 @@ bool Input::loadScript(const std::string& text, const std::string& label, std::s
             e.kind = ScriptEvent::Kind::Tap;
             e.name = tok[2];
         } else if (kind == "touch") {
-            if (tok.size() != 5) return fail("expected: @FRAME touch X Y down|move|up");
+            // "touch X Y PHASE" is finger 0; "touch ID X Y PHASE" names one of several fingers.
+            if (tok.size() == 6) {
+                const auto id = parseInt(tok[2]);
+                if (!id || *id < 0 || *id > kMaxScriptFinger)
+                    return fail("touch finger ids are whole numbers from 0 to " +
+                                std::to_string(kMaxScriptFinger));
+                e.finger = *id;
+                tok.erase(tok.begin() + 2);
+            }
+            if (tok.size() != 5) return fail("expected: @FRAME touch [ID] X Y down|move|up");
             auto x = parseFloat(tok[2]), y = parseFloat(tok[3]);
             if (!x || !y) return fail("touch positions are numbers (logical pixels)");
             e.kind = ScriptEvent::Kind::Touch;
@@ -367,7 +379,7 @@ void Input::beginFrame(int64_t frame) {
             const auto phase = e.phase == "down" ? PointerEvent::Phase::Down
                                : e.phase == "up" ? PointerEvent::Phase::Up
                                                  : PointerEvent::Phase::Move;
-            pointerEvents_.push_back({kScriptPointer, phase, {e.x, e.y}});
+            pointerEvents_.push_back({scriptPointer(e.finger), phase, {e.x, e.y}});
         }
     }
     for (auto [code, down] : queued_) {
@@ -387,7 +399,7 @@ void Input::beginFrame(int64_t frame) {
     queued_.clear();
 
     for (const PointerEvent& p : pointerEvents_) {
-        if (p.id == kScriptPointer) continue;
+        if (isScriptPointer(p.id)) continue;
         auto it = std::find_if(downPointers_.begin(), downPointers_.end(),
                                [&](const DownPointer& d) { return d.id == p.id; });
         if (p.phase == PointerEvent::Phase::Down || p.phase == PointerEvent::Phase::Move) {

@@ -26,6 +26,7 @@ struct ScriptEvent {
     std::string name;    ///< key name (Key), gamepad button (Button) or object path (Tap)
     std::string phase;   ///< "down" / "up" (Key, Button), "down" / "move" / "up" (Touch), "plug" / "unplug" (Gamepad)
     float x = 0, y = 0;  ///< stick deflection or touch position in logical pixels
+    int finger = 0;      ///< Touch: the script's finger (0 when the line names none)
     int line = 0;
 };
 
@@ -43,7 +44,12 @@ public:
     static constexpr int kKeyCount = 512;
     static constexpr int kGamepadButtonCount = 21;  ///< SDL_CONTROLLER_BUTTON_MAX of SDL 2.26
     static constexpr int64_t kMousePointer = -1;
-    static constexpr int64_t kScriptPointer = -2;
+    static constexpr int64_t kScriptPointer = -2;  ///< scripted finger 0; finger N is -2 - N
+    static constexpr int kMaxScriptFinger = 9;
+    static constexpr int64_t scriptPointer(int finger) { return kScriptPointer - finger; }
+    static constexpr bool isScriptPointer(int64_t id) {
+        return id <= kScriptPointer && id >= kScriptPointer - kMaxScriptFinger;
+    }
     /// Stick deflections below this (0..1 of full travel) count as centred.
     static constexpr float kGamepadDeadZone = 0.25f;
 
@@ -140,13 +146,14 @@ public:
     bool handleEvent(const SDL_Event& event);
 
     /// Parses a script: "@FRAME key NAME down|up", "@FRAME stick X Y", "@FRAME tap PATH",
-    /// "@FRAME touch X Y down|move|up", "@FRAME gamepad plug|unplug" (a virtual SDL controller,
+    /// "@FRAME touch [ID] X Y down|move|up" (fingers 0 to 9, each its own pointer; without an ID
+    /// finger 0), "@FRAME gamepad plug|unplug" (a virtual SDL controller,
     /// seen only where gamepads are on: windowed runs); '#' starts a comment. Errors name
     /// `label` and the line.
     bool loadScript(const std::string& text, const std::string& label, std::string& error);
     bool hasScript() const { return scripted_; }
     /// Non-key events of this frame's script lines (stick, tap, touch), for the UI layer. Touch
-    /// lines also arrive as pointer events (id kScriptPointer).
+    /// lines also arrive as pointer events (id scriptPointer(finger)).
     const std::vector<ScriptEvent>& frameEvents() const { return frameEvents_; }
 
     /// Applies queued events and this frame's script lines.

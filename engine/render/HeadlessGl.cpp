@@ -37,7 +37,7 @@ HeadlessGl::~HeadlessGl() {
     // process-long caches would then show up as leaks of an unknown module.
 }
 
-bool HeadlessGl::create(std::string& error) {
+bool HeadlessGl::create(std::string& error, GlApi api) {
     EGLDisplay d = EGL_NO_DISPLAY;
     const char* clientExt = eglQueryString(EGL_NO_DISPLAY, EGL_EXTENSIONS);
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
@@ -65,7 +65,9 @@ bool HeadlessGl::create(std::string& error) {
     };
     const Attempt attempts[] = {{EGL_OPENGL_API, EGL_OPENGL_BIT, false},
                                 {EGL_OPENGL_ES_API, EGL_OPENGL_ES3_BIT, true}};
+    const GlAttempts wanted = glAttempts(api);
     for (const Attempt& a : attempts) {
+        if (!(a.gles ? wanted.es : wanted.desktop)) continue;
         if (!eglBindAPI(a.api)) continue;
         const EGLint cfgAttr[] = {EGL_SURFACE_TYPE,
                                   EGL_PBUFFER_BIT,
@@ -113,9 +115,11 @@ bool HeadlessGl::create(std::string& error) {
         gles_ = a.gles;
         return true;
     }
-    error =
-        "no off-screen OpenGL: EGL could make neither an OpenGL 3.3 core nor an OpenGL ES 3.0 "
-        "context";
+    error = !wanted.es ? "no off-screen OpenGL: EGL could make no OpenGL 3.3 core context"
+            : !wanted.desktop
+                ? "no off-screen OpenGL: EGL could make no OpenGL ES 3.0 context"
+                : "no off-screen OpenGL: EGL could make neither an OpenGL 3.3 core nor an "
+                  "OpenGL ES 3.0 context";
     return false;
 }
 

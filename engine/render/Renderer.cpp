@@ -358,7 +358,10 @@ bool Renderer::initGpu(gl::ProcLoader loader, bool gles, std::string& error) {
     auto g = std::make_unique<Gpu>();
     g->gles = gles;
     const std::string header =
+        // GLSL ES gives samplers low precision unless told: palette lookups then pick
+        // neighbouring colours.
         gles ? "#version 300 es\nprecision highp float;\nprecision highp int;\n"
+               "precision highp sampler2D;\n"
              : "#version 330 core\n";
     GLuint vs = compile(GL_VERTEX_SHADER, header + kVertexBody, error);
     if (!vs) return false;

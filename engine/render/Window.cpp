@@ -23,21 +23,31 @@ Window::~Window() {
     if (window_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void Window::applyPlatformHints() {
+    // Android: the Back key arrives as a key ("AC Back", which Input reads as Escape) instead of
+    // finishing the activity, and the game turns only between the two landscapes.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    SDL_SetHint(SDL_HINT_ORIENTATIONS, "LandscapeLeft LandscapeRight");
+}
+
 bool Window::open(const std::string& title, int width, int height, bool fullscreen,
-                  std::string& error) {
+                  std::string& error, GlApi api) {
+    applyPlatformHints();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("cannot start video: ") + SDL_GetError();
         return false;
     }
-    // Desktop GL 3.3 core first, then GLES 3.0 (phones, some embedded drivers).
+    // Desktop GL 3.3 core first, then GLES 3.0 (phones, some embedded drivers); --gl picks one.
     struct Attempt {
         int profile, major, minor;
         bool gles;
     };
     const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
                                 {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
-    std::string lastError;
+    std::string lastError = "no OpenGL asked for";
+    const GlAttempts wanted = glAttempts(api);
     for (const Attempt& a : attempts) {
+        if (!(a.gles ? wanted.es : wanted.desktop)) continue;
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, a.profile);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, a.major);
@@ -62,7 +72,11 @@ bool Window::open(const std::string& title, int width, int height, bool fullscre
         window_ = nullptr;
     }
     if (!window_) {
-        error = "cannot open a window with OpenGL 3.3 or OpenGL ES 3.0: " + lastError;
+        error = std::string("cannot open a window with ") +
+                (!wanted.es        ? "OpenGL 3.3"
+                 : !wanted.desktop ? "OpenGL ES 3.0"
+                                   : "OpenGL 3.3 or OpenGL ES 3.0") +
+                ": " + lastError;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Math.h"
+#include "engine/render/GlApi.h"
 #include "engine/render/gl/Gl.h"
 
 struct SDL_Window;
@@ -23,7 +24,8 @@ public:
 
     /// Opens the window (`width` x `height` when windowed, desktop fullscreen when `fullscreen`)
     /// and makes its GL context current; false with a one-line reason.
-    bool open(const std::string& title, int width, int height, bool fullscreen, std::string& error);
+    bool open(const std::string& title, int width, int height, bool fullscreen, std::string& error,
+              GlApi api = GlApi::Automatic);
     /// Reads pending platform events into `input`; sets `quit` when the window closes.
     void pollEvents(Input& input, bool& quit);
     /// Desktop fullscreen on or off; leaving it brings the windowed size back.
@@ -45,6 +47,9 @@ public:
     SDL_Window* handle() const { return window_; }
     bool isGles() const { return gles_; }
     static gl::ProcLoader loader();
+    /// The phone's hints, set before video starts: the Back key trapped (never quits the app),
+    /// landscape only. open() sets them.
+    static void applyPlatformHints();
     /// Refresh rate in Hz of the current display mode of the window's display; 0 when unknown
     /// (no window, or a display that reports none, as virtual ones do).
     int refreshRate() const;

@@ -34,6 +34,19 @@ void eraseValue(std::vector<T>& v, const T& x) {
             ++i;
 }
 
+class EnvironmentSafeArea : public SafeAreaSource {
+public:
+    explicit EnvironmentSafeArea(std::optional<Insets> insets) : insets_(insets) {}
+    std::optional<Insets> insets(Vec2) override { return insets_; }
+
+private:
+    std::optional<Insets> insets_;
+};
+
+class FixedSafeArea : public EnvironmentSafeArea {
+    using EnvironmentSafeArea::EnvironmentSafeArea;
+};
+
 std::optional<Insets> insetsFromEnvironment() {
     const char* text = std::getenv("VESPER_SAFE_AREA_INSETS");
     if (!text || !*text) return std::nullopt;
@@ -57,7 +70,12 @@ std::optional<Insets> insetsFromEnvironment() {
 
 }  // namespace
 
-UISystem::UISystem() : insets_(insetsFromEnvironment()) {
+std::unique_ptr<SafeAreaSource> environmentSafeAreaSource() {
+    return std::make_unique<EnvironmentSafeArea>(insetsFromEnvironment());
+}
+
+UISystem::UISystem() : safeAreaSource_(environmentSafeAreaSource()) {
+    insets_ = safeAreaSource_->insets(Vec2{480, 270});
     canvases_.reserve(16);
     shown_.reserve(16);
     controls_.reserve(64);
@@ -111,6 +129,27 @@ void UISystem::release(Selectable& s) {
     s.pressed_ = false;
     s.over_ = false;
     if (held) s.pointerCancel();
+}
+
+void UISystem::setSafeAreaInsets(std::optional<Insets> insets) {
+    setSafeAreaSource(std::make_unique<FixedSafeArea>(insets));
+}
+
+void UISystem::setSafeAreaSource(std::unique_ptr<SafeAreaSource> source) {
+    safeAreaSource_ = std::move(source);
+    const std::optional<Insets> now = safeAreaSource_->insets(ui::canvasSize(world()));
+    if (now != insets_) ++safeAreaVersion_;
+    insets_ = now;
+}
+
+void UISystem::refreshSafeArea() {
+    const Vec2 canvas = ui::canvasSize(world());
+    const std::optional<Insets> now = safeAreaSource_->insets(canvas);
+    if (now != insets_ || !(canvas == safeAreaCanvas_)) {
+        insets_ = now;
+        safeAreaCanvas_ = canvas;
+        ++safeAreaVersion_;
+    }
 }
 
 Rect UISystem::safeArea() const {
@@ -409,6 +448,7 @@ void UISystem::navigate() {
 }
 
 void UISystem::beginFrame() {
+    refreshSafeArea();
     canvasHeight_ = ui::canvasSize(world()).y;
     collectElements();
     const Input& in = world().input();

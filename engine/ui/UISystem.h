@@ -21,6 +21,7 @@
 // or a gamepad and hidden again by a touch or click; while hidden, the first arrow only shows it.
 // Nothing of this runs while a modal overlay is open.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,7 +39,23 @@ class Selectable;
 /// Distances from the screen's left, bottom, right and top edges, logical pixels.
 struct Insets {
     float left = 0, bottom = 0, right = 0, top = 0;
+    bool operator==(const Insets&) const = default;
 };
+
+/// Where the screen's cut-out insets come from. A phone's platform layer gives its own (Android's
+/// display cut-out, the browser's safe-area-inset-*); a desktop has none. The default source
+/// reads VESPER_SAFE_AREA_INSETS="left,bottom,right,top" (logical pixels) once, which stands in for
+/// a phone's screen in tests and on a desktop.
+class SafeAreaSource {
+public:
+    virtual ~SafeAreaSource() = default;
+    /// The insets now, in logical pixels of a canvas of `canvas`; nullopt for none. Asked once a
+    /// frame, so a platform's answer may change at any time (the phone turned, a window resized);
+    /// it must not allocate.
+    virtual std::optional<Insets> insets(Vec2 canvas) = 0;
+};
+/// The VESPER_SAFE_AREA_INSETS source (a malformed value warns once and means no insets).
+std::unique_ptr<SafeAreaSource> environmentSafeAreaSource();
 class Image;
 class ScreenPainter;
 
@@ -62,9 +79,14 @@ public:
     /// The screen's safe area in logical pixels, origin bottom-left: the whole canvas on desktop,
     /// less the cut-out insets when they are set.
     Rect safeArea() const;
-    /// Reports a screen with cut-outs: insets from the left, bottom, right and top edges
-    /// (logical pixels). Also set from VESPER_SAFE_AREA_INSETS="left,bottom,right,top".
-    void setSafeAreaInsets(std::optional<Insets> insets) { insets_ = insets; }
+    /// Reports a screen with cut-outs: fixed insets from the left, bottom, right and top edges
+    /// (logical pixels), in place of the source's.
+    void setSafeAreaInsets(std::optional<Insets> insets);
+    /// Takes the insets from `source` from the next frame on (the platform layer calls this).
+    void setSafeAreaSource(std::unique_ptr<SafeAreaSource> source);
+    /// Changes whenever the safe area does (new insets, or a canvas of another size): SafeArea
+    /// panels refit when it differs from the one they were fitted for.
+    uint32_t safeAreaVersion() const { return safeAreaVersion_; }
 
     /// The control that has the keyboard / gamepad focus, or null.
     Selectable* focused() const { return focused_; }
@@ -125,6 +147,10 @@ private:
     bool scriptStick_ = false;
     Vec2 scriptStickValue_{};
     std::optional<Insets> insets_;
+    std::unique_ptr<SafeAreaSource> safeAreaSource_;
+    Vec2 safeAreaCanvas_{};
+    uint32_t safeAreaVersion_ = 0;
+    void refreshSafeArea();
     float canvasHeight_ = 270;
 };
 

@@ -28,8 +28,22 @@ void SafeArea::awake() {
                    "': the object has no RectTransform to fit");
         return;
     }
+    fit();
+}
+
+void SafeArea::onEnable() {
+    update();
+}
+
+void SafeArea::update() {
+    const UISystem* ui = world().system<UISystem>();
+    if (rectTransform && ui && ui->safeAreaVersion() != fittedVersion_) fit();
+}
+
+void SafeArea::fit() {
     const Vec2 screen = ui::canvasSize(world());
     const UISystem* ui = world().system<UISystem>();
+    if (ui) fittedVersion_ = ui->safeAreaVersion();
     const Rect area = ui ? ui->safeArea() : Rect{0, 0, screen.x, screen.y};
     safeArea = {area.x, area.y, area.w, area.h};
     minAnchor = {safeArea.x, safeArea.y};

@@ -1,7 +1,10 @@
 #pragma once
-// Fits a UI panel to the screen's safe area when the panel is created, so what sits inside it
-// stays clear of notches and rounded corners. Only the panel's anchors change; its offsets stay
-// as the scene set them. The fit is not redone on a later resize; the next scene load does it.
+// Fits a UI panel to the screen's safe area, so what sits inside it stays clear of notches and
+// rounded corners: when the panel is created, and again whenever the safe area changes (the
+// window resized, the phone turned, new insets from the platform). Only the panel's anchors
+// change; its offsets stay as the scene set them.
+#include <cstdint>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 
@@ -20,8 +23,12 @@ public:
     static void reflect(TypeBuilder<SafeArea>& t);
 
     void awake() override;
+    void onEnable() override;
+    void update() override;
 
 private:
+    void fit();
+    uint32_t fittedVersion_ = 0;
     RectTransform* rectTransform = nullptr;
     SafeRect safeArea;
     Vec2 minAnchor{};

@@ -74,6 +74,8 @@ TEST(CommandLine, BadArgumentsGetOneLineAndCodeTwo) {
         {"--service-faults", "--service-faults needs a value"},
         {"--replay", "--replay needs a value"},
         {"--replay run.txt --input keys.txt", "--replay plays the recorded input"},
+        {"--gl vulkan", "--gl takes es or desktop, not 'vulkan'"},
+        {"--gl", "--gl needs a value"},
     };
     for (const auto& c : cases) {
         Options o;
@@ -114,8 +116,8 @@ TEST(CommandLine, HelpGivesEveryOptionALineAndVersionNamesTheBuild) {
     const char* options[] = {"--headless",  "--scene",   "--difficulty",     "--seed",
                              "--data-dir",  "--player",  "--input",          "--frames",
                              "--dt",        "--dump-at", "--screenshot",     "--at",
-                             "--audio-out", "--assets",  "--service-faults", "--cache-dir", "--window",
-                             "--help",      "--version"};
+                             "--audio-out", "--assets",  "--service-faults", "--cache-dir",
+                             "--window",    "--gl",      "--help",           "--version"};
     for (const char* opt : options) {
         const std::string line = std::string("\n  ") + opt + " ";
         EXPECT_NE(r.out.find(line), std::string::npos) << opt << " has no line of its own in:\n"

@@ -122,4 +122,15 @@ Json TestWorld::field(const std::string& path, const std::string& type, const st
     return f ? f->dump(c) : Json();
 }
 
+GlApi testGlApi() {
+    const char* v = std::getenv("VESPER_TEST_GL");
+    const auto api = glApiFromName(v ? v : "");
+    return api ? *api : GlApi::Automatic;
+}
+
+std::string glArgument() {
+    const char* v = std::getenv("VESPER_TEST_GL");
+    return glApiFromName(v ? v : "") ? std::string(" --gl ") + v : std::string();
+}
+
 }  // namespace vesper::test

@@ -15,12 +15,20 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 
+#include "engine/render/GlApi.h"
+
 namespace vesper::test {
 
 /// Folder of test fixtures (tests/fixtures).
 std::string fixturePath(const std::string& name);
 /// The whole of a file as bytes; empty when it cannot be read.
 std::string readFile(const std::string& path);
+
+/// The OpenGL the drawn tests ask for: VESPER_TEST_GL=es or desktop (ctest runs the drawn tests
+/// and the screenshots once on each: tests/CMakeLists.txt), else the game's own choice.
+GlApi testGlApi();
+/// The same as the game's command line option (" --gl es"), or nothing.
+std::string glArgument();
 /// A fresh empty folder under the system's temporary folder, removed by the destructor.
 class TempDir {
 public:

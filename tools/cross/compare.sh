@@ -146,6 +146,7 @@ print(line(head))
 print("|" + "|".join("-" * (w + 2) for w in widths) + "|")
 for r in rows: print(line(r))
 for n in notes: print("  " + n)
-print("%d passed, %d failed (in %s s)" % (len(rows) - failed, failed, seconds))
+print("both builds ran in %s s" % seconds)
+print("cross: %d passed, %d failed" % (len(rows) - failed, failed))
 sys.exit(1 if failed else 0)
 PY

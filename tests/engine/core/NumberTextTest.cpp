@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "engine/core/NumberText.h"
 
@@ -163,6 +167,59 @@ TEST(NumberText, DecimalReaderAcceptsSeparatorsGroupsAndExponents) {
     };
     for (const auto& c : cases) EXPECT_EQ(parseDouble(c.text), c.value) << "'" << c.text << "'";
     EXPECT_FALSE(parseFloat("1e39").has_value());  // beyond float range
+}
+
+// Libraries without floating-point from_chars (libc++) read through strtod: every case reads to
+// the same bits and the same verdict, here where both exist. A host's setlocale with a decimal
+// comma changes nothing.
+TEST(NumberText, TheStrtodFallbackReadsWhatFromCharsReads) {
+    using detail::PlainRead;
+    const char* cases[] = {"0.1",
+                           "65.2374",
+                           "-0.5",
+                           "5.",
+                           ".5",
+                           "1e-05",
+                           "12345680",
+                           "0.30000000000000004",
+                           "2.2250738585072011e-308",
+                           "4.9e-324",
+                           "1e-310",
+                           "2e-324",
+                           "1e-999",
+                           "1.7976931348623157e308",
+                           "1.8e308",
+                           "1e999",
+                           "9007199254740993",
+                           "123456789012345678901234567890",
+                           "1.",
+                           "e5",
+                           "1e",
+                           "-",
+                           "1.2.3",
+                           "1 ",
+                           " 1",
+                           "0x10",
+                           "1e+5",
+                           "1e-5",
+                           "-1e-5"};
+    for (const char* locale : {"C", "de_DE.UTF-8"}) {
+        // de_DE may not be installed: then the C locale runs twice.
+        const bool set = std::setlocale(LC_NUMERIC, locale) != nullptr;
+        for (const char* text : cases) {
+            SCOPED_TRACE(std::string("'") + text + "' in " + (set ? locale : "C"));
+            double expected = -1, got = -1;
+            const auto [ptr, ec] = std::from_chars(text, text + std::strlen(text), expected);
+            const PlainRead want = ec == std::errc::result_out_of_range ? PlainRead::OutOfRange
+                                   : ec != std::errc() || *ptr != 0     ? PlainRead::Invalid
+                                                                        : PlainRead::Ok;
+            EXPECT_EQ(detail::readPlainDoubleFallback(text, got), want);
+            if (want == PlainRead::Ok) {
+                EXPECT_EQ(std::memcmp(&got, &expected, sizeof got), 0);
+            }
+        }
+    }
+    std::setlocale(LC_NUMERIC, "C");
 }
 
 TEST(NumberText, GeneralTextsReadBackToTheSameFloat) {

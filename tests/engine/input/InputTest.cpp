@@ -4,6 +4,7 @@
 #include <SDL2/SDL.h>
 
 #include "engine/input/Input.h"
+#include "engine/render/Window.h"
 #include "tests/support/Harness.h"
 
 namespace vesper::test {
@@ -172,8 +173,23 @@ TEST(Input, ScriptTouchLinesArriveAsPointersAndBadLinesNameTheirPlace) {
     ASSERT_EQ(in.frameEvents().size(), 2u);
     EXPECT_EQ(in.frameEvents()[1].name, "UI/Play");
 
+    // Named fingers are pointers of their own; finger 0 is the one the old form names.
+    ASSERT_TRUE(in.loadScript("@3 touch 0 10 20 down\n@3 touch 1 50 60 down\n@3 touch 9 1 2 up",
+                              "fingers.txt", error))
+        << error;
+    in.beginFrame(3);
+    ASSERT_EQ(in.pointerEvents().size(), 3u);
+    EXPECT_EQ(in.pointerEvents()[0].id, Input::kScriptPointer);
+    EXPECT_EQ(in.pointerEvents()[1].id, Input::scriptPointer(1));
+    EXPECT_EQ(in.pointerEvents()[1].pos, Vec2(50, 60));
+    EXPECT_EQ(in.pointerEvents()[2].id, Input::scriptPointer(9));
+    EXPECT_NE(Input::scriptPointer(1), Input::kMousePointer);
+
     const std::pair<const char*, const char*> bad[] = {
         {"@1 touch 10 20 press", "taps.txt:1: touch phase is down, move or up"},
+        {"@1 touch 10 10 20 down", "taps.txt:1: touch finger ids are whole numbers from 0 to 9"},
+        {"@1 touch -1 10 20 down", "taps.txt:1: touch finger ids are whole numbers from 0 to 9"},
+        {"@1 touch 10 down", "taps.txt:1: expected: @FRAME touch [ID] X Y down|move|up"},
         {"\n@x tap A", "taps.txt:2: bad frame number '@x'"},
         {"@1 stick 2 0", "taps.txt:1: stick deflections are numbers from -1 to 1"},
         {"@1 tap", "taps.txt:1: expected: @FRAME tap PATH"},
@@ -183,6 +199,23 @@ TEST(Input, ScriptTouchLinesArriveAsPointersAndBadLinesNameTheirPlace) {
         EXPECT_FALSE(in.loadScript(text, "taps.txt", error));
         EXPECT_EQ(error, message);
     }
+}
+
+// Android's Back key is Escape to everything that reads keys; the window traps it so that it never
+// closes the app, and keeps the picture in landscape.
+TEST(Input, TheBackKeyIsEscapeAndTheWindowTrapsIt) {
+    Input in;
+    in.queueKey(Input::keyCode("AC Back"), true);
+    in.beginFrame(1);
+    EXPECT_TRUE(in.getKeyDown("escape"));
+    EXPECT_TRUE(in.getKey("escape"));
+    in.queueKey(Input::keyCode("ac back"), false);
+    in.beginFrame(2);
+    EXPECT_FALSE(in.getKey("escape"));
+
+    Window::applyPlatformHints();
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON), "1");
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_ORIENTATIONS), "LandscapeLeft LandscapeRight");
 }
 
 // A script plugs a virtual controller in and pulls it out through SDL, as a USB one would be.

@@ -72,7 +72,7 @@ TEST_F(Font, LayoutAlignsLinesInTheBox) {
 TEST(FontMissing, EveryWorldSaysSoOnce) {
     HeadlessGl gl;  // outlives the worlds, which free their GPU objects in it
     std::string err;
-    if (!gl.create(err)) GTEST_SKIP() << err;
+    if (!gl.create(err, test::testGlApi())) GTEST_SKIP() << err;
     test::TempDir dir;
     Options o;
     o.assetsDir = dir.path();

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <set>
 #include <sstream>
 
 #include "engine/render/SheetLoader.h"
+#include "tests/support/GameRun.h"
 #include "tests/support/Harness.h"
 
 namespace vesper {
@@ -18,8 +21,8 @@ TEST(Screenshot, HeadlessGalleryIsAPicture) {
     test::TempDir tmp;
     const std::string png = tmp.file("g.png");
     const std::string cmd = std::string(VESPER_BINARY) +
-                            " --headless --scene Gallery --screenshot " + png + " --at 30 2> " +
-                            tmp.file("log.txt");
+                            " --headless --scene Gallery --screenshot " + png + " --at 30" +
+                            test::glArgument() + " 2> " + tmp.file("log.txt");
     ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(tmp.file("log.txt"));
     Texture t;
     std::string err;
@@ -38,8 +41,9 @@ TEST(Screenshot, ScreenTextShowsInAScreenWithoutWorldText) {
     // as the black boxes of a texture that was never uploaded.
     test::TempDir tmp;
     const std::string png = tmp.file("ui.png");
-    const std::string cmd = std::string(VESPER_BINARY) + " --headless --scene UIGallery --screenshot " + png +
-                            " --at 5 2> " + tmp.file("log.txt");
+    const std::string cmd = std::string(VESPER_BINARY) +
+                            " --headless --scene UIGallery --screenshot " + png + " --at 5" +
+                            test::glArgument() + " 2> " + tmp.file("log.txt");
     ASSERT_EQ(std::system(cmd.c_str()), 0) << readFile(tmp.file("log.txt"));
     Texture t;
     std::string err;
@@ -64,6 +68,51 @@ TEST(Screenshot, AnUnwritablePathIsAClearError) {
                   .find("error: screenshot " + tmp.file("no/such/dir/g.png") + ": cannot write"),
               std::string::npos)
         << readFile(tmp.file("log.txt"));
+}
+
+// Phones draw through OpenGL ES 3.0 with the shaders the desktop uses: every scene's picture comes
+// out the same to the byte on both (GLSL ES's low-precision samplers once picked the wrong
+// palette colours). A few scenes at a time, each on both paths side by side.
+TEST(Screenshot, EverySceneIsTheSameOnGlesAsOnDesktopGl) {
+    std::vector<std::string> scenes;
+    for (const auto& f :
+         std::filesystem::directory_iterator(std::string(VESPER_SOURCE_DIR) + "/assets/scenes"))
+        if (f.path().extension() == ".json") scenes.push_back(f.path().stem().string());
+    std::sort(scenes.begin(), scenes.end());
+    ASSERT_GE(scenes.size(), 10u);
+    test::TempDir tmp;
+    constexpr size_t kAtOnce = 3;
+    for (size_t first = 0; first < scenes.size(); first += kAtOnce) {
+        std::vector<std::pair<std::string, std::future<test::GameRun>>> runs;
+        for (size_t i = first; i < std::min(scenes.size(), first + kAtOnce); ++i)
+            for (const char* api : {"desktop", "es"})
+                runs.emplace_back(
+                    scenes[i] + "." + api,
+                    test::runGameAsync("--scene " + scenes[i] + " --gl " + api + " --screenshot " +
+                                       tmp.file(scenes[i] + "." + api + ".png") + " --at 40"));
+        for (auto& [name, run] : runs) {
+            const test::GameRun r = run.get();
+            EXPECT_EQ(r.code, 0) << name << ":\n" << r.log;
+        }
+        for (size_t i = first; i < std::min(scenes.size(), first + kAtOnce); ++i) {
+            const std::string desktop = readFile(tmp.file(scenes[i] + ".desktop.png"));
+            ASSERT_FALSE(desktop.empty()) << scenes[i];
+            EXPECT_TRUE(desktop == readFile(tmp.file(scenes[i] + ".es.png")))
+                << scenes[i] << ": the OpenGL ES picture differs from the desktop one";
+        }
+    }
+    // A window's picture too (fixed frames: the particles follow the clock): its canvas scaled up
+    // to the window through the present shader.
+    for (const char* api : {"desktop", "es"}) {
+        const test::GameRun r = test::runGameWindowed(
+            std::string("--scene Gallery --window 960x540 --frames 41 --dt 0.016666667 --gl ") +
+            api + " --screenshot " + tmp.file(std::string("window.") + api + ".png") + " --at 40");
+        EXPECT_EQ(r.code, 0) << api << ":\n" << r.log;
+    }
+    const std::string desktop = readFile(tmp.file("window.desktop.png"));
+    ASSERT_FALSE(desktop.empty());
+    EXPECT_TRUE(desktop == readFile(tmp.file("window.es.png")))
+        << "the OpenGL ES window differs from the desktop one";
 }
 
 // The committed font, tileset, gallery sprites and map are exactly what the generator draws.

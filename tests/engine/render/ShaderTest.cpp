@@ -17,7 +17,7 @@ class Drawn : public ::testing::Test {
 protected:
     void SetUp() override {
         std::string err;
-        if (!gl.create(err)) GTEST_SKIP() << err;
+        if (!gl.create(err, test::testGlApi())) GTEST_SKIP() << err;
         w = std::make_unique<test::TestWorld>();
         ASSERT_TRUE((*w)->system<Renderer>()->initGpu(HeadlessGl::loader(), gl.isGles(), err))
             << err;

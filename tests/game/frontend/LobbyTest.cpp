@@ -192,6 +192,16 @@ TEST_F(LobbyFixture, EscapeAndStartOpenTheOptionsMenuOnlyWhileNoScreenIsOpen) {
     }
     press("escape");
     EXPECT_TRUE(menuOpen()) << "no screen open any more";
+    // Android's Back key is Escape: it closes the menu, opens it, and goes back on a screen.
+    press("ac back");
+    EXPECT_FALSE(menuOpen()) << "Back closed the menu";
+    press("ac back");
+    EXPECT_TRUE(menuOpen()) << "Back opened the menu";
+    press("ac back");
+    press("return");  // the portal menu again
+    ASSERT_TRUE(canvasOn("GameStartPortalUI"));
+    press("ac back");
+    EXPECT_TRUE(canvasOn("UI")) << "Back left the portal menu";
     EXPECT_EQ(w->log().count(LogLevel::Warning), 0);
 }
 

@@ -1,6 +1,7 @@
 // The safe-area panel and link opening, as a scene uses them.
 #include <gtest/gtest.h>
 
+#include "engine/render/Renderer.h"
 #include "engine/render/ScreenPainter.h"
 #include "engine/ui/LinkOpener.h"
 #include "engine/ui/RectTransform.h"
@@ -56,12 +57,41 @@ TEST(SafeArea, FitsThePanelsAnchorsToTheScreensSafeArea) {
     }
 }
 
-TEST(SafeArea, FitsOnceWhenCreatedAndReportsAPanelWithoutARectangle) {
+// A phone's insets come from its platform and may change while a panel is up (the phone turned
+// over, a window resized): the panel refits in the next frame, from whatever source gives them.
+class TurningPhone : public SafeAreaSource {
+public:
+    explicit TurningPhone(Insets* now) : now_(now) {}
+    std::optional<Insets> insets(Vec2) override { return *now_; }
+
+private:
+    Insets* now_;
+};
+
+TEST(SafeArea, RefitsWhenTheInsetsOrTheCanvasChangeAndReportsAPanelWithoutARectangle) {
     TestWorld w;
     w.build(kPanel);
+    auto* rt = w.get<RectTransform>("UI/Safe");
     w->system<UISystem>()->setSafeAreaInsets(Insets{0, 27, 0, 0});
+    w.step();
+    EXPECT_EQ(rt->anchorMin, Vec2(0, 0.1f)) << "fixed insets set after the panel came";
+
+    Insets notch{48, 0, 0, 0};
+    w->system<UISystem>()->setSafeAreaSource(std::make_unique<TurningPhone>(&notch));
+    w.step();
+    EXPECT_EQ(rt->anchorMin, Vec2(0.1f, 0)) << "the platform's notch on the left";
+    notch = {0, 0, 48, 0};  // turned over: the notch is on the right now
+    w.step();
+    EXPECT_EQ(rt->anchorMin, Vec2(0, 0));
+    EXPECT_EQ(rt->anchorMax, Vec2(0.9f, 1));
+    w->system<Renderer>()->setWindow(1080, 540, 1080, 540);  // a wider window: a wider canvas
+    w.step();
+    const float wide = Renderer::canvasSizeFor(1080, 540).x;
+    ASSERT_GT(wide, 480.0f);
+    EXPECT_FLOAT_EQ(rt->anchorMax.x, (wide - 48) / wide);
+    const uint32_t version = w->system<UISystem>()->safeAreaVersion();
     w.step(3);
-    EXPECT_EQ(w.get<RectTransform>("UI/Safe")->anchorMin, Vec2(0, 0));  // not refitted
+    EXPECT_EQ(w->system<UISystem>()->safeAreaVersion(), version) << "nothing changed";
 
     w.build(R"({"objects": [{"name": "Bare", "components": [{"type": "SafeArea"}]}]})");
     EXPECT_TRUE(w.log().contains("SafeArea on 'Bare': the object has no RectTransform to fit"));
