@@ -14,8 +14,8 @@
 #include "app/FrameLimiter.h"
 #include "app/InstallPaths.h"
 #include "app/RunLog.h"
-#include "app/WindowMemory.h"
 #include "app/StartTrace.h"
+#include "app/WindowMemory.h"
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
@@ -32,6 +32,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/Game.h"
+#include "game/data/DesignRecords.h"
 #include "game/frontend/DeviceSettings.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/run/ClockText.h"
@@ -146,6 +147,11 @@ int runApp(const Options& given) {
     RunRecorder* recorder = world->system<RunRecorder>();
     const bool replaying = !o.replayFile.empty();
     if (replaying) {
+        // Levels no skill can reach would make the hero run at any speed: not a run of ours.
+        if (std::string err; !checkMasteryLevels(world->assets(), replay.mastery, err)) {
+            log::error("--replay " + o.replayFile + ": " + err);
+            return 2;
+        }
         // The run is played as it was: forgiving jumps as they were then (for this run only).
         if (auto* settings = world->system<SettingsStore>())
             settings->edit().toggles[DisplayOptions::kForgivingJumps] = replay.forgivingJumps;
@@ -300,7 +306,12 @@ int runApp(const Options& given) {
             // A headless replay ends with its run; a window stays on the board to be looked at.
             if (replayReported && o.headless && !o.frames && !screenshot) break;
         }
-        if (quit || world->quitRequested()) break;
+        if (quit || world->quitRequested()) {
+            // Said once, so a run that ends before its frames can tell a quit from a crash.
+            log::info("quit at frame " + std::to_string(frame) +
+                      (quit ? " (the window was closed)" : " (the game asked to quit)"));
+            break;
+        }
         if (!o.headless) {
             window.swap();
             if (frame == 0) startMark("shown");

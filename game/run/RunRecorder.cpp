@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/data/DataSaver.h"
+#include "game/data/DesignRecords.h"
 #include "game/frontend/DeviceSettings.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/player/Ability.h"
@@ -69,7 +70,8 @@ void RunRecorder::requestBest(int stage) {
         if (text.empty() || best_[i]) return;  // no best run yet, or a newer one kept meanwhile
         RunRecording r;
         std::string error;
-        if (!RunRecording::parse(text, r, error) || r.stage != static_cast<int>(i) + 1) {
+        if (!RunRecording::parse(text, r, error) || r.stage != static_cast<int>(i) + 1 ||
+            !checkMasteryLevels(world().assets(), r.mastery, error)) {
             log::warning("saved run " + name + ": " +
                          (error.empty() ? "recorded on another stage" : error) + "; no ghost");
             return;
@@ -83,7 +85,8 @@ void RunRecorder::setBest(int stage, RunRecording r) {
 }
 
 const RunRecording* RunRecorder::ghost() const {
-    if (!recording_ || playback_ || !deviceSettings(world()).toggle(DisplayOptions::kGhost, true)) return nullptr;
+    if (!recording_ || playback_ || !deviceSettings(world()).toggle(DisplayOptions::kGhost, true))
+        return nullptr;
     const auto& best = best_[static_cast<size_t>(current_.stage - 1)];
     return best ? &*best : nullptr;
 }
@@ -150,7 +153,9 @@ void RunRecorder::splitPassed(int index, float lapTime) {
     mine = lapTime;
     if (const RunRecording* g = ghost()) {
         const float theirs = g->splits[static_cast<size_t>(index - 1)];
-        if (theirs >= 0) lastSplit_ = {index, lapTime - theirs, static_cast<float>(world().time().timeSinceLevelLoad)};
+        if (theirs >= 0)
+            lastSplit_ = {index, lapTime - theirs,
+                          static_cast<float>(world().time().timeSinceLevelLoad)};
     }
 }
 
