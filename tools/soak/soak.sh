@@ -3,8 +3,8 @@
 # all, then the kill -9 probes of saving processes with many more cycles. Fails on any sanitizer
 # report, any error line, a crash or an exit code other than 0, a run that ends before its last
 # frame (unless the game's own QUIT was pressed: the scene then plays on from there in a new run),
-# on memory that keeps growing (resident size sampled 20 times a second; the last quarter of a
-# run may not exceed the first quarter's peak by more than a quarter plus 24 MB), and on any
+# on memory that keeps growing (resident size sampled about 200 times a second; the peak late in a
+# run may not exceed the peak early in it by more than a quarter plus 24 MB), and on any
 # save group a kill leaves torn. Every run gets its own XDG folders: the developer's settings,
 # saves, logs and music cache are never touched.
 #   tools/soak/soak.sh MINUTES BUILD_DIR
@@ -52,15 +52,16 @@ random_script() {
     }'
 }
 
-# Resident memory of process $1 in kB, 20 times a second until it ends (shell built-ins only, so
-# sampling costs the run nothing).
+# Resident memory of process $1 in kB, about 200 times a second until it ends (read with shell
+# built-ins, so sampling costs the run next to nothing), so even a run of a few tenths of a second
+# gets its growth check.
 sample_rss() {
     local pid=$1 key value rest
     while kill -0 "$pid" 2>/dev/null; do
         while read -r key value rest; do
             [ "$key" = "VmRSS:" ] && { echo "$value"; break; }
         done < "/proc/$pid/status" 2>/dev/null
-        sleep 0.05
+        sleep 0.005
     done
 }
 
@@ -115,11 +116,13 @@ run_scene() {
         why="${why:+$why, }$(grep -m1 -E '^error:|runtime error|Sanitizer' "$log")"
     fi
     local growth
+    # Start-up (loading, first music renders) and exit (the leak check) are left out: the peak
+    # between 30 % and 50 % of the samples is the base, the peak between 60 % and 80 % the end.
     growth=$(awk '{ v[NR] = $1 } END {
-        if (NR < 8) { printf "only %d memory samples\n", NR; exit }
-        q = int(NR / 4); first = 0; last = 0
-        for (i = 1; i <= q; i++) if (v[i] > first) first = v[i]
-        for (i = NR - q + 1; i <= NR; i++) if (v[i] > last) last = v[i]
+        if (NR < 20) { printf "only %d memory samples\n", NR; exit }
+        first = 0; last = 0
+        for (i = int(NR * 0.3) + 1; i <= int(NR * 0.5); i++) if (v[i] > first) first = v[i]
+        for (i = int(NR * 0.6) + 1; i <= int(NR * 0.8); i++) if (v[i] > last) last = v[i]
         if (last > first * 1.25 + 24576) printf "memory grew from %d kB to %d kB\n", first, last; else print "ok"
     }' "$rss")
     [ "$growth" != "ok" ] && why="${why:+$why, }$growth"
