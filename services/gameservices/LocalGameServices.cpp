@@ -194,8 +194,10 @@ void LocalGameServices::runWorker(Disk& disk) {
                 continue;
             }
             if (disk.stopping && job->kind == Job::Save) {
-                // The saves still queued go as one group: one journal, two syncs.
+                // The saves queued behind it go with it: one journal, two syncs. Reads are skipped
+                // anyway; other work (a file set aside) keeps its place before later saves.
                 for (auto it = disk.queue.begin() + 1; it != disk.queue.end();) {
+                    if ((*it)->kind == Job::Other) break;
                     if ((*it)->kind != Job::Save) {
                         ++it;
                         continue;
@@ -410,7 +412,6 @@ void LocalGameServices::submitOpenGroup() {
 void LocalGameServices::SetAsideFile(const std::string& name) {
     if (!isValidServiceName(name) || !signedIn()) return;
     auto job = std::make_shared<Job>();
-    job->kind = Job::Save;
     job->work = [name](Job& j, Disk& disk) {
         if (!ensurePlayerFolder(j, disk) || disk.readOnly) return;
         std::string aside, error;
