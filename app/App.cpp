@@ -32,6 +32,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/Game.h"
+#include "game/data/DesignRecords.h"
 #include "game/settings/DeviceSettings.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/data/ClockText.h"
@@ -184,6 +185,11 @@ int App::start() {
     Renderer* renderer = s.renderer;
     s.replaying = !o.replayFile.empty();
     if (s.replaying) {
+        // Levels no skill can reach would make the hero run at any speed: not a run of ours.
+        if (std::string err; !checkMasteryLevels(world->assets(), s.replay.mastery, err)) {
+            log::error("--replay " + o.replayFile + ": " + err);
+            return 2;
+        }
         // The run is played as it was: forgiving jumps as they were then (for this run only).
         if (auto* settings = world->system<SettingsStore>())
             settings->edit().toggles[DisplayOptions::kForgivingJumps] = replay.forgivingJumps;
@@ -340,7 +346,12 @@ bool App::frame() {
         // A headless replay ends with its run; a window stays on the board to be looked at.
         if (s.replayReported && o.headless && !o.frames && !s.screenshot) return false;
     }
-    if (s.quit || world->quitRequested()) return false;
+    if (s.quit || world->quitRequested()) {
+        // Said once, so a run that ends before its frames can tell a quit from a crash.
+        log::info("quit at frame " + std::to_string(frame) +
+                  (s.quit ? " (the window was closed)" : " (the game asked to quit)"));
+        return false;
+    }
     if (!o.headless) {
         s.window.swap();
         if (frame == 0) startMark("shown");

@@ -6,9 +6,10 @@
 #include "app/InstallPaths.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
-#include "game/frontend/DeviceSettings.h"
+#include "game/data/DesignRecords.h"
+#include "game/settings/DeviceSettings.h"
 #include "game/frontend/DisplayOptions.h"
-#include "game/run/ClockText.h"
+#include "game/data/ClockText.h"
 #include "game/run/RunRecorder.h"
 
 namespace vesper {
@@ -35,6 +36,11 @@ RunCheck checkRun(const std::string& text, const RunCheckSetup& setup) {
     // A replay world has no game service: nothing is read or saved.
     o.replayFile = "(run check)";
     auto world = makeWorld(o);
+    // Levels no skill can reach would make the hero run at any speed: not a run of ours.
+    if (!checkMasteryLevels(world->assets(), recorded.mastery, check.error)) {
+        check.readable = false;
+        return check;
+    }
     RunRecorder* recorder = world->system<RunRecorder>();
     if (auto* settings = world->system<SettingsStore>())
         settings->edit().toggles[DisplayOptions::kForgivingJumps] = recorded.forgivingJumps;

@@ -22,6 +22,7 @@ constexpr FaultItem kItems[] = {
     {"callback=never", &ServiceFaultSwitches::callbacksNever},
     {"reorder", &ServiceFaultSwitches::reorder},
     {"crash=before-rename", &ServiceFaultSwitches::crashBeforeRename},
+    {"crash=between-files", &ServiceFaultSwitches::crashBetweenFiles},
     {"ads=nofill", &ServiceFaultSwitches::adsNoFill},
     {"ads=loadfail", &ServiceFaultSwitches::adsLoadFail},
     {"ads=showfail", &ServiceFaultSwitches::adsShowFail},
@@ -91,6 +92,7 @@ void applyServiceFaults(World& world, const ServiceFaultSwitches& f) {
         s.signInFails = s.signInFails || f.signInFails;
         s.reverseCallbacks = s.reverseCallbacks || f.reorder;
         s.crashBeforeRename = s.crashBeforeRename || f.crashBeforeRename;
+        s.crashBetweenFiles = s.crashBetweenFiles || f.crashBetweenFiles;
         if (f.slowDisk) s.slowDisk = *f.slowDisk;
         if (f.delay) {
             s.callbackDelay = *f.delay;

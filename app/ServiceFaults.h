@@ -3,7 +3,8 @@
 // the command line, so the game can be seen (and checked) with a failing service. LIST is
 // comma-separated items:
 //   signin=fail  load=fail  save=fail  callback=never  delay=SECONDS  reorder
-//   crash=before-rename  slow-disk=SECONDS  ads=nofill  ads=loadfail  ads=showfail
+//   crash=before-rename  crash=between-files  slow-disk=SECONDS  ads=nofill  ads=loadfail
+//   ads=showfail
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,7 +21,8 @@ struct ServiceFaultSwitches {
     std::optional<float> delay;  ///< seconds before every callback, the sign-in's included
     bool reorder = false;
     bool crashBeforeRename = false;
-    std::optional<float> slowDisk;  ///< seconds every file request takes on the service's worker
+    bool crashBetweenFiles = false;
+    std::optional<float> slowDisk;  ///< seconds every sync (and read) takes on the service's worker
     bool adsNoFill = false;
     bool adsLoadFail = false;
     bool adsShowFail = false;

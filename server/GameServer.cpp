@@ -13,7 +13,7 @@
 #include "app/RunCheck.h"
 #include "engine/core/Log.h"
 #include "engine/data/Json.h"
-#include "game/run/ClockText.h"
+#include "game/data/ClockText.h"
 #include "server/CloudNames.h"
 #include "server/Crypto.h"
 #include "server/Db.h"

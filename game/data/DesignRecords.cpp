@@ -69,4 +69,18 @@ bool loadAllSkills(Assets& assets, std::vector<AssetRef<Skilldata>>& out, std::s
     return loadAll(assets, out, error);
 }
 
+bool checkMasteryLevels(Assets& assets, const std::array<int, 6>& levels, std::string& error) {
+    std::vector<AssetRef<Skilldata>> skills;
+    if (!loadAllSkills(assets, skills, error)) return false;
+    for (size_t k = 0; k < levels.size(); ++k) {
+        const int highest = k < skills.size() && skills[k] ? skills[k]->MasterLevel : 0;
+        if (levels[k] < 0 || levels[k] > highest) {
+            error = "mastery level " + std::to_string(levels[k]) + " of skill " +
+                    std::to_string(k + 1) + " is outside 0 to " + std::to_string(highest);
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace vesper

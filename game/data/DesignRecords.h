@@ -3,6 +3,7 @@
 // "stagedata:Stage1" is the entry "Stage1" of assets/config/stages.json, "skilldata:DashCooldown"
 // the entry "DashCooldown" of assets/config/skills.json. Each file is one object of named
 // records, in stage (or skill) order.
+#include <array>
 #include <string>
 #include <vector>
 
@@ -60,5 +61,9 @@ void addDesignRecordLoaders(Assets& assets);
 /// Every record of a design file, in file order; false with the first error.
 bool loadAllStages(Assets& assets, std::vector<AssetRef<Stagedata>>& out, std::string& error);
 bool loadAllSkills(Assets& assets, std::vector<AssetRef<Skilldata>>& out, std::string& error);
+
+/// False with a one-line error when a level (skill 1 ... 6) lies outside 0 .. that skill's
+/// highest level in the skills file: a run recorded with such levels could never be played.
+bool checkMasteryLevels(Assets& assets, const std::array<int, 6>& levels, std::string& error);
 
 }  // namespace vesper

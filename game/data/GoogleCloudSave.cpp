@@ -1,12 +1,16 @@
 #include "game/data/GoogleCloudSave.h"
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <iterator>
 
+#include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/scene/GameObject.h"
 #include "game/data/DataSaver.h"
 #include "services/gameservices/GameServices.h"
+#include "services/gameservices/LocalGameServices.h"
 
 namespace vesper {
 
@@ -71,14 +75,23 @@ enum : int {
     CurrentDash
 };
 
-// Which values have come from the cloud at least once in this game. A value that never loaded
-// (its file could not be read, its callback failed or never came) still holds its starting
-// value; writing that would overwrite what the player has stored, so the save groups leave its
-// file alone until a load brings it in. Kept by the world: values load in one scene (the lobby)
-// and are saved in another (a stage).
+// What this game knows of each cloud value. A value that never loaded (its file could not be
+// read, its callback failed or never came) still holds its starting value; writing that would
+// overwrite what the player has stored, so the save groups leave its file alone until a load
+// brings it in. A value saved and not yet confirmed, or whose save failed, is newer in memory
+// than in its file: a reload leaves it, and a failed one goes again with the next save of any
+// group. Kept by the world: values load in one scene (the lobby) and are saved in another (a
+// stage).
 class CloudValuesLoaded : public System {
 public:
     bool loaded[kValueCount] = {};
+    bool unsaved[kValueCount] = {};     // a save is on its way or failed
+    bool saveFailed[kValueCount] = {};  // the latest save failed
+    uint32_t saveSeq[kValueCount] = {};
+    // The latest load: when it started (game seconds), how many values came back, any failure.
+    double loadStarted = -1;
+    int arrived = 0;
+    bool loadFailed = false;
 };
 
 CloudValuesLoaded* loadedValues(World& world) {
@@ -101,6 +114,12 @@ bool isMasteryFile(int index) {
     return index >= Mastery01 && index <= Mastery06;
 }
 
+int indexOf(std::string_view name) {
+    for (int i = 0; i < kValueCount; ++i)
+        if (name == kValues[i].name) return i;
+    return -1;
+}
+
 // The text of a value now; nothing when what holds it is missing.
 std::optional<std::string> textOf(const CloudValue& v) {
     if (v.slider >= 0) {
@@ -113,39 +132,78 @@ std::optional<std::string> textOf(const CloudValue& v) {
     return cloudDecimalText(store->*v.floatField);
 }
 
-// A value's text arrived: a readable number replaces the value, anything else leaves it.
-// True when the value now agrees with the cloud: the number was taken, or the file holds no
-// number to keep (new and empty, or not in the value's form).
-bool apply(const CloudValue& v, bool success, const std::string& text) {
-    if (!success) return false;
+// A loaded number brought inside what the game can play with: no negative currency, a skill
+// level up to the skill's highest, a purchase 0 or 1, a dash colour 1 to 5 (else the default),
+// a best time above 0 (else none). One warning line when it had to be changed.
+int boundedInt(int index, int value, const DataSaver& store) {
+    int low = 0, high = INT_MAX, outside = -1;
+    if (isMasteryFile(index)) {
+        const size_t k = static_cast<size_t>(index - Mastery01);
+        if (k < store.SkillData.size() && store.SkillData[k])
+            high = store.SkillData[k]->MasterLevel;
+    } else if (index >= DashRed && index <= DashRGB) {
+        high = 1;
+    } else if (index == CurrentDash) {
+        low = 1;
+        high = 5;
+        outside = 1;
+    }
+    if (value >= low && value <= high) return value;
+    const int bounded = outside >= 0 ? outside : value < low ? low : high;
+    log::warning(std::string("cloud value ") + kValues[index].name + ": " + formatInt(value) +
+                 " is out of range; " + formatInt(bounded) + " is used");
+    return bounded;
+}
+
+float boundedBestTime(int index, float value) {
+    if (value >= 0 && std::isfinite(value)) return value;
+    log::warning(std::string("cloud value ") + kValues[index].name + ": " +
+                 cloudDecimalText(value) + " is not a time; no best time is used");
+    return 0;
+}
+
+enum class Applied { Taken, Empty, Unreadable, NoHolder };
+
+// A value's text arrived: a readable number replaces the value (bounded), anything else leaves
+// it. Empty: a new file with no number to keep. Unreadable: not a number of the value's form.
+Applied apply(int index, const std::string& text) {
+    const CloudValue& v = kValues[index];
+    if (text.empty()) return Applied::Empty;
     if (v.slider >= 0 || v.floatField) {
         const auto f = readCloudDecimal(text);
-        if (!f) return true;
+        if (!f) return Applied::Unreadable;
         if (v.slider >= 0) {
-            if (!GoogleCloudSave::volumeSliders) return false;
+            if (!GoogleCloudSave::volumeSliders) return Applied::NoHolder;
             GoogleCloudSave::volumeSliders->setCloudVolume(v.slider, *f);
         } else {
             DataSaver* store = DataSaver::instance;
-            if (!store) return false;
-            store->*v.floatField = *f;
+            if (!store) return Applied::NoHolder;
+            store->*v.floatField = boundedBestTime(index, *f);
         }
-        return true;
+        return Applied::Taken;
     }
     const auto i = readCloudInt(text);
-    if (!i) return true;
+    if (!i) return Applied::Unreadable;
     DataSaver* store = DataSaver::instance;
-    if (!store) return false;
-    store->*v.intField = *i;
-    return true;
+    if (!store) return Applied::NoHolder;
+    store->*v.intField = boundedInt(index, *i, *store);
+    return Applied::Taken;
 }
 
-// Writes one value's file unless that value never loaded; true when it was written.
-bool writeValue(GameServices& services, const CloudValuesLoaded& loaded,
-                StoredMasteryLevels* stored, int index) {
-    if (!loaded.loaded[index]) return false;
+// Writes one value's file unless that value never loaded; true when it was asked for.
+bool writeValue(GameServices& services, CloudValuesLoaded& rec, StoredMasteryLevels* stored,
+                int index) {
+    if (!rec.loaded[index]) return false;
     auto text = textOf(kValues[index]);
     if (!text) return false;
-    services.SaveFile(kValues[index].name, *text);
+    const uint32_t seq = ++rec.saveSeq[index];
+    rec.unsaved[index] = true;
+    CloudValuesLoaded* r = &rec;
+    services.SaveFile(kValues[index].name, *text, [r, index, seq](bool ok) {
+        if (r->saveSeq[index] != seq) return;  // a later save of the value decides
+        r->saveFailed[index] = !ok;
+        r->unsaved[index] = !ok;
+    });
     if (stored && isMasteryFile(index))
         stored->level[index - Mastery01] = DataSaver::instance->*kValues[index].intField;
     return true;
@@ -154,12 +212,16 @@ bool writeValue(GameServices& services, const CloudValuesLoaded& loaded,
 template <size_t N>
 void saveGroup(World& world, const int (&group)[N]) {
     GameServices* services = gameServices(world);
-    const CloudValuesLoaded* loaded = loadedValues(world);
-    if (!services || !loaded) return;
+    CloudValuesLoaded* rec = loadedValues(world);
+    if (!services || !rec) return;
     StoredMasteryLevels* stored = storedMastery(world);
+    // One save: after a crash the group's files are all old or all new.
+    SaveGroup together(services);
+    bool inGroup[kValueCount] = {};
     bool goldWritten = false, masteryInGroup = false;
     for (int index : group) {
-        const bool written = writeValue(*services, *loaded, stored, index);
+        const bool written = writeValue(*services, *rec, stored, index);
+        inGroup[index] = true;
         goldWritten = goldWritten || (index == Gold && written);
         masteryInGroup = masteryInGroup || isMasteryFile(index);
     }
@@ -167,8 +229,13 @@ void saveGroup(World& world, const int (&group)[N]) {
     // cloud without those levels: the next load would bring back the old levels and keep the
     // new gold. So a group that writes "Gold" writes the skill levels too while they differ.
     if (goldWritten && !masteryInGroup && masteryLevelsUnsaved(world))
-        for (int index = Mastery01; index <= Mastery06; ++index)
-            writeValue(*services, *loaded, stored, index);
+        for (int index = Mastery01; index <= Mastery06; ++index) {
+            writeValue(*services, *rec, stored, index);
+            inGroup[index] = true;
+        }
+    // Values whose last save failed are still only in memory: they go again with this one.
+    for (int index = 0; index < kValueCount; ++index)
+        if (!inGroup[index] && rec->saveFailed[index]) writeValue(*services, *rec, stored, index);
 }
 
 }  // namespace
@@ -198,6 +265,27 @@ std::optional<float> readCloudDecimal(std::string_view text) {
         return parseFloat(text, decimalComma);
     }
     return parseFloat(text);
+}
+
+bool cloudValueLoaded(World& world, std::string_view name) {
+    const CloudValuesLoaded* rec = loadedValues(world);
+    const int i = indexOf(name);
+    return rec && i >= 0 && rec->loaded[i];
+}
+
+bool cloudValueUnknown(World& world, std::string_view name) {
+    return loadedValues(world) && !cloudValueLoaded(world, name);
+}
+
+CloudSaveStatus cloudSaveStatus(World& world) {
+    CloudSaveStatus status;
+    if (const CloudValuesLoaded* rec = loadedValues(world)) {
+        status.saveFailed = std::any_of(std::begin(rec->saveFailed), std::end(rec->saveFailed),
+                                        [](bool f) { return f; });
+        status.loadFailed = rec->loadFailed;
+    }
+    if (const auto* local = world.system<LocalGameServices>()) status.readOnly = local->readOnly();
+    return status;
 }
 
 bool masteryLevelsUnsaved(World& world) {
@@ -234,20 +322,44 @@ void GoogleCloudSave::onDestroy() {
 }
 
 void GoogleCloudSave::LoadData() {
-    CloudValuesLoaded* loaded = loadedValues(world());
-    if (GameServices* services = gameServices(world()); services && loaded) {
+    CloudValuesLoaded* rec = loadedValues(world());
+    if (GameServices* services = gameServices(world()); services && rec) {
+        rec->loadStarted = world().time().time;
+        rec->arrived = 0;
+        const double started = rec->loadStarted;
         for (int i = 0; i < kValueCount; ++i) {
             // Bound to its one value; the callback may come after this component is gone (the
             // world's records of loaded values and stored levels outlive every callback of its
             // service).
             StoredMasteryLevels* stored = isMasteryFile(i) ? storedMastery(world()) : nullptr;
-            services->LoadFile(kValues[i].name,
-                               [loaded, stored, i](bool success, const std::string& text) {
-                                   if (apply(kValues[i], success, text)) loaded->loaded[i] = true;
-                                   if (!success || !stored) return;
-                                   if (const auto level = readCloudInt(text))
-                                       stored->level[i - Mastery01] = *level;
-                               });
+            services->LoadFile(kValues[i].name, [rec, stored, services, i, started](
+                                                    bool success, const std::string& text) {
+                if (!success) {
+                    rec->loadFailed = true;
+                    return;
+                }
+                if (rec->loadStarted == started && ++rec->arrived == kValueCount)
+                    rec->loadFailed = false;
+                if (stored)
+                    if (const auto level = readCloudInt(text))
+                        stored->level[i - Mastery01] = *level;
+                // Saved since (or a save failed): the value in memory is the newer one.
+                if (rec->unsaved[i]) return;
+                switch (apply(i, text)) {
+                    case Applied::Taken:
+                    case Applied::Empty:
+                        rec->loaded[i] = true;
+                        break;
+                    case Applied::Unreadable:
+                        // Kept aside by the service (one warning line); the value keeps its
+                        // default and the next save writes a fresh file.
+                        services->SetAsideFile(kValues[i].name);
+                        rec->loaded[i] = true;
+                        break;
+                    case Applied::NoHolder:
+                        break;
+                }
+            });
         }
     }
     // The timer runs on the data store's object, which outlives scene loads: a load started in
@@ -263,7 +375,14 @@ void GoogleCloudSave::LoadData() {
 // Touches nothing of this component, so it may run on another object.
 Routine GoogleCloudSave::DataLoad() {
     co_await wait(8.0f);
-    if (DataSaver::instance) DataSaver::instance->Loaded = true;
+    DataSaver* store = DataSaver::instance;
+    if (!store) co_return;
+    store->Loaded = true;
+    // The latest load has had its 8 s and not every value came back: offline, or timed out.
+    CloudValuesLoaded* rec = loadedValues(store->world());
+    if (rec && rec->loadStarted >= 0 && store->world().time().time - rec->loadStarted >= 7.99 &&
+        rec->arrived < kValueCount)
+        rec->loadFailed = true;
 }
 
 void GoogleCloudSave::Save() {

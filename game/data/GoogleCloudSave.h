@@ -5,7 +5,11 @@
 //
 // A value that never loaded (its file could not be read, its callback failed or never came) is
 // left out of every save group until a load brings it in: its starting value would overwrite what
-// the player has stored.
+// the player has stored. Each group is one save of the game service (all old or all new after a
+// crash). A value whose save failed stays in memory, goes again with the next save of any group,
+// and a reload does not replace it. Loaded numbers are bounded (no negative currency, levels up
+// to the skill's highest, dash colour 1 to 5, best times above 0); a file that holds no number of
+// its form is set aside by the service and the value keeps its default.
 //
 // Saved games are shared between devices, so the texts never follow the device's culture:
 // decimals are written with a decimal point always. A decimal text with a comma and no point was
@@ -62,6 +66,26 @@ public:
 /// this game has seen: levels bought or reset and not saved yet. Any save that writes "Gold"
 /// meanwhile writes the six level files too, so the stored gold and levels always agree.
 bool masteryLevelsUnsaved(World& world);
+
+/// True once the cloud value `name` ("Gold", "BT03" ...) has loaded in this game: only then is it
+/// saved, and only then may anything be derived from it (a purchase, a new best run).
+bool cloudValueLoaded(World& world, std::string_view name);
+/// The cloud records are in use (a GoogleCloudSave has woken in this world) and `name` has not
+/// loaded: nothing derived from its value may be written yet.
+bool cloudValueUnknown(World& world, std::string_view name);
+
+/// What the player may need to be told about the saved games (for on-screen notices).
+struct CloudSaveStatus {
+    /// The latest save of some value failed; it is kept in memory and saved again with the next
+    /// save. Clears once a later save of those values works.
+    bool saveFailed = false;
+    /// The latest load failed for some value, or its 8 s passed without every value (offline,
+    /// signed out, timed out). Clears when a load brings every value back.
+    bool loadFailed = false;
+    /// Another copy of the game holds the player folder: this copy saves nothing.
+    bool readOnly = false;
+};
+CloudSaveStatus cloudSaveStatus(World& world);
 
 // The two text forms of the cloud files.
 /// Integer form: 250, -15.

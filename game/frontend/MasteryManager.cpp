@@ -125,6 +125,12 @@ void MasteryManager::update() {
     }
 }
 
+namespace {
+std::string masteryFileName(int skill) {
+    return std::string("Mastery0") + char('0' + skill);
+}
+}  // namespace
+
 void MasteryManager::SelectMastery(int mastery) {
     currentMastery = mastery;
 }
@@ -135,6 +141,10 @@ void MasteryManager::InvestOnSkill() {
     const Skilldata* s = skillRecord(*store, currentMastery);
     int* level = store->Mastery(currentMastery);
     if (!s || !level) return;
+    // Gold or the level that did not load cannot be spent or raised: the stored ones are unknown.
+    if (cloudValueUnknown(world(), "Gold") ||
+        cloudValueUnknown(world(), masteryFileName(currentMastery)))
+        return;
     if (*level >= s->MasterLevel) return;
     if (store->Gold < s->GoldRequired) return;
     store->Gold -= s->GoldRequired;
@@ -144,6 +154,9 @@ void MasteryManager::InvestOnSkill() {
 void MasteryManager::ResetSkillPoints() {
     DataSaver* store = DataSaver::instance;
     if (!store) return;
+    if (cloudValueUnknown(world(), "Gold")) return;
+    for (int k = 1; k <= 6; ++k)
+        if (cloudValueUnknown(world(), masteryFileName(k))) return;
     // Summed wide so that levels read from a damaged file cannot wrap the refund round.
     long long refund = 0;
     for (int k = 1; k <= 6; ++k)

@@ -2,6 +2,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/data/Currency.h"
 #include "game/data/DataSaver.h"
 #include "game/data/GoogleCloudSave.h"
@@ -30,6 +31,8 @@ int* purchasedFlag(DataSaver& store, int colour) {
             return nullptr;
     }
 }
+
+constexpr const char* kColourFiles[] = {"DashRed", "DashGreen", "DashYellow", "DashRGB"};
 
 }  // namespace
 
@@ -71,8 +74,19 @@ void ShopScript::ConfirmBoxOpen() {
     if (!store || !item) return;
     int* owned = purchasedFlag(*store, item->colour);
     if (owned && *owned != 0) return;
+    // While a value the purchase spends or pays did not load, the stored one is unknown: paying
+    // from the starting value (or saving without it) would lose what the player has.
+    const char* unknown = cloudValueUnknown(world(), "Crystal")          ? "Crystals not loaded"
+                          : !owned && cloudValueUnknown(world(), "Gold") ? "Gold not loaded"
+                          : owned && cloudValueUnknown(world(), kColourFiles[item->colour - 1])
+                              ? "Colours not loaded"
+                              : nullptr;
+    if (unknown) {
+        showNotice(unknown);
+        return;
+    }
     if (store->Crystal < item->price) {
-        startRoutine("WarningBoxOpen");
+        showNotice("Not enough crystals");
         return;
     }
     store->Crystal -= item->price;
@@ -82,6 +96,13 @@ void ShopScript::ConfirmBoxOpen() {
         addCurrency(store->Gold, item->gold);
     if (ConfirmBox) ConfirmBox->setActive(false);
     if (GoogleCloudSave::instance) GoogleCloudSave::instance->ShopSave();
+}
+
+void ShopScript::showNotice(const char* text) {
+    if (WarningBox)
+        if (GameObject* line = WarningBox->findChild("Notice/Text"))
+            if (Text* t = line->getComponent<Text>()) t->setText(text);
+    startRoutine("WarningBoxOpen");
 }
 
 Routine ShopScript::WarningBoxOpen() {

@@ -1,7 +1,8 @@
 #pragma once
 // The lobby's shop: crystals buy the four dash colours and three packs of gold. An item button
 // selects its item and opens the confirmation box; BUY pays, hands the item over, closes the box
-// and saves the shop's values. Without enough crystals a notice shows for 2 s instead. A colour
+// and saves the shop's values. Without enough crystals a notice shows for 2 s instead; so it does,
+// saying which, while the crystals, the gold a pack pays or the colours did not load. A colour
 // once owned can no longer be selected.
 #include "engine/scene/Component.h"
 
@@ -37,6 +38,8 @@ public:
     void ConfirmBoxOpen();
     /// Shows the notice, and hides it 2 s later.
     Routine WarningBoxOpen();
+    /// Shows the notice with `text` ("Not enough crystals", or why the purchase cannot be made).
+    void showNotice(const char* text);
 
     void update() override;
     static void reflect(TypeBuilder<ShopScript>& t);

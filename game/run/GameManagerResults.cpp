@@ -33,11 +33,18 @@ void GameManager::ScoreBoard() {
 
 void GameManager::BTCalculator(int CS, int CD, float Time) {
     DataSaver* data = DataSaver::instance;
+    // The best run and the full group are one save: after a crash both or neither are new.
+    SaveGroup together(gameServices(world()));
     if (CD == 3 && data) {
         if (float* best = data->StageBestTime(CS); best && (Time < *best || *best == 0)) {
             *best = Time;
-            // The run that set it becomes the stage's ghost, kept beside the best time.
-            if (RunRecorder* tape = world().system<RunRecorder>()) tape->keepBest();
+            // The run that set it becomes the stage's ghost, kept beside the best time; not
+            // while the stored best time is unknown (it did not load), or a slower run would
+            // replace the stored best run.
+            const std::string bt = std::string("BT0") + char('0' + CS);
+            if (RunRecorder* tape = world().system<RunRecorder>();
+                tape && !cloudValueUnknown(world(), bt))
+                tape->keepBest();
             // The report has no callback: a failed report is not retried and keeps the new best.
             if (GameServices* service = gameServices(world())) {
                 const std::string board = GPGSIds::bestTimeBoardId(world(), CS);

@@ -6,6 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
 #include "game/data/DataSaver.h"
+#include "game/data/DesignRecords.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/player/Ability.h"
 #include "game/player/Player.h"
@@ -69,7 +70,8 @@ void RunRecorder::requestBest(int stage) {
         if (text.empty() || best_[i]) return;  // no best run yet, or a newer one kept meanwhile
         RunRecording r;
         std::string error;
-        if (!RunRecording::parse(text, r, error) || r.stage != static_cast<int>(i) + 1) {
+        if (!RunRecording::parse(text, r, error) || r.stage != static_cast<int>(i) + 1 ||
+            !checkMasteryLevels(world().assets(), r.mastery, error)) {
             log::warning("saved run " + name + ": " +
                          (error.empty() ? "recorded on another stage" : error) + "; no ghost");
             return;

@@ -162,7 +162,7 @@ SettingsStore::SettingsStore(std::string path) : path_(std::move(path)) {
             !DeviceSettings::parse(text, path_, settings_, error)) {
             log::warning("settings " + error + "; using the defaults");
             broken = true;
-        } else if (status == files::ReadStatus::Failed) {
+        } else if (status == files::ReadStatus::Failed || status == files::ReadStatus::TooLarge) {
             log::warning("settings: " + error + "; using the defaults");
             broken = true;
         } else if (status == files::ReadStatus::CannotOpen) {

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "engine/core/FileOut.h"
@@ -33,18 +34,80 @@ bool writeAll(int fd, std::string_view text) {
     return true;
 }
 
-bool syncFolder(const std::string& dir, std::string& error) {
+}  // namespace
+
+bool syncFolder(const std::string& dir, std::string& error, const SyncHook& beforeSync) {
     const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
         error = why("cannot open the folder", dir);
         return false;
     }
+    if (beforeSync) beforeSync();
     const bool ok = ::fsync(fd) == 0;
     if (!ok) error = why("cannot sync the folder", dir);
     ::close(fd);
     return ok;
 }
-}  // namespace
+
+bool syncFile(const std::string& path, std::string& error, const SyncHook& beforeSync) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        error = why("cannot open", path);
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        error = path + " is not a regular file; it is not synced";
+        ::close(fd);
+        return false;
+    }
+    if (beforeSync) beforeSync();
+    const bool ok = ::fsync(fd) == 0;
+    if (!ok) error = why("cannot sync", path);
+    ::close(fd);
+    return ok;
+}
+
+bool createEmpty(const std::string& dir, const std::string& name, std::string& error) {
+    const std::string path = dir + "/" + name;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        if (errno == EEXIST) return checkOutputTarget(path, error);
+        error = why("cannot create", path);
+        return false;
+    }
+    ::close(fd);
+    return true;
+}
+
+bool setAside(const std::string& dir, const std::string& name, std::string& asideName,
+              std::string& error) {
+    const std::string path = dir + "/" + name;
+    char stamp[32];
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
+    for (int n = 0; n < 100; ++n) {
+        asideName = name + ".unreadable-" + stamp + (n ? "-" + std::to_string(n) : std::string());
+        const std::string aside = dir + "/" + asideName;
+        // A hard link never replaces anything: the old content is kept under the new name before
+        // the value's own name is reused.
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) {
+                error = why("cannot remove", path);
+                return false;
+            }
+            return createEmpty(dir, name, error) && syncFolder(dir, error);
+        }
+        if (errno != EEXIST) {
+            error = why("cannot keep " + path + " as", aside);
+            return false;
+        }
+    }
+    error = "cannot keep " + path + ": every name tried exists";
+    return false;
+}
 
 std::string temporaryPrefix(const std::string& name) {
     return "." + name + ".tmp";
@@ -61,13 +124,19 @@ bool ensureFolder(const std::string& dir, std::string& error) {
 }
 
 bool writeAtomically(const std::string& dir, const std::string& name, std::string_view text,
-                     std::string& error, const std::function<bool()>& beforeRename) {
+                     std::string& error, const std::function<bool()>& beforeRename, bool sync,
+                     const SyncHook& beforeSync) {
     const std::string path = dir + "/" + name;
     if (!checkOutputTarget(path, error)) return false;
     std::string tmp;
     const int fd = createTemporary(dir + "/" + temporaryPrefix(name), tmp, error);
     if (fd < 0) return false;
-    if (!writeAll(fd, text) || ::fsync(fd) != 0) {
+    bool written = writeAll(fd, text);
+    if (written && sync) {
+        if (beforeSync) beforeSync();
+        written = ::fsync(fd) == 0;
+    }
+    if (!written) {
         error = why("cannot write", tmp);
         ::close(fd);
         ::unlink(tmp.c_str());
@@ -83,7 +152,7 @@ bool writeAtomically(const std::string& dir, const std::string& name, std::strin
         return false;
     }
     if (!replaceWith(tmp, path, error)) return false;
-    return syncFolder(dir, error);
+    return !sync || syncFolder(dir, error, beforeSync);
 }
 
 ReadStatus readWhole(const std::string& path, std::string& out, std::string& error,
@@ -125,7 +194,7 @@ ReadStatus readWhole(const std::string& path, std::string& out, std::string& err
             error = path + " is larger than " + std::to_string(maxBytes) + " bytes";
             ::close(fd);
             out.clear();
-            return ReadStatus::Failed;
+            return ReadStatus::TooLarge;
         }
         out.append(buf, static_cast<size_t>(n));
     }

@@ -36,6 +36,31 @@ public:
                              ReportCallback callback = {}) = 0;
     /// Opens the service's own screen listing the leaderboard's top scores.
     virtual void ShowLeaderboard(const std::string& leaderboardId) = 0;
+
+    /// The SaveFile calls between BeginSaveGroup and EndSaveGroup are one save: after a crash
+    /// their files are all old or all new. Groups nest; the outermost one is saved at its end.
+    /// Each call still gets its own callback. Use SaveGroup rather than these two.
+    virtual void BeginSaveGroup() {}
+    virtual void EndSaveGroup() {}
+    /// Keeps the file `name`, whose text the game cannot read, under another name and starts it
+    /// afresh (empty), so the next save of the value works and nothing is destroyed.
+    virtual void SetAsideFile(const std::string& name) { (void)name; }
+};
+
+/// One save group for the life of the object (see GameServices::BeginSaveGroup).
+class SaveGroup {
+public:
+    explicit SaveGroup(GameServices* services) : services_(services) {
+        if (services_) services_->BeginSaveGroup();
+    }
+    ~SaveGroup() {
+        if (services_) services_->EndSaveGroup();
+    }
+    SaveGroup(const SaveGroup&) = delete;
+    SaveGroup& operator=(const SaveGroup&) = delete;
+
+private:
+    GameServices* services_;
 };
 
 /// The world's game service, or null when none is installed.

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <map>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -20,6 +21,7 @@
 #include "services/ServiceConfig.h"
 #include "services/gameservices/AtomicFile.h"
 #include "services/gameservices/Leaderboards.h"
+#include "services/gameservices/SaveJournal.h"
 
 namespace vesper {
 
@@ -65,24 +67,44 @@ std::string systemPlayerName() {
 namespace {
 // A headless run waits for due file work at most this long, then stops waiting for good.
 constexpr auto kHeadlessWaitLimit = std::chrono::seconds(30);
-// Leaving the game waits this long for requests already made to reach the disk.
-constexpr auto kExitWaitLimit = std::chrono::seconds(10);
+// Leaving the game: the worker starts no new disk work after kExitWorkLimit (one group started
+// just before it still ends in time when a sync takes half a second); the game waits for it until
+// kExitWaitLimit, then writes the saves still queued into the exit journal itself. Quitting
+// therefore takes at most about 3 s.
+constexpr auto kExitWorkLimit = std::chrono::milliseconds(1800);
+constexpr auto kExitWaitLimit = std::chrono::milliseconds(2900);
+
+void addWarning(std::string& warnings, const std::string& line) {
+    if (!warnings.empty()) warnings += '\n';
+    warnings += line;
+}
+
+void sleepFor(float seconds) {
+    if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 }  // namespace
 
 struct LocalGameServices::Disk {
+    Disk(std::string root, std::string folder)
+        : root(std::move(root)), folder(folder), journal(folder) {}
+
     std::string root;
     std::string folder;
     std::mutex mutex;
     std::condition_variable wake;
     std::condition_variable finished;
-    std::deque<std::shared_ptr<Job>> queue;  // guarded by mutex
-    bool stopping = false;                   // guarded by mutex
-    bool exited = false;                     // guarded by mutex
+    std::deque<std::shared_ptr<Job>> queue;        // guarded by mutex
+    bool stopping = false;                         // guarded by mutex
+    bool exited = false;                           // guarded by mutex
+    std::chrono::steady_clock::time_point stopBy;  // guarded by mutex; set with stopping
     std::atomic<bool> readOnly{false};
+    std::atomic<bool> holdsFolder{false};  // the worker has the folder's lock
+    std::atomic<int> syncs{0};
     // Worker only.
     bool folderReady = false;
     int lockFd = -1;
     std::unique_ptr<Leaderboards> boards;
+    files::SaveJournal journal;
 
     ~Disk() {
         if (lockFd >= 0) ::close(lockFd);  // releases the folder's lock
@@ -99,30 +121,56 @@ LocalGameServices::LocalGameServices(std::string root, std::string player)
                    "' is not 1-64 letters, digits, _ or -; nobody is signed in");
     pending_.reserve(64);
     due_.reserve(64);
-    disk_ = std::make_shared<Disk>();
-    disk_->root = root_;
-    disk_->folder = playerFolder();
+    disk_ = std::make_shared<Disk>(root_, playerFolder());
     worker_ = std::thread([disk = disk_] { runWorker(*disk); });
 }
 
 LocalGameServices::~LocalGameServices() {
-    // Requests already made still reach the disk; only their callbacks are dropped. A disk that
-    // does not answer does not keep the game from ending: the worker is left to finish alone (it
-    // owns what it works on, and every write is atomic, so being cut off at exit loses nothing).
-    // The worker never touches a callback, so they go now, on the main thread.
+    // Saves already asked for reach the disk; only the callbacks are dropped (the worker never
+    // touches one, so they go now, on the main thread). Reads nobody waits for any more are
+    // skipped, and the queued save groups go as one. A disk that does not answer does not keep
+    // the game from ending: the saves the worker has not started by then go into the exit
+    // journal, which the next start completes, and the worker is left to finish alone.
     for (auto& j : pending_) j->deliver = nullptr;
+    if (openGroup_) submitOpenGroup();
+    const auto now = std::chrono::steady_clock::now();
     std::unique_lock<std::mutex> lock(disk_->mutex);
     disk_->stopping = true;
+    disk_->stopBy = now + kExitWorkLimit;
     disk_->wake.notify_all();
     const bool ended =
-        disk_->finished.wait_for(lock, kExitWaitLimit, [this] { return disk_->exited; });
-    const size_t left = disk_->queue.size();
+        disk_->finished.wait_until(lock, now + kExitWaitLimit, [this] { return disk_->exited; });
+    std::map<std::string, std::string> left;
+    size_t saves = 0;
+    for (auto it = disk_->queue.begin(); it != disk_->queue.end();) {
+        if ((*it)->kind != Job::Save || (*it)->started) {
+            ++it;
+            continue;
+        }
+        for (const auto& [name, text] : (*it)->diskFiles) left[name] = text;
+        ++saves;
+        it = disk_->queue.erase(it);
+    }
     lock.unlock();
+    if (!left.empty()) {
+        std::string note = "game service: the disk is slow; " + std::to_string(saves) +
+                           " saves still queued at exit ";
+        std::string error;
+        if (disk_->holdsFolder && !disk_->readOnly) {
+            files::SaveJournal exitJournal(disk_->folder);
+            if (exitJournal.writeJournal(files::kExitJournalName, left, error))
+                note += "are kept for the next start to complete";
+            else
+                note += "are lost: " + error;
+        } else {
+            note += "are lost: the player folder was never opened";
+        }
+        log::warning(note);
+    }
     if (ended) {
         worker_.join();
     } else {
-        log::warning("game service: " + std::to_string(left) +
-                     " file requests still running at exit; they finish without the game");
+        log::warning("game service: disk work still running at exit; it finishes without the game");
         worker_.detach();
     }
 }
@@ -135,16 +183,40 @@ void LocalGameServices::runWorker(Disk& disk) {
         {
             std::unique_lock<std::mutex> lock(disk.mutex);
             disk.wake.wait(lock, [&] { return disk.stopping || !disk.queue.empty(); });
-            if (disk.queue.empty()) {
-                disk.exited = true;
-                disk.finished.notify_all();
-                return;
-            }
+            if (disk.queue.empty()) break;
+            // Too late to start more: the game keeps the queued saves in the exit journal.
+            if (disk.stopping && std::chrono::steady_clock::now() > disk.stopBy) break;
             job = disk.queue.front();
+            if (disk.stopping && job->kind == Job::Read) {
+                disk.queue.pop_front();  // nobody waits for it any more
+                job->done = true;
+                disk.finished.notify_all();
+                continue;
+            }
+            if (disk.stopping && job->kind == Job::Save) {
+                // The saves queued behind it go with it: one journal, two syncs. Reads are skipped
+                // anyway; other work (a file set aside) keeps its place before later saves.
+                for (auto it = disk.queue.begin() + 1; it != disk.queue.end();) {
+                    if ((*it)->kind == Job::Other) break;
+                    if ((*it)->kind != Job::Save) {
+                        ++it;
+                        continue;
+                    }
+                    job->diskFiles.insert(job->diskFiles.end(), (*it)->diskFiles.begin(),
+                                          (*it)->diskFiles.end());
+                    (*it)->done = true;
+                    it = disk.queue.erase(it);
+                }
+            }
+            job->started = true;
         }
         if (job->beforeWork) job->beforeWork();
-        if (job->slowDisk > 0)
-            std::this_thread::sleep_for(std::chrono::duration<double>(job->slowDisk));
+        const float slow = job->slowDisk;
+        disk.journal.beforeSync = [&disk, slow] {
+            ++disk.syncs;
+            sleepFor(slow);
+        };
+        if (job->kind != Job::Save) sleepFor(slow);
         if (job->work) job->work(*job, disk);
         {
             std::lock_guard<std::mutex> lock(disk.mutex);
@@ -153,6 +225,20 @@ void LocalGameServices::runWorker(Disk& disk) {
         }
         disk.finished.notify_all();
     }
+    // Every save is in: make the session's journal last and remove it, as far as time allows
+    // (what is left is completed by the next start).
+    if (disk.holdsFolder && !disk.readOnly) {
+        std::chrono::steady_clock::time_point stopBy;
+        {
+            std::lock_guard<std::mutex> lock(disk.mutex);
+            stopBy = disk.stopBy;
+        }
+        std::string error;
+        disk.journal.checkpoint(error, stopBy);
+    }
+    std::lock_guard<std::mutex> lock(disk.mutex);
+    disk.exited = true;
+    disk.finished.notify_all();
 }
 
 bool LocalGameServices::ensurePlayerFolder(Job& job, Disk& disk) {
@@ -180,6 +266,11 @@ bool LocalGameServices::ensurePlayerFolder(Job& job, Disk& disk) {
         return true;
     }
     files::removeLeftovers(disk.folder);
+    disk.holdsFolder = true;
+    // A save group a crash cut off is completed (or, if it never committed, dropped) first.
+    std::vector<std::string> notes;
+    disk.journal.recover(notes);
+    for (const auto& n : notes) addWarning(job.warning, n);
     return true;
 }
 
@@ -191,6 +282,10 @@ bool LocalGameServices::finishWork(double seconds) {
 
 bool LocalGameServices::readOnly() const {
     return disk_->readOnly;
+}
+
+int LocalGameServices::syncCount() const {
+    return disk_->syncs;
 }
 
 // Requests -----------------------------------------------------------------------------------
@@ -240,30 +335,94 @@ void LocalGameServices::SaveFile(const std::string& name, const std::string& tex
         return;
     }
     const ServiceFault fault = faultFor("SaveFile", name);
-    auto job = std::make_shared<Job>();
+    if (!openGroup_) {
+        openGroup_ = std::make_shared<Job>();
+        openGroup_->kind = Job::Save;
+        openGroupDelay_ = -1;
+    }
+    Job& group = *openGroup_;
+    GroupFile file;
+    file.name = name;
+    file.callback = std::move(callback);
+    file.never = fault.kind == ServiceFault::Never;
     if (!signedIn()) {
-        job->warning = "game service: save of '" + name + "' failed: no player is signed in";
+        addWarning(group.warning,
+                   "game service: save of '" + name + "' failed: no player is signed in");
     } else if (fault.kind != ServiceFault::Fail) {
-        const bool crash = settings.crashBeforeRename;
-        job->work = [name, text, crash](Job& j, Disk& disk) {
+        file.disk = static_cast<int>(group.diskFiles.size());
+        group.diskFiles.emplace_back(name, text);
+    }
+    group.groupFiles.push_back(std::move(file));
+    openGroupDelay_ =
+        std::max(openGroupDelay_, fault.delay >= 0 ? fault.delay : settings.callbackDelay);
+    if (groupDepth_ == 0) submitOpenGroup();
+}
+
+void LocalGameServices::BeginSaveGroup() {
+    ++groupDepth_;
+}
+
+void LocalGameServices::EndSaveGroup() {
+    if (groupDepth_ > 0 && --groupDepth_ == 0 && openGroup_) submitOpenGroup();
+}
+
+void LocalGameServices::submitOpenGroup() {
+    std::shared_ptr<Job> job = std::move(openGroup_);
+    openGroup_.reset();
+    if (!job->diskFiles.empty()) {
+        const auto crash = settings.crashBetweenFiles ? files::SaveJournal::Crash::BetweenFiles
+                           : settings.crashBeforeRename
+                               ? files::SaveJournal::Crash::BeforeJournalRename
+                               : files::SaveJournal::Crash::None;
+        job->work = [crash](Job& j, Disk& disk) {
             if (!ensurePlayerFolder(j, disk)) return;
             if (disk.readOnly) {
                 if (j.warning.empty())
-                    j.warning = "game service: save of '" + name +
-                                "' refused: another copy of the game holds the player folder";
+                    for (const auto& [name, text] : j.diskFiles)
+                        addWarning(j.warning, "game service: save of '" + name +
+                                                  "' refused: another copy of the game holds the "
+                                                  "player folder");
                 return;
             }
+            std::vector<bool> written;
+            std::vector<std::string> refused;
             std::string error;
-            std::function<bool()> stop;
-            if (crash) stop = [] { return false; };
-            j.ok = files::writeAtomically(disk.folder, name, text, error, stop);
-            if (!j.ok) j.warning = "game service: save of '" + name + "' failed: " + error;
+            const bool ok = disk.journal.commit(j.diskFiles, written, refused, error, crash);
+            for (const auto& why : refused)
+                addWarning(j.warning, "game service: save failed: " + why);
+            if (!ok) {
+                addWarning(j.warning, "game service: save of " +
+                                          std::to_string(j.diskFiles.size()) +
+                                          " files failed: " + error);
+                written.assign(j.diskFiles.size(), false);
+            }
+            j.written = std::move(written);
         };
     }
-    job->deliver = [cb = std::move(callback)](Job& j) {
-        if (cb) cb(j.ok);
+    job->deliver = [](Job& j) {
+        for (const GroupFile& f : j.groupFiles) {
+            if (f.never || !f.callback) continue;
+            f.callback(f.disk >= 0 && static_cast<size_t>(f.disk) < j.written.size() &&
+                       j.written[static_cast<size_t>(f.disk)]);
+        }
     };
-    submit(std::move(job), fault);
+    submit(std::move(job), ServiceFault{ServiceFault::None, openGroupDelay_});
+}
+
+void LocalGameServices::SetAsideFile(const std::string& name) {
+    if (!isValidServiceName(name) || !signedIn()) return;
+    auto job = std::make_shared<Job>();
+    job->work = [name](Job& j, Disk& disk) {
+        if (!ensurePlayerFolder(j, disk) || disk.readOnly) return;
+        std::string aside, error;
+        if (files::setAside(disk.folder, name, aside, error))
+            addWarning(j.warning, "game service: '" + name +
+                                      "' held no value the game can read; kept as " + aside +
+                                      " and started afresh");
+        else
+            addWarning(j.warning, "game service: cannot set '" + name + "' aside: " + error);
+    };
+    submit(std::move(job), ServiceFault{});
 }
 
 void LocalGameServices::LoadFile(const std::string& name, LoadCallback callback) {
@@ -279,6 +438,7 @@ void LocalGameServices::LoadFile(const std::string& name, LoadCallback callback)
     }
     const ServiceFault fault = faultFor("LoadFile", name);
     auto job = std::make_shared<Job>();
+    job->kind = Job::Read;
     if (fault.kind != ServiceFault::Fail) {
         job->work = [name](Job& j, Disk& disk) {
             if (!ensurePlayerFolder(j, disk)) {
@@ -298,7 +458,7 @@ void LocalGameServices::LoadFile(const std::string& name, LoadCallback callback)
                         j.ok = true;
                         break;
                     }
-                    j.ok = files::writeAtomically(disk.folder, name, "", error);
+                    j.ok = files::createEmpty(disk.folder, name, error);
                     j.opened = j.ok;
                     if (!j.ok) j.warning = "game service: cannot create '" + name + "': " + error;
                     break;
@@ -309,6 +469,22 @@ void LocalGameServices::LoadFile(const std::string& name, LoadCallback callback)
                 case files::ReadStatus::Failed:
                     j.warning = "game service: " + error;
                     break;
+                case files::ReadStatus::TooLarge: {
+                    // No value is that big: keep it aside and start the value afresh, so the
+                    // next save works and nothing is destroyed. A copy that does not hold the
+                    // folder leaves it and reads nothing.
+                    if (disk.readOnly) {
+                        j.warning = "game service: " + error;
+                        break;
+                    }
+                    std::string aside;
+                    j.ok = files::setAside(disk.folder, name, aside, error);
+                    j.warning = j.ok ? "game service: '" + name +
+                                           "' is too large to be a value; kept as " + aside +
+                                           " and started afresh"
+                                     : "game service: cannot set '" + name + "' aside: " + error;
+                    break;
+                }
             }
         };
     }
@@ -352,6 +528,7 @@ void LocalGameServices::ReportScore(const std::string& leaderboardId, int64_t sc
 
 void LocalGameServices::ShowLeaderboard(const std::string& leaderboardId) {
     auto job = std::make_shared<Job>();
+    job->kind = Job::Read;
     job->work = [leaderboardId](Job& j, Disk& disk) {
         std::string error;
         if (!disk.boards)
@@ -415,9 +592,14 @@ void LocalGameServices::deliverCallbacks() {
         return a->due != b->due ? a->due < b->due : a->seq < b->seq;
     };
     for (size_t i = 1; i < due_.size(); ++i)
-        for (size_t k = i; k > 0 && before(due_[k], due_[k - 1]); --k) std::swap(due_[k], due_[k - 1]);
+        for (size_t k = i; k > 0 && before(due_[k], due_[k - 1]); --k)
+            std::swap(due_[k], due_[k - 1]);
     for (auto& j : due_) {
-        if (!j->warning.empty()) log::warning(j->warning);
+        for (size_t at = 0; at < j->warning.size();) {
+            const size_t end = std::min(j->warning.find('\n', at), j->warning.size());
+            log::warning(j->warning.substr(at, end - at));
+            at = end + 1;
+        }
         if (!j->never && j->deliver) j->deliver(*j);
     }
     due_.clear();

@@ -14,14 +14,21 @@
 // holder sweeps the temporary files a crashed write left. Value files that are not regular files
 // (links, pipes, devices, folders) are neither read nor replaced.
 //
+// Saves made inside one save group (GameServices::BeginSaveGroup) are one request: the group's
+// files reach the disk through the folder's save journal (SaveJournal.h), so that after a crash
+// they are all old or all new, with two syncs for the whole group. A save outside a group is a
+// group of its own. Leaving the game finishes the queued saves as one group, or leaves them in a
+// journal the next start completes; it never waits more than about 2 s for the disk.
+//
 // Faults (failure, a callback that never comes, other delays, reordering, a crash in the middle
-// of a write, a slow disk) can be injected through `settings`, for tests and --service-faults.
+// of a save, a slow disk) can be injected through `settings`, for tests and --service-faults.
 #include <atomic>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/World.h"
@@ -43,14 +50,20 @@ struct GameServiceSettings {
     float callbackDelay = 0.1f;  ///< seconds of game time between a request and its callback
     /// Seconds before SignIn reports: long enough for the login screen's status to be read.
     float signInDelay = 1.5f;
-    bool startSignedIn = true;       ///< false: nobody is signed in until SignIn succeeds
-    bool signInFails = false;        ///< SignIn reports failure and signs nobody in
-    bool reverseCallbacks = false;   ///< callbacks due in the same frame arrive newest first
-    bool crashBeforeRename = false;  ///< writes stop after the temporary file, as a crash would
+    bool startSignedIn = true;      ///< false: nobody is signed in until SignIn succeeds
+    bool signInFails = false;       ///< SignIn reports failure and signs nobody in
+    bool reverseCallbacks = false;  ///< callbacks due in the same frame arrive newest first
+    /// Saves stop after the save journal's temporary file, as a crash would: the group is lost
+    /// whole and every file keeps its old text.
+    bool crashBeforeRename = false;
+    /// Saves stop after the journal and the first file of the group, as a crash would: the files
+    /// are half old and half new until the next start completes the group from the journal.
+    bool crashBetweenFiles = false;
     /// A due callback waits for its work (up to a bound), so headless runs repeat exactly; false:
     /// it comes in a later frame once the work is done, and the frame never waits for the disk.
     bool waitForWork = true;
-    /// Seconds of real time every request's file work takes on top (a slow disk).
+    /// Seconds of real time every sync of a file or folder takes on top, and every read and
+    /// leaderboard request once (a slow disk).
     float slowDisk = 0;
     /// Runs on the worker before each request's file work (tests hold the disk with it).
     std::function<void()> beforeDiskWork;
@@ -84,6 +97,8 @@ public:
     /// Another copy of the game holds the player folder: nothing is saved. Known once the worker
     /// first opened the folder.
     bool readOnly() const;
+    /// Syncs (fsync of a file or folder) made by the saves so far.
+    int syncCount() const;
 
     // GameServices.
     void SignIn(SignInCallback callback) override;
@@ -93,6 +108,9 @@ public:
     void ReportScore(const std::string& leaderboardId, int64_t score,
                      ReportCallback callback = {}) override;
     void ShowLeaderboard(const std::string& leaderboardId) override;
+    void BeginSaveGroup() override;
+    void EndSaveGroup() override;
+    void SetAsideFile(const std::string& name) override;
 
     // System.
     void beginFrame() override;
@@ -100,7 +118,15 @@ public:
 
 private:
     struct Disk;  // the worker's side; outlives the service if the worker has to be left running
+    struct GroupFile {
+        std::string name;
+        SaveCallback callback;
+        bool never = false;
+        int disk = -1;  ///< index into diskFiles; -1: refused before reaching the disk
+    };
     struct Job {
+        enum Kind { Read, Save, Other };
+        Kind kind = Other;                      ///< at exit, reads are skipped and saves merged
         std::function<void(Job&, Disk&)> work;  ///< worker thread
         std::function<void(Job&)> deliver;      ///< main thread, unless the callback never comes
         double due = 0;
@@ -110,6 +136,11 @@ private:
         float slowDisk = 0;
         std::function<void()> beforeWork;
         std::atomic<bool> done{false};
+        bool started = false;  ///< guarded by the worker's mutex
+        // A save group: the files for the disk (name, text) and every request's own part.
+        std::vector<std::pair<std::string, std::string>> diskFiles;
+        std::vector<GroupFile> groupFiles;
+        std::vector<bool> written;  ///< worker: per disk file
         // Results written by work, read by deliver.
         bool ok = false;
         bool opened = true;
@@ -120,6 +151,8 @@ private:
 
     ServiceFault faultFor(std::string_view call, const std::string& name) const;
     void submit(std::shared_ptr<Job> job, const ServiceFault& fault);
+    void submitOpenGroup();
+    static void commitGroup(Job& job, Disk& disk);  // worker thread
     static void runWorker(Disk& disk);
     static bool ensurePlayerFolder(Job& job, Disk& disk);  // worker thread
 
@@ -131,6 +164,9 @@ private:
     std::vector<std::shared_ptr<Job>> pending_;  // main thread, request order
     std::vector<std::shared_ptr<Job>> due_;      // reused each frame
     bool waitGaveUp_ = false;
+    int groupDepth_ = 0;
+    std::shared_ptr<Job> openGroup_;  // the save group being gathered
+    float openGroupDelay_ = -1;       // the latest callback delay of its requests
     LeaderboardScreen screen_;
 
     std::shared_ptr<Disk> disk_;

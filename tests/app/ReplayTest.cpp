@@ -45,6 +45,26 @@ TEST(Replay, ABrokenRecordingIsRefusedInOneLine) {
         << missing.log;
 }
 
+TEST(Replay, ARecordingWithLevelsNoSkillReachesIsRefusedInOneLine) {
+    test::TempDir dir;
+    RunRecording r;
+    r.stage = 1;
+    r.difficulty = 3;
+    r.mastery = {0, 0, 1000, 0, 0, 0};
+    r.frames = 1;
+    r.path.push_back({{0, 0}, -1, false});
+    const std::string path = dir.file("fast");
+    writeFile(path, r.toText());
+    const test::GameRun run = test::runGame("--replay " + path + " --data-dir " + dir.path());
+    EXPECT_EQ(run.code, 2);
+    EXPECT_EQ(
+        run.log.rfind(
+            "error: --replay " + path + ": mastery level 1000 of skill 3 is outside 0 to 5", 0),
+        0u)
+        << run.log;
+    EXPECT_EQ(std::count(run.log.begin(), run.log.end(), '\n'), 1) << run.log;
+}
+
 TEST(Replay, ARunThatDoesNotEndAsRecordedFailsAndNothingIsSaved) {
     // Recorded as a clear, but nobody presses anything: the hero stands at the start.
     RunRecording r;

@@ -61,7 +61,8 @@ TEST(ServiceFaults, ABadListChangesNothing) {
     EXPECT_FALSE(parseServiceFaults("signin=fail,ads=sometimes", f, error));
     EXPECT_EQ(error,
               "--service-faults: unknown item 'ads=sometimes' (known: signin=fail load=fail "
-              "save=fail callback=never reorder crash=before-rename ads=nofill ads=loadfail "
+              "save=fail callback=never reorder crash=before-rename crash=between-files ads=nofill "
+              "ads=loadfail "
               "ads=showfail delay=SECONDS slow-disk=SECONDS)");
     EXPECT_FALSE(f.signInFails) << "the good item before the bad one is not kept either";
     EXPECT_FALSE(parseServiceFaults("delay=700", f, error));

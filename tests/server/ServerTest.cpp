@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstdlib>
 
-#include "game/run/ClockText.h"
+#include "game/data/ClockText.h"
 #include "game/run/RunRecording.h"
 #include "tests/server/ServerFixture.h"
 

@@ -45,7 +45,7 @@ TEST(AtomicFile, ReadsTellMissingFromUnopenable) {
     EXPECT_EQ(files::readWhole(dir.file("folder"), out, error), files::ReadStatus::CannotOpen);
     EXPECT_NE(error.find("folder"), std::string::npos);
     ASSERT_TRUE(files::writeAtomically(dir.path(), "big", std::string(100, 'x'), error));
-    EXPECT_EQ(files::readWhole(dir.file("big"), out, error, 99), files::ReadStatus::Failed);
+    EXPECT_EQ(files::readWhole(dir.file("big"), out, error, 99), files::ReadStatus::TooLarge);
     EXPECT_EQ(files::readWhole(dir.file("big"), out, error, 100), files::ReadStatus::Ok);
     EXPECT_EQ(out.size(), 100u);
 }

@@ -118,7 +118,8 @@ TEST(SaveKill, AKilledSavingProcessLeavesEveryValueFileWhole) {
     int whole = 0;
     for (const char* n : kNames)
         gs->LoadFile(n, [&, name = std::string(n)](bool ok, const std::string& t) {
-            whole += ok && roundOf(t, name) == seen[name];
+            // The start completes a save the last kill cut off: a value may be newer than seen.
+            whole += ok && roundOf(t, name) >= seen[name];
         });
     w.stepSeconds(0.3f);
     EXPECT_EQ(whole, static_cast<int>(std::size(kNames)));

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The soak: random input over every scene under the sanitizer build, for MINUTES of game time in
-# all, then the kill -9 test of a saving process with many more cycles. Fails on any sanitizer
-# report, any error line, a crash or an exit code other than 0, and on memory that keeps growing
-# (resident size sampled each second; the last quarter of a run may not exceed the first
-# quarter's peak by more than a quarter plus 24 MB).
+# all, then the kill -9 probes of saving processes with many more cycles. Fails on any sanitizer
+# report, any error line, a crash or an exit code other than 0, a run that ends before its last
+# frame (unless the game's own QUIT was pressed: the scene then plays on from there in a new run),
+# on memory that keeps growing (resident size sampled about 200 times a second; the peak late in a
+# run may not exceed the peak early in it by more than a quarter plus 24 MB), and on any
+# save group a kill leaves torn. Every run gets its own XDG folders: the developer's settings,
+# saves, logs and music cache are never touched.
 #   tools/soak/soak.sh MINUTES BUILD_DIR
 set -uo pipefail
 minutes=${1:?minutes}
@@ -18,6 +21,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:quarantine_size_mb=16"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/support/ubsan.supp"
 export SDL_AUDIODRIVER=dummy
+export XDG_CONFIG_HOME="$work/xdg/config" XDG_DATA_HOME="$work/xdg/data"
+export XDG_STATE_HOME="$work/xdg/state" XDG_CACHE_HOME="$work/xdg/cache"
+mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_CACHE_HOME"
 
 scenes=()
 for f in "$root"/assets/scenes/*.json; do scenes+=("$(basename "$f" .json)"); done
@@ -46,32 +52,77 @@ random_script() {
     }'
 }
 
+# Resident memory of process $1 in kB, about 200 times a second until it ends (read with shell
+# built-ins, so sampling costs the run next to nothing), so even a run of a few tenths of a second
+# gets its growth check.
+sample_rss() {
+    local pid=$1 key value rest
+    while kill -0 "$pid" 2>/dev/null; do
+        while read -r key value rest; do
+            [ "$key" = "VmRSS:" ] && { echo "$value"; break; }
+        done < "/proc/$pid/status" 2>/dev/null
+        sleep 0.005
+    done
+}
+
+# One headless run of FRAMES frames from SEED; sets code, quit_at ('' when it played to the end)
+# and appends to the run's log and memory samples.
+play() {
+    local scene=$1 seed=$2 frames=$3 script=$4 log=$5 rss=$6
+    local out="$work/$scene.out" part="$work/$scene.part.log"
+    "$bin" --headless --scene "$scene" --seed "$seed" --frames "$frames" --input "$script" \
+        --dump-at $(( frames - 1 )) --data-dir "$work/data-$scene" >"$out" 2>"$part" &
+    local pid=$!
+    sample_rss "$pid" >> "$rss"
+    wait "$pid"
+    code=$?
+    cat "$part" >> "$log"
+    quit_at=""
+    if ! grep -q '^{"frame":' "$out"; then
+        quit_at=$(sed -n 's/^info: quit at frame \([0-9]*\) (the game asked to quit)$/\1/p' "$part" | head -1)
+        [ -z "$quit_at" ] && quit_at=none
+    fi
+    rm -f "$out"
+}
+
 run_scene() {
     local scene=$1 seed=$2
     local script="$work/$scene.txt" log="$work/$scene.log" rss="$work/$scene.rss"
-    random_script "$frames" "$seed" > "$script"
     mkdir -p "$work/data-$scene"
-    "$bin" --headless --scene "$scene" --seed "$seed" --frames "$frames" --input "$script" \
-        --data-dir "$work/data-$scene" >/dev/null 2>"$log" &
-    local pid=$!
     : > "$rss"
-    while kill -0 "$pid" 2>/dev/null; do
-        awk '/^VmRSS:/ {print $2}' "/proc/$pid/status" 2>/dev/null >> "$rss"
-        sleep 1
+    : > "$log"
+    local left=$frames why="" runs=0 quits=0
+    while [ "$left" -gt 0 ] && [ -z "$why" ]; do
+        random_script "$left" "$seed" > "$script"
+        play "$scene" "$seed" "$left" "$script" "$log" "$rss"
+        runs=$(( runs + 1 ))
+        [ "$code" -ne 0 ] && why="exit code $code"
+        if [ -z "$why" ] && [ -n "$quit_at" ]; then
+            if [ "$quit_at" = none ]; then
+                why="ended before its last frame without a quit"
+            elif [ "$runs" -ge 8 ]; then
+                why="the options menu's QUIT ended it $runs times"
+            else
+                # The random presses found the game's own QUIT: play the rest in a new run.
+                quits=$(( quits + 1 ))
+                left=$(( left - quit_at - 1 ))
+                seed=$(( seed + 7919 ))
+                continue
+            fi
+        fi
+        left=0
     done
-    wait "$pid"
-    local code=$?
-    local why=""
-    [ "$code" -ne 0 ] && why="exit code $code"
     if grep -qE '^error:|runtime error|AddressSanitizer|LeakSanitizer|UndefinedBehaviorSanitizer' "$log"; then
         why="${why:+$why, }$(grep -m1 -E '^error:|runtime error|Sanitizer' "$log")"
     fi
     local growth
+    # Start-up (loading, first music renders) and exit (the leak check) are left out: the peak
+    # between 30 % and 50 % of the samples is the base, the peak between 60 % and 80 % the end.
     growth=$(awk '{ v[NR] = $1 } END {
-        if (NR < 8) { print "ok"; exit }
-        q = int(NR / 4); first = 0; last = 0
-        for (i = 1; i <= q; i++) if (v[i] > first) first = v[i]
-        for (i = NR - q + 1; i <= NR; i++) if (v[i] > last) last = v[i]
+        if (NR < 20) { printf "only %d memory samples\n", NR; exit }
+        first = 0; last = 0
+        for (i = int(NR * 0.3) + 1; i <= int(NR * 0.5); i++) if (v[i] > first) first = v[i]
+        for (i = int(NR * 0.6) + 1; i <= int(NR * 0.8); i++) if (v[i] > last) last = v[i]
         if (last > first * 1.25 + 24576) printf "memory grew from %d kB to %d kB\n", first, last; else print "ok"
     }' "$rss")
     [ "$growth" != "ok" ] && why="${why:+$why, }$growth"
@@ -80,7 +131,9 @@ run_scene() {
         cp "$script" "$root/build/soak-$scene-$seed.txt" 2>/dev/null && echo "soak:   input kept in build/soak-$scene-$seed.txt" >&2
         return 1
     fi
-    echo "soak: $scene ok ($frames frames, seed $seed)"
+    local note=""
+    [ "$quits" -gt 0 ] && note=", $quits quits by the options menu played on"
+    echo "soak: $scene ok ($frames frames, seed $seed, $(wc -l < "$rss") memory samples$note)"
 }
 
 seed=$(( $(date +%s) % 100000 ))
@@ -90,12 +143,14 @@ for scene in "${scenes[@]}"; do
 done
 
 cycles=$(( minutes * 40 ))
-[ "$cycles" -lt 200 ] && cycles=200
+[ "$cycles" -lt 300 ] && cycles=300
 if VESPER_KILL_CYCLES=$cycles VESPER_TEST=1 "$tests" --gtest_filter='SaveKill.*' >"$work/kill.log" 2>&1; then
-    echo "soak: $cycles kills of a saving process lost nothing"
+    echo "soak: $cycles kills of a process saving single values, and as many inside save groups, lost nothing"
+    grep '^SaveKill: ' "$work/kill.log" | sed 's/^SaveKill: /soak: /'
 else
-    tail -20 "$work/kill.log" >&2
-    echo "soak: the kill -9 test failed" >&2
+    grep -E '^SaveKill: |Failure|torn group' "$work/kill.log" | head -20 >&2
+    tail -5 "$work/kill.log" >&2
+    echo "soak: the kill -9 probes failed" >&2
     failed=1
 fi
 exit $failed

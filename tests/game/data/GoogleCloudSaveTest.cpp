@@ -46,8 +46,8 @@ TEST_F(CloudFixture, IntegerTextsLoadOnlyInTheIntegerForm) {
     struct Case {
         const char* text;
         int gold;
-    } cases[] = {{" 250 ", 250}, {"250", 250}, {"-15", -15}, {"+7", 7},          {"250.0", 5},
-                 {"2,500", 5},   {"abc", 5},   {"", 5},      {"99999999999", 5}, {"1E3", 5}};
+    } cases[] = {{" 250 ", 250}, {"250", 250}, {"-15", 0}, {"+7", 7},          {"250.0", 5},
+                 {"2,500", 5},   {"abc", 5},   {"", 5},    {"99999999999", 5}, {"1E3", 5}};
     for (const auto& c : cases) {
         std::filesystem::remove_all(folder());
         put("Gold", c.text);
@@ -64,7 +64,7 @@ TEST_F(CloudFixture, DecimalTextsLoadWithAPointOrTheCommaOfOlderSaves) {
         const char* text;
         float best;
     } cases[] = {
-        {"65.2374", 65.2374f},         {"65,2374", 65.2374f}, {" 1E-05 ", 1e-5f}, {"-0.5", -0.5f},
+        {"65.2374", 65.2374f},         {"65,2374", 65.2374f}, {" 1E-05 ", 1e-5f}, {"-0.5", 0.0f},
         {"1.234568E+07", 12345680.0f}, {"abc", 7.0f},         {"65.2.3", 7.0f},   {"", 7.0f}};
     for (const auto& c : cases) {
         std::filesystem::remove_all(folder());
@@ -244,8 +244,9 @@ TEST_F(CloudFixture, AnInterruptedWriteKeepsTheOldValue) {
 // A value whose file could not be read keeps its starting value; saving that would overwrite the
 // player's stored one, so its file is left alone until a later load brings the value in.
 TEST_F(CloudFixture, AValueThatNeverLoadedIsNotOverwrittenUntilItLoads) {
+    // (A file too large to be a value is set aside and started afresh: see below.)
     enum How { TooLarge, Failed, NoCallback };
-    for (How how : {TooLarge, Failed, NoCallback}) {
+    for (How how : {Failed, NoCallback}) {
         SCOPED_TRACE(how);
         std::filesystem::remove_all(folder());
         // Too large to read: the service reports a failed read of the real file.
@@ -303,6 +304,171 @@ TEST_F(CloudFixture, AFailedReloadKeepsSavingAValueThatLoadedBefore) {
     store().Gold = 70;
     GoogleCloudSave::instance->AdMobSave();
     EXPECT_EQ(get("Gold"), "70");
+}
+
+// Hostile or broken files ---------------------------------------------------------------------
+
+const char* const kThreeSliders = R"({"objects": [
+    {"name": "Store", "components": [{"type": "DataSaver"}]},
+    {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]},
+    {"name": "Options", "components": [{"type": "TestSliders"}]}]})";
+
+TEST_F(CloudFixture, LoadedNumbersAreBoundedToWhatTheGameCanPlayWith) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* field;
+        double want;
+    } cases[] = {{"Gold", "-5000", "Gold", 0},           {"Crystal", "-1", "Crystal", 0},
+                 {"Mastery03", "999", "Mastery03", 5},   {"Mastery04", "-2", "Mastery04", 0},
+                 {"Mastery06", "4", "Mastery06", 3},     {"CurrentDash", "77", "currentdash", 1},
+                 {"CurrentDash", "0", "currentdash", 1}, {"DashRed", "7", "DashColorRPurchased", 1},
+                 {"BT01", "-5", "StageBestTime01", 0},   {"Gold", "250", "Gold", 250}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " " + c.text);
+        w.reset();
+        std::filesystem::remove_all(folder());
+        put(c.file, c.text);
+        start();
+        w->stepSeconds(0.5f);
+        EXPECT_DOUBLE_EQ(w->field("Store", "DataSaver", c.field).get<double>(), c.want);
+        const bool changed = std::string(c.text) != "250";
+        EXPECT_EQ(w->log().count(LogLevel::Warning), changed ? 1 : 0);
+        if (changed) {
+            EXPECT_TRUE(w->log().contains(std::string("cloud value ") + c.file + ": "));
+            GoogleCloudSave::instance->Save();
+            GoogleCloudSave::instance->MasterySave();
+            EXPECT_NE(get(c.file), c.text) << "the next save stores the bounded value";
+        }
+    }
+}
+
+TEST_F(CloudFixture, AFileThatHoldsNoNumberIsSetAsideOnceAndTheNextSaveWorks) {
+    struct Case {
+        const char* file;
+        std::string text;
+        const char* says;
+    } cases[] = {{"Gold", "1,250", "held no value the game can read"},
+                 {"Crystal",
+                  std::string("\x01\x00\xff"
+                              "binary",
+                              9),
+                  "held no value the game can read"},
+                 {"BT02", "fast", "held no value the game can read"},
+                 {"DashRGB", "  ", "held no value the game can read"},
+                 {"Gold", "500" + std::string(10 << 20, ' '), "is too large to be a value"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        w.reset();
+        std::filesystem::remove_all(folder());
+        put(c.file, c.text);
+        start(kThreeSliders);
+        w->stepSeconds(0.5f);
+        EXPECT_EQ(w->log().count(LogLevel::Warning), 1);
+        EXPECT_TRUE(w->log().contains(std::string("'") + c.file + "' " + c.says + "; kept as " +
+                                      c.file + ".unreadable-"));
+        EXPECT_EQ(get(c.file), "") << "started afresh";
+        int aside = 0;
+        for (const auto& e : std::filesystem::directory_iterator(folder()))
+            if (e.path().filename().string().rfind(std::string(c.file) + ".unreadable-", 0) == 0) {
+                ++aside;
+                EXPECT_EQ(test::readFile(e.path().string()), c.text) << "nothing destroyed";
+            }
+        EXPECT_EQ(aside, 1);
+        GoogleCloudSave::instance->Save();
+        EXPECT_NE(get(c.file), "") << "the next save writes the value";
+    }
+}
+
+// Failures the game keeps in memory ------------------------------------------------------------
+
+TEST_F(CloudFixture, AValueWhoseSaveFailedIsKeptSavedWithTheNextGroupAndNotReloadedOver) {
+    put("Gold", "100");
+    start(kThreeSliders);
+    w->stepSeconds(0.5f);
+    bool failGold = true;
+    gs->settings.fault = [&](std::string_view call, const std::string& name) {
+        if (call == "SaveFile") saves.push_back(name);
+        return ServiceFault{call == "SaveFile" && name == "Gold" && failGold ? ServiceFault::Fail
+                                                                             : ServiceFault::None};
+    };
+    store().Gold = 160;  // a win's reward
+    GoogleCloudSave::instance->Save();
+    w->stepSeconds(0.2f);
+    EXPECT_EQ(get("Gold"), "100");
+    EXPECT_TRUE(cloudSaveStatus(w->world()).saveFailed);
+    // The lobby's reload does not bring the old amount back.
+    GoogleCloudSave::instance->LoadData();
+    w->stepSeconds(0.5f);
+    EXPECT_EQ(store().Gold, 160);
+    // The next save of any group takes it along, and then it is stored.
+    failGold = false;
+    saves.clear();
+    GoogleCloudSave::instance->CurrentDashSave();
+    EXPECT_EQ(saves, (std::vector<std::string>{"CurrentDash", "Gold"}));
+    EXPECT_EQ(get("Gold"), "160");
+    w->stepSeconds(0.2f);
+    EXPECT_FALSE(cloudSaveStatus(w->world()).saveFailed);
+    put("Gold", "170");
+    GoogleCloudSave::instance->LoadData();
+    w->stepSeconds(0.5f);
+    EXPECT_EQ(store().Gold, 170) << "a value stored again takes the file's value at a reload";
+}
+
+TEST_F(CloudFixture, AFailedOrUnansweredLoadIsReportedUntilALoadBringsEverythingBack) {
+    struct Case {
+        const char* name;
+        ServiceFault::Kind kind;
+        bool at1s, at9s;
+    } cases[] = {{"every value loads", ServiceFault::None, false, false},
+                 {"a read fails", ServiceFault::Fail, true, true},
+                 {"a read never answers", ServiceFault::Never, false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        start();
+        const ServiceFault::Kind kind = c.kind;
+        gs->settings.fault = [kind](std::string_view call, const std::string& name) {
+            return ServiceFault{call == "LoadFile" && name == "Crystal" ? kind
+                                                                        : ServiceFault::None};
+        };
+        w->stepSeconds(1.0f);
+        EXPECT_EQ(cloudSaveStatus(w->world()).loadFailed, c.at1s);
+        w->stepSeconds(8.0f);
+        EXPECT_EQ(cloudSaveStatus(w->world()).loadFailed, c.at9s);
+        gs->settings.fault = {};
+        GoogleCloudSave::instance->LoadData();
+        w->stepSeconds(0.5f);
+        EXPECT_FALSE(cloudSaveStatus(w->world()).loadFailed);
+    }
+}
+
+// Whole groups ---------------------------------------------------------------------------------
+
+TEST_F(CloudFixture,
+       AWinsGroupIsOneSaveOfTwoSyncsAndACrashBetweenItsFilesIsCompletedAtTheNextStart) {
+    put("Crystal", "30");
+    start(kThreeSliders);
+    w->stepSeconds(0.5f);
+    DataSaver& s = store();
+    s.Gold = 60;
+    s.StageBestTime02 = 65.5f;
+    const int before = gs->syncCount();
+    GoogleCloudSave::instance->Save();
+    ASSERT_TRUE(gs->finishWork());
+    EXPECT_EQ(gs->syncCount() - before, 2) << "15 files, one journal";
+    EXPECT_EQ(get("BT02"), "65.5");
+
+    // The shop's purchase: crystals spent, the colour owned, cut off after its first file.
+    s.Crystal = 0;
+    s.DashColorRPurchased = 1;
+    gs->settings.crashBetweenFiles = true;
+    GoogleCloudSave::instance->ShopSave();
+    EXPECT_EQ(get("DashRed"), "0") << "half old on the disk until the next start";
+    start(kThreeSliders);
+    w->stepSeconds(0.5f);
+    EXPECT_EQ(store().Crystal, 0);
+    EXPECT_EQ(store().DashColorRPurchased, 1);
+    EXPECT_EQ(store().Gold, 60);
 }
 
 }  // namespace

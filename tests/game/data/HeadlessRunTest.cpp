@@ -56,6 +56,22 @@ TEST(HeadlessRun, ValuesLoadFromAndStayInTheDataFolder) {
     EXPECT_EQ(readFile(data.file("tester/Mastery01")), "");
 }
 
+// A hard clear whose stage best time could not be read (offline, a failing read): the run cannot
+// be known to beat the stored best, so the stored best run is left alone.
+TEST(HeadlessRun, AClearWhileTheBestTimeDidNotLoadKeepsTheStoredBestRun) {
+    test::TempDir data;
+    fs::create_directories(data.file("tester"));
+    std::ofstream(data.file("tester/BT01")) << "30.5";
+    std::ofstream(data.file("tester/BestRun01")) << "the stored best run";
+    const test::GameRun r = test::runGame(
+        "--scene Stage1 --difficulty 3 --input " + test::fixturePath("stage1_d3.txt") +
+        " --frames 2700 --data-dir " + data.path() + " --player tester --service-faults load=fail");
+    ASSERT_EQ(r.code, 0) << r.log;
+    EXPECT_NE(r.log.find("info: Clear"), std::string::npos) << r.log;
+    EXPECT_EQ(readFile(data.file("tester/BestRun01")), "the stored best run");
+    EXPECT_EQ(readFile(data.file("tester/BT01")), "30.5");
+}
+
 TEST(HeadlessRun, APlayerNameThatIsNotAFolderNameIsRefused) {
     test::TempDir data;
     for (const char* bad : {"../escape", "a/b", "name.with.dots"}) {

@@ -1,8 +1,8 @@
 #include "game/frontend/MasteryManager.h"
 
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "tests/game/data/CloudFixture.h"
 
@@ -48,6 +48,29 @@ TEST_F(MasteryScreen, ExactGoldBuysOneLevelAndTheNextPurchaseIsRefused) {
     EXPECT_EQ(store().Mastery01, 1);
     EXPECT_EQ(text("Skill01/Level"), "1 / 5");
     EXPECT_TRUE(saves.empty()) << "a purchase saves nothing by itself";
+}
+
+// Gold or a level that did not load is unknown: no level is bought or refunded against it.
+TEST_F(MasteryScreen, NothingIsBoughtOrRefundedWhileTheGoldOrALevelDidNotLoad) {
+    for (const char* failing : {"Gold", "Mastery02"}) {
+        SCOPED_TRACE(failing);
+        start(R"({"objects": [
+            {"name": "Store", "components": [{"type": "DataSaver", "fields": {"Gold": 500, "Mastery02": 1}}]},
+            {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]},
+            {"prefab": "MasteryScreen"}]})");
+        gs->settings.fault = [failing](std::string_view call, const std::string& name) {
+            return ServiceFault{call == "LoadFile" && name == failing ? ServiceFault::Fail
+                                                                      : ServiceFault::None};
+        };
+        w->get<Canvas>("MasteryUI")->setEnabled(true);
+        mastery = MasteryManager::instance;
+        w->stepSeconds(0.5f);
+        tap("Skill02");
+        tap("Invest");
+        mastery->ResetSkillPoints();
+        EXPECT_EQ(store().Gold, 500);
+        EXPECT_EQ(store().Mastery02, 1);
+    }
 }
 
 TEST_F(MasteryScreen, APurchaseNeedsTheFullPriceAndALevelBelowTheHighest) {

@@ -4,8 +4,8 @@
 
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "services/ads/AdsNetwork.h"
 #include "tests/game/data/CloudFixture.h"
@@ -179,6 +179,50 @@ TEST_F(ShopScreen, TheKeyboardBuysThroughTheBoxAndEscapeCancelsIt) {
     w->tapKey("return");
     EXPECT_EQ(store().DashColorRPurchased, 1) << "Enter on the red dash, then on BUY";
     EXPECT_EQ(store().Crystal, 0);
+}
+
+// While a currency did not load, the stored amount is unknown: nothing may spend or pay it.
+TEST_F(ShopScreen, APurchaseIsRefusedWithItsReasonWhileWhatItSpendsOrPaysDidNotLoad) {
+    struct Case {
+        const char* failing;
+        const char* item;
+        const char* notice;  // null: the purchase goes through
+    } cases[] = {{"Crystal", "DashRed", "Crystals not loaded"},
+                 {"Gold", "Gold100", "Gold not loaded"},
+                 {"Gold", "DashGreen", nullptr},
+                 {"DashRed", "DashRed", "Colours not loaded"},
+                 {nullptr, "DashRed", nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.failing ? c.failing : "nothing") + " / " + c.item);
+        w.reset();  // its worker is done with the folder
+        std::filesystem::remove_all(folder());
+        put("Crystal", "100");
+        start(R"({"objects": [
+            {"name": "Store", "components": [{"type": "DataSaver"}]},
+            {"name": "Cloud", "components": [{"type": "GoogleCloudSave"}]},
+            {"prefab": "ShopScreen"}]})");
+        const char* failing = c.failing;
+        gs->settings.fault = [this, failing](std::string_view call, const std::string& name) {
+            if (call == "SaveFile") saves.push_back(name);
+            return ServiceFault{failing && call == "LoadFile" && name == failing
+                                    ? ServiceFault::Fail
+                                    : ServiceFault::None};
+        };
+        w->get<Canvas>("ShopUI")->setEnabled(true);
+        w->stepSeconds(0.5f);
+        saves.clear();
+        buy(c.item);
+        if (c.notice) {
+            EXPECT_TRUE(noticeShown());
+            EXPECT_EQ(w->get<Text>("ShopUI/Safe/WarningBox/Notice/Text")->text, c.notice);
+            EXPECT_EQ(store().Crystal, c.failing == std::string("Crystal") ? 0 : 100);
+            EXPECT_TRUE(saves.empty());
+        } else {
+            EXPECT_FALSE(noticeShown());
+            EXPECT_LT(store().Crystal, 100);
+            EXPECT_FALSE(saves.empty());
+        }
+    }
 }
 
 }  // namespace
