@@ -22,7 +22,7 @@ public:
     TextAlign alignment = TextAlign::Left;
     float maxWidth = 0;                  ///< canvas pixels; 0: no wrapping
     Color shadowColor = Color::clear();  ///< drawn one pixel down-right when alpha > 0
-    std::string sortingLayer = "Overlay";
+    std::string sortingLayer = "Default";  ///< the scene names its own ("Overlay" in the game)
     int sortingOrder = 0;
 
     const PixelFont* font() const { return font_.get(); }
