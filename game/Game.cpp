@@ -10,7 +10,6 @@
 #include "game/frontend/ColliderWithLobbyPortal.h"
 #include "game/frontend/ControlsScreen.h"
 #include "game/frontend/CurrencyText.h"
-#include "game/settings/DeviceSettings.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/frontend/FadeInOutManager.h"
 #include "game/frontend/GameStartUIManager.h"
@@ -64,6 +63,7 @@
 #include "game/scenery/RandomPropSpawn.h"
 #include "game/scenery/SpriteOutline.h"
 #include "game/scenery/WrapAroundView.h"
+#include "game/settings/DeviceSettings.h"
 
 namespace vesper {
 

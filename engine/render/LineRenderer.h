@@ -20,7 +20,7 @@ public:
     Color startColor = Color::white();
     Color endColor = Color::white();
     bool useWorldSpace = true;
-    std::string sortingLayer = "Effects";
+    std::string sortingLayer = "Default";  ///< the scene names its own ("Effects" in the game)
     int sortingOrder = 0;
 
     int positionCount() const { return static_cast<int>(points.size()); }

@@ -55,8 +55,8 @@ public:
     std::vector<ParticleBurst> bursts;
     int maxParticles = 200;
     SimulationSpace simulationSpace = SimulationSpace::Local;
-    AssetRef<Sprite> sprite;  ///< none: square particles
-    std::string sortingLayer = "Effects";
+    AssetRef<Sprite> sprite;               ///< none: square particles
+    std::string sortingLayer = "Default";  ///< the scene names its own ("Effects" in the game)
     int sortingOrder = 0;
     int seed = 0;  ///< 0: from the object
 

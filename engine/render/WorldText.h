@@ -20,9 +20,9 @@ public:
     Color color = Color::white();
     int scale = 1;  ///< 1 or 2
     TextAlign alignment = TextAlign::Left;
-    float maxWidth = 0;                  ///< canvas pixels; 0: no wrapping
-    Color shadowColor = Color::clear();  ///< drawn one pixel down-right when alpha > 0
-    std::string sortingLayer = "Overlay";
+    float maxWidth = 0;                    ///< canvas pixels; 0: no wrapping
+    Color shadowColor = Color::clear();    ///< drawn one pixel down-right when alpha > 0
+    std::string sortingLayer = "Default";  ///< the scene names its own ("Overlay" in the game)
     int sortingOrder = 0;
 
     const PixelFont* font() const { return font_.get(); }

@@ -2,9 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
-#include "game/settings/GameSetup.h"
 #include "game/data/Currency.h"
 #include "game/data/GoogleCloudSave.h"
+#include "game/settings/GameSetup.h"
 
 namespace vesper {
 

@@ -10,11 +10,11 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "game/data/ClockText.h"
 #include "game/data/DataSaver.h"
+#include "game/data/GPGSIds.h"
 #include "game/data/GoogleCloudSave.h"
 #include "game/frontend/LobbyUIManager.h"
-#include "game/data/ClockText.h"
-#include "game/data/GPGSIds.h"
 #include "services/gameservices/GameServices.h"
 
 namespace vesper {

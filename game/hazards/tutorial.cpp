@@ -15,8 +15,8 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/settings/DeviceSettings.h"
 #include "game/hazards/RobotLaser.h"
+#include "game/settings/DeviceSettings.h"
 
 namespace vesper {
 

@@ -11,11 +11,11 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdmobManager.h"
 #include "game/data/DataSaver.h"
-#include "game/settings/DeviceSettings.h"
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/audiomanager.h"
 #include "game/player/Player.h"
 #include "game/run/RunRecorder.h"
+#include "game/settings/DeviceSettings.h"
 
 namespace vesper {
 

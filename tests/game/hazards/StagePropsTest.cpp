@@ -8,7 +8,6 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
-#include "game/settings/DeviceSettings.h"
 #include "game/hazards/CarBump.h"
 #include "game/hazards/CarExit.h"
 #include "game/hazards/CarHorn.h"
@@ -16,6 +15,7 @@
 #include "game/hazards/SpeedBooster.h"
 #include "game/hazards/WaveComing.h"
 #include "game/hazards/tutorial.h"
+#include "game/settings/DeviceSettings.h"
 #include "tests/game/hazards/HazardFixture.h"
 
 namespace vesper {

@@ -1,8 +1,8 @@
 // The hero's frame step and jumps, driven with keys and the on-screen joystick.
 #include <algorithm>
 
-#include "game/settings/DeviceSettings.h"
 #include "game/frontend/OptionManager.h"
+#include "game/settings/DeviceSettings.h"
 #include "tests/game/player/HeroRoom.h"
 
 namespace vesper::test {
