@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/scene/GameObject.h"
+#include "game/data/Currency.h"
 #include "game/data/DataSaver.h"
 #include "services/gameservices/GameServices.h"
 #include "services/gameservices/LocalGameServices.h"
@@ -87,6 +88,10 @@ public:
     bool loaded[kValueCount] = {};
     bool unsaved[kValueCount] = {};     // a save is on its way or failed
     bool saveFailed[kValueCount] = {};  // the latest save failed
+    bool owed[kValueCount] = {};        // changed by a load (earnings added): save with the next
+    // A currency before it first loaded (see LoadData).
+    int baseline[kValueCount] = {};
+    bool hasBaseline[kValueCount] = {};
     uint32_t saveSeq[kValueCount] = {};
     // The latest load: when it started (game seconds), how many values came back, any failure.
     double loadStarted = -1;
@@ -198,6 +203,7 @@ bool writeValue(GameServices& services, CloudValuesLoaded& rec, StoredMasteryLev
     if (!text) return false;
     const uint32_t seq = ++rec.saveSeq[index];
     rec.unsaved[index] = true;
+    rec.owed[index] = false;
     CloudValuesLoaded* r = &rec;
     services.SaveFile(kValues[index].name, *text, [r, index, seq](bool ok) {
         if (r->saveSeq[index] != seq) return;  // a later save of the value decides
@@ -233,9 +239,11 @@ void saveGroup(World& world, const int (&group)[N]) {
             writeValue(*services, *rec, stored, index);
             inGroup[index] = true;
         }
-    // Values whose last save failed are still only in memory: they go again with this one.
+    // Values whose last save failed are still only in memory, and earnings added at a load are
+    // not stored yet: they go with this one.
     for (int index = 0; index < kValueCount; ++index)
-        if (!inGroup[index] && rec->saveFailed[index]) writeValue(*services, *rec, stored, index);
+        if (!inGroup[index] && (rec->saveFailed[index] || rec->owed[index]))
+            writeValue(*services, *rec, stored, index);
 }
 
 }  // namespace
@@ -326,6 +334,13 @@ void GoogleCloudSave::LoadData() {
     if (GameServices* services = gameServices(world()); services && rec) {
         rec->loadStarted = world().time().time;
         rec->arrived = 0;
+        // What a currency holds before it first loads: anything above it is earned meanwhile.
+        if (const DataSaver* store = DataSaver::instance)
+            for (int i : {int(Gold), int(Crystal)})
+                if (!rec->loaded[i] && !rec->hasBaseline[i]) {
+                    rec->baseline[i] = store->*kValues[i].intField;
+                    rec->hasBaseline[i] = true;
+                }
         const double started = rec->loadStarted;
         for (int i = 0; i < kValueCount; ++i) {
             // Bound to its one value; the callback may come after this component is gone (the
@@ -345,8 +360,20 @@ void GoogleCloudSave::LoadData() {
                         stored->level[i - Mastery01] = *level;
                 // Saved since (or a save failed): the value in memory is the newer one.
                 if (rec->unsaved[i]) return;
+                DataSaver* store = DataSaver::instance;
+                const bool currency = i == Gold || i == Crystal;
+                const int before = currency && store ? store->*kValues[i].intField : 0;
                 switch (apply(i, text)) {
                     case Applied::Taken:
+                        // Earned while the stored amount was unknown (a win, an ad offline):
+                        // kept on top of it and saved with the next group.
+                        if (currency && store && !rec->loaded[i] && rec->hasBaseline[i] &&
+                            before > rec->baseline[i]) {
+                            addCurrency(store->*kValues[i].intField, before - rec->baseline[i]);
+                            rec->owed[i] = true;
+                        }
+                        rec->loaded[i] = true;
+                        break;
                     case Applied::Empty:
                         rec->loaded[i] = true;
                         break;

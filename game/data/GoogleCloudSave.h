@@ -9,7 +9,8 @@
 // crash). A value whose save failed stays in memory, goes again with the next save of any group,
 // and a reload does not replace it. Loaded numbers are bounded (no negative currency, levels up
 // to the skill's highest, dash colour 1 to 5, best times above 0); a file that holds no number of
-// its form is set aside by the service and the value keeps its default.
+// its form is set aside by the service and the value keeps its default. Gold or crystals earned
+// while their value had not loaded are added to the stored amount once it loads, and saved.
 //
 // Saved games are shared between devices, so the texts never follow the device's culture:
 // decimals are written with a decimal point always. A decimal text with a comma and no point was

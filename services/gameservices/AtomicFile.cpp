@@ -89,7 +89,13 @@ bool setAside(const std::string& dir, const std::string& name, std::string& asid
     gmtime_r(&now, &utc);
     std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
     for (int n = 0; n < 100; ++n) {
-        asideName = name + ".unreadable-" + stamp + (n ? "-" + std::to_string(n) : std::string());
+        asideName = name;
+        asideName += ".unreadable-";
+        asideName += stamp;
+        if (n > 0) {
+            asideName += '-';
+            asideName += std::to_string(n);
+        }
         const std::string aside = dir + "/" + asideName;
         // A hard link never replaces anything: the old content is kept under the new name before
         // the value's own name is reused.

@@ -176,7 +176,8 @@ bool SaveJournal::replay(const char* name, std::vector<std::string>& notes) {
 
 bool SaveJournal::recover(std::vector<std::string>& notes) {
     // The session's journal first: the one written at exit holds newer saves.
-    const bool ok = replay(kJournalName, notes) & replay(kExitJournalName, notes);
+    // The exit journal waits while the older one cannot be replayed, so it never goes back.
+    const bool ok = replay(kJournalName, notes) && replay(kExitJournalName, notes);
     if (ok) session_.clear();
     return ok;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/data/Currency.h"
 #include "tests/game/data/CloudFixture.h"
 
 namespace vesper {
@@ -278,16 +279,16 @@ TEST_F(CloudFixture, AValueThatNeverLoadedIsNotOverwrittenUntilItLoads) {
             EXPECT_EQ(get("Gold"), "500");
         EXPECT_EQ(std::count(saves.begin(), saves.end(), "Gold"), 0);
 
-        // A later load that works brings the stored value in over the change; from then on the
-        // value is saved again.
+        // A later load that works brings the stored value in, with the gold won meanwhile on
+        // top; from then on the value is saved again.
         gs->settings.fault = {};
         put("Gold", "500");
         GoogleCloudSave::instance->LoadData();
         w->stepSeconds(0.5f);
-        EXPECT_EQ(s.Gold, 500);
+        EXPECT_EQ(s.Gold, 530);
         s.Gold += 30;
         GoogleCloudSave::instance->AdMobSave();
-        EXPECT_EQ(get("Gold"), "530");
+        EXPECT_EQ(get("Gold"), "560");
     }
 }
 
@@ -413,6 +414,31 @@ TEST_F(CloudFixture, AValueWhoseSaveFailedIsKeptSavedWithTheNextGroupAndNotReloa
     GoogleCloudSave::instance->LoadData();
     w->stepSeconds(0.5f);
     EXPECT_EQ(store().Gold, 170) << "a value stored again takes the file's value at a reload";
+}
+
+// Offline, the stored gold is unknown: what a win or an ad pays is kept on top of it once it loads.
+TEST_F(CloudFixture, GoldEarnedBeforeTheGoldLoadedIsAddedToTheStoredAmountAndSaved) {
+    put("Gold", "500");
+    start();
+    bool offline = true;
+    gs->settings.fault = [&](std::string_view call, const std::string& name) {
+        if (call == "SaveFile") saves.push_back(name);
+        return ServiceFault{offline && call == "LoadFile" && name == "Gold" ? ServiceFault::Fail
+                                                                            : ServiceFault::None};
+    };
+    w->stepSeconds(0.5f);
+    addCurrency(store().Gold, 60);  // a win
+    addCurrency(store().Gold, 15);  // an ad
+    GoogleCloudSave::instance->Save();
+    EXPECT_EQ(get("Gold"), "500") << "not saved over the unknown amount";
+    offline = false;
+    GoogleCloudSave::instance->LoadData();
+    w->stepSeconds(0.5f);
+    EXPECT_EQ(store().Gold, 575);
+    saves.clear();
+    GoogleCloudSave::instance->CurrentDashSave();
+    EXPECT_EQ(saves, (std::vector<std::string>{"CurrentDash", "Gold"}));
+    EXPECT_EQ(get("Gold"), "575");
 }
 
 TEST_F(CloudFixture, AFailedOrUnansweredLoadIsReportedUntilALoadBringsEverythingBack) {
