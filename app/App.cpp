@@ -310,6 +310,9 @@ int runApp(const Options& given) {
             if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
         }
     }
+    // Whatever ended the game (QUIT, the window's close box, the last frame), changes not saved
+    // yet are saved now, before the settings and the game service finish their writes.
+    world->applicationQuit();
     if (windowMemory) {
         windowMemory->flush();
         if (auto* store = world->system<SettingsStore>()) {

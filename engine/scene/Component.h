@@ -56,6 +56,9 @@ public:
     virtual void onTriggerExit(Collider2D& other) {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    /// The game is ending (the player quit, the window closed, a run's last frame is done),
+    /// before anything is torn down: the last moment to save what the player changed.
+    virtual void onApplicationQuit() {}
     /// After this component was copied from a template; runtime state stays fresh.
     virtual void onCopied(const Component& source) {}
 
@@ -122,7 +125,8 @@ Component* findComponentByTypeName(GameObject& o, std::string_view typeName);
 Component* findComponentMatching(GameObject& o, bool (*match)(const Component*));
 template <class T>
 Component* findComponentOfType(GameObject& o) {
-    return findComponentMatching(o, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
+    return findComponentMatching(
+        o, [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; });
 }
 }  // namespace detail
 
