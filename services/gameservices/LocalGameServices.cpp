@@ -67,6 +67,14 @@ namespace {
 constexpr auto kHeadlessWaitLimit = std::chrono::seconds(30);
 // Leaving the game waits this long for requests already made to reach the disk.
 constexpr auto kExitWaitLimit = std::chrono::seconds(10);
+
+// A leaderboards file that had to be replaced is said once, before what the request says.
+template <class JobT>
+void noteReplacedBoards(JobT& j, Leaderboards& boards) {
+    const std::string replaced = boards.takeReport();
+    if (replaced.empty()) return;
+    j.warning = j.warning.empty() ? replaced : replaced + "; " + j.warning;
+}
 }  // namespace
 
 struct LocalGameServices::Disk {
@@ -342,6 +350,7 @@ void LocalGameServices::ReportScore(const std::string& leaderboardId, int64_t sc
                    disk.boards->report(leaderboardId, player, score, error);
             if (!j.ok)
                 j.warning = "game service: score for '" + leaderboardId + "' not kept: " + error;
+            noteReplacedBoards(j, *disk.boards);
         };
     }
     job->deliver = [cb = std::move(callback)](Job& j) {
@@ -360,6 +369,7 @@ void LocalGameServices::ShowLeaderboard(const std::string& leaderboardId) {
                disk.boards->top(leaderboardId, LeaderboardScreen::kRows, j.entries, error);
         if (!j.ok)
             j.warning = "game service: leaderboard '" + leaderboardId + "' unavailable: " + error;
+        noteReplacedBoards(j, *disk.boards);
     };
     job->deliver = [this, leaderboardId](Job& j) {
         const ServiceConfig* cfg = world().system<ServiceConfig>();
