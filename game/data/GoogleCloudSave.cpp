@@ -7,6 +7,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/data/DataSaver.h"
 #include "services/gameservices/GameServices.h"
+#include "services/gameservices/SaveNotices.h"
 
 namespace vesper {
 
@@ -79,6 +80,9 @@ enum : int {
 class CloudValuesLoaded : public System {
 public:
     bool loaded[kValueCount] = {};
+    // The newest load and how many of its files answered, for its timer's verdict.
+    uint32_t load = 0;
+    int answered = 0;
 };
 
 CloudValuesLoaded* loadedValues(World& world) {
@@ -145,7 +149,9 @@ bool writeValue(GameServices& services, const CloudValuesLoaded& loaded,
     if (!loaded.loaded[index]) return false;
     auto text = textOf(kValues[index]);
     if (!text) return false;
-    services.SaveFile(kValues[index].name, *text);
+    services.SaveFile(kValues[index].name, *text, [&world = loaded.world()](bool ok) {
+        if (!ok) postSaveNotice(world, SaveNotice::NotSaved);
+    });
     if (stored && isMasteryFile(index))
         stored->level[index - Mastery01] = DataSaver::instance->*kValues[index].intField;
     return true;
@@ -235,19 +241,26 @@ void GoogleCloudSave::onDestroy() {
 
 void GoogleCloudSave::LoadData() {
     CloudValuesLoaded* loaded = loadedValues(world());
+    if (loaded) {
+        ++loaded->load;
+        loaded->answered = 0;
+    }
     if (GameServices* services = gameServices(world()); services && loaded) {
         for (int i = 0; i < kValueCount; ++i) {
             // Bound to its one value; the callback may come after this component is gone (the
             // world's records of loaded values and stored levels outlive every callback of its
             // service).
             StoredMasteryLevels* stored = isMasteryFile(i) ? storedMastery(world()) : nullptr;
-            services->LoadFile(kValues[i].name,
-                               [loaded, stored, i](bool success, const std::string& text) {
-                                   if (apply(kValues[i], success, text)) loaded->loaded[i] = true;
-                                   if (!success || !stored) return;
-                                   if (const auto level = readCloudInt(text))
-                                       stored->level[i - Mastery01] = *level;
-                               });
+            services->LoadFile(kValues[i].name, [loaded, stored, i, load = loaded->load](
+                                                    bool success, const std::string& text) {
+                if (load == loaded->load) ++loaded->answered;
+                if (!success) postSaveNotice(loaded->world(), SaveNotice::Offline);
+                if (apply(kValues[i], success, text)) loaded->loaded[i] = true;
+                if (kValues[i].slider >= 0 && GoogleCloudSave::volumeSliders)
+                    GoogleCloudSave::volumeSliders->cloudVolumeAnswered(kValues[i].slider);
+                if (!success || !stored) return;
+                if (const auto level = readCloudInt(text)) stored->level[i - Mastery01] = *level;
+            });
         }
     }
     // The timer runs on the data store's object, which outlives scene loads: a load started in
@@ -262,8 +275,16 @@ void GoogleCloudSave::LoadData() {
 
 // Touches nothing of this component, so it may run on another object.
 Routine GoogleCloudSave::DataLoad() {
+    CloudValuesLoaded* loaded =
+        DataSaver::instance ? loadedValues(DataSaver::instance->world()) : nullptr;
+    const uint32_t load = loaded ? loaded->load : 0;
     co_await wait(8.0f);
     if (DataSaver::instance) DataSaver::instance->Loaded = true;
+    if (GoogleCloudSave::volumeSliders)
+        for (int slider : {0, 1}) GoogleCloudSave::volumeSliders->cloudVolumeAnswered(slider);
+    // The newest load's files did not all answer in time: the player plays on what is here.
+    if (loaded && loaded->load == load && loaded->answered < kValueCount)
+        postSaveNotice(loaded->world(), SaveNotice::Offline);
 }
 
 void GoogleCloudSave::Save() {

@@ -20,6 +20,7 @@
 #include "services/ServiceConfig.h"
 #include "services/gameservices/AtomicFile.h"
 #include "services/gameservices/Leaderboards.h"
+#include "services/gameservices/SaveNotices.h"
 
 namespace vesper {
 
@@ -87,6 +88,7 @@ struct LocalGameServices::Disk {
     bool stopping = false;                   // guarded by mutex
     bool exited = false;                     // guarded by mutex
     std::atomic<bool> readOnly{false};
+    std::atomic<bool> anotherCopyToTell{false};  // set by the worker, told by the main thread
     // Worker only.
     bool folderReady = false;
     int lockFd = -1;
@@ -183,6 +185,7 @@ bool LocalGameServices::ensurePlayerFolder(Job& job, Disk& disk) {
     }
     if (::flock(disk.lockFd, LOCK_EX | LOCK_NB) != 0) {
         disk.readOnly = true;
+        disk.anotherCopyToTell = true;
         job.warning = "game service: another copy of the game is using the player folder " +
                       disk.folder + "; this copy does not save progress";
         return true;
@@ -388,6 +391,8 @@ void LocalGameServices::beginFrame() {
 }
 
 void LocalGameServices::deliverCallbacks() {
+    if (disk_->anotherCopyToTell.load() && disk_->anotherCopyToTell.exchange(false))
+        postSaveNotice(world(), SaveNotice::AnotherCopy);
     if (pending_.empty()) return;
     const Time& t = world().time();
     due_.clear();
