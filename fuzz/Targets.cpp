@@ -15,6 +15,7 @@
 
 #include "app/App.h"
 #include "app/CommandLine.h"
+#include "engine/audio/MusicCache.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneFile.h"
 #include "engine/input/Input.h"
@@ -54,12 +55,28 @@ World& sharedWorld() {
 }
 
 // A folder of this process's own for files an input is written to.
+// In memory where the system offers it (the leaderboards sync every write); removed when the
+// process ends normally.
 const std::string& scratchFolder() {
-    static const std::string dir = [] {
-        char tmpl[] = "/tmp/vesper-fuzz-files-XXXXXX";
-        return std::string(mkdtemp(tmpl) ? tmpl : "/tmp");
-    }();
-    return dir;
+    struct Folder {
+        std::string path = "/tmp";
+        bool made = false;
+        Folder() {
+            char shm[] = "/dev/shm/vesper-fuzz-files-XXXXXX";
+            char tmp[] = "/tmp/vesper-fuzz-files-XXXXXX";
+            if (mkdtemp(shm))
+                path = shm;
+            else if (mkdtemp(tmp))
+                path = tmp;
+            made = path != "/tmp";
+        }
+        ~Folder() {
+            std::error_code ec;
+            if (made) std::filesystem::remove_all(path, ec);
+        }
+    };
+    static const Folder folder;
+    return folder.path;
 }
 
 // Removes everything built for one input (and whatever it made or destroyed while it ran), so
@@ -333,6 +350,32 @@ void cloudValuesInPlay(const uint8_t* data, size_t size) {
     if (!w.scenes().loadNow("Stage1")) fault("stage 1 does not load");
     playStage(w, 90);
     if (auto* services = w.system<LocalGameServices>()) services->finishWork();
+}
+
+void musicCacheFile(const uint8_t* data, size_t size) {
+    static const std::string path = scratchFolder() + "/music.cache";
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+    int channels = 0;
+    int64_t loopStart = 0, loopEnd = 0;
+    std::string error;
+    auto m = SampleMapping::open(path, channels, loopStart, loopEnd, error);
+    if (!m) {
+        if (error.empty() || error.find('\n') != std::string::npos)
+            fault("a refused music cache file has no one-line reason");
+        return;
+    }
+    if (channels < 1 || channels > 2) fault("a mapped cache file with a bad channel count");
+    const int64_t frames = static_cast<int64_t>(m->count()) / channels;
+    if (loopStart < 0 || loopStart > loopEnd || loopEnd > frames)
+        fault("a loop outside the samples");
+    // Every sample is read, as the mixer would read them, and the pages are handed back.
+    volatile float sum = 0;
+    for (size_t i = 0; i < m->count(); ++i) sum = sum + m->data()[i];
+    m->keepOnly(0, frames, channels);
+    m->keepOnly(frames / 2, frames, channels);
 }
 
 }  // namespace vesper::fuzz

@@ -29,6 +29,8 @@ void runRecording(const uint8_t* data, size_t size);
 void leaderboardRows(const uint8_t* data, size_t size);
 /// The 21 cloud value files (one per line, in load order) loaded into a stage and played.
 void cloudValuesInPlay(const uint8_t* data, size_t size);
+/// A music cache file (the current format: "VSPRMUS1" header, then samples), mapped and read.
+void musicCacheFile(const uint8_t* data, size_t size);
 
 struct NamedTarget {
     const char* name;  ///< also the folder of its corpus: fuzz/corpus/<name>/
@@ -44,6 +46,7 @@ inline constexpr NamedTarget kTargets[] = {
     {"run_recording", runRecording},
     {"leaderboard_rows", leaderboardRows},
     {"cloud_values_in_play", cloudValuesInPlay},
+    {"music_cache_file", musicCacheFile},
 };
 
 }  // namespace vesper::fuzz
