@@ -366,6 +366,9 @@ bool App::frame() {
 
 int App::finish() {
     State& s = *s_;
+    // Whatever ended the game (QUIT, the window's close box, the last frame), changes not saved
+    // yet are saved now, before the settings and the game service finish their writes.
+    s.world->applicationQuit();
     if (s.windowMemory) {
         s.windowMemory->flush();
         if (auto* store = s.world->system<SettingsStore>()) {

@@ -1,5 +1,6 @@
 #include "app/RunLog.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -88,9 +89,16 @@ bool openRunLog(std::string& path, std::string& error) {
     fs::remove(logName(kKeptRuns - 1), ec);
     for (int age = kKeptRuns - 2; age >= 0; --age) fs::rename(logName(age), logName(age + 1), ec);
     path = logName(0);
-    std::FILE* f = std::fopen(path.c_str(), "w");
+    // The log is made afresh, never opened through whatever has its name: a link planted there
+    // (or left when the rotation could not move it) would send the log, and the truncation, to
+    // another file. Something still there is taken away by name (a link goes, not its target).
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0 && errno == EEXIST && ::unlink(path.c_str()) == 0)
+        fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    std::FILE* f = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
     if (!f) {
         error = "no log file: cannot write " + path + " (" + std::strerror(errno) + ")";
+        if (fd >= 0) ::close(fd);
         return false;
     }
     std::fprintf(f, "info: vesper %s (%s)\n", buildVersion(), buildCommit());

@@ -20,6 +20,7 @@
 #include "game/frontend/MusicBootstrap.h"
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/SafeArea.h"
+#include "game/frontend/SaveNoticeBar.h"
 #include "game/frontend/ShopItemText.h"
 #include "game/frontend/ShopScript.h"
 #include "game/frontend/StageChoose.h"
@@ -144,6 +145,8 @@ void installGame(World& world, const GameSetup& setup) {
         {"Login", "Lobby", "Stage1", "Stage2", "Stage3", "Stage4", "Stage5", "Stage6"});
     // frontend: the device's settings (bindings, window, option toggles) before any scene
     world.addSystem<SettingsStore>(setup.settingsPath);
+    // frontend: the game service's notices (a failed save, offline, a second copy) on screen
+    world.addSystem<SaveNoticeBar>();
     // data
     addDesignRecordLoaders(world.assets());
     // run: every stage run's recording, the replay, the best runs for the ghost

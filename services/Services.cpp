@@ -6,6 +6,7 @@
 #include "services/ServiceConfig.h"
 #include "services/ads/AdsNetwork.h"
 #include "services/gameservices/LocalGameServices.h"
+#include "services/gameservices/SaveNotices.h"
 
 namespace vesper {
 
@@ -18,6 +19,7 @@ void installServices(World& world, const ServiceSetup& setup) {
     std::string error;
     if (!config.load(world.assets(), error)) log::error(error);
     if (setup.gameService) {
+        world.addSystem<SaveNotices>();
         auto& games = world.addSystem<LocalGameServices>(setup.dataDir, setup.player);
         // A windowed game never waits for the disk; a headless run does, so it repeats exactly.
         games.settings.waitForWork = world.config().headless;

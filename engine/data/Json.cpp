@@ -42,11 +42,29 @@ size_t tooDeep(const std::string& text) {
     return std::string::npos;
 }
 
+// A key as an error line shows it: control characters escaped (a key may hold a line break) and
+// a long key cut short, so the message stays one short line.
+std::string shownKey(std::string_view key) {
+    constexpr size_t kLongest = 40;
+    std::string s;
+    for (size_t i = 0; i < key.size() && i < kLongest; ++i) {
+        const auto c = static_cast<unsigned char>(key[i]);
+        if (c < 0x20 || c == 0x7f) {
+            static const char kHex[] = "0123456789abcdef";
+            s += c == '\n' ? std::string("\\n") : std::string("\\x") + kHex[c >> 4] + kHex[c & 15];
+        } else {
+            s += static_cast<char>(c);
+        }
+    }
+    if (key.size() > kLongest) s += "...";
+    return s;
+}
+
 std::string keyPlace(const std::string& where, std::string_view key) {
     std::string s = where;
     if (!s.empty()) s += ": ";
     s += "'";
-    s += key;
+    s += shownKey(key);
     s += "': ";
     return s;
 }
@@ -101,7 +119,7 @@ bool checkKeys(const Json& j, std::initializer_list<std::string_view> keys,
         bool known = false;
         for (std::string_view k : keys) known = known || k == it.key();
         if (!known) {
-            error = where + ": unknown key '" + it.key() + "'";
+            error = where + ": unknown key '" + shownKey(it.key()) + "'";
             if (!hint.empty()) error += " (" + std::string(hint) + ")";
             return false;
         }

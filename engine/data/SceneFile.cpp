@@ -80,6 +80,13 @@ bool readTransform(GameObject& o, const Json& t, LoadContext& ctx, std::string& 
             o.transform().setLocalEulerAngles(v);
         } else {
             if (it.value().size() == 2) v.z = 1;
+            // A scale beyond the world's bounds makes boxes no physics can take.
+            if (!insideWorld(v)) {
+                err = "transform: scale: outside the world (each factor from -" +
+                      std::to_string(static_cast<int>(kWorldLimit)) + " to " +
+                      std::to_string(static_cast<int>(kWorldLimit)) + ")";
+                return false;
+            }
             o.transform().setLocalScale(v);
         }
     }

@@ -75,6 +75,7 @@ private:
     Rigidbody2D* attached_ = nullptr;
     uint32_t id_ = 0;  // registration order: orders pairs and messages
     bool registered_ = false;
+    bool refusedOutside_ = false;  // its box lay outside the world: built without a fixture
     Built built_;
 };
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/core/Log.h"
+#include "engine/core/NumberText.h"
 #include "engine/physics/Box2DShared.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -361,7 +363,47 @@ void PhysicsWorld::refreshCollider(Collider2D& c) {
     buildFixture(c);
 }
 
+namespace {
+std::string formatVec(Vec2 v) {
+    return formatGeneral(v.x, 6) + " x " + formatGeneral(v.y, 6);
+}
+
+// Box2D asserts (and aborts) on boxes near float's limit: a collider is only built when its box
+// in the world lies within the bounds positions from data keep. Empty when it does.
+std::string outsideWorldReason(const Collider2D& c, const ShapeParams& s) {
+    const Vec3 wc = c.transform().transformPoint(Vec3(c.offset.x, c.offset.y, 0));
+    const bool centerIn = insideWorld(wc) && std::isfinite(s.center.x) && std::isfinite(s.center.y);
+    const bool sizeIn = std::fabs(s.half.x) <= kWorldLimit && std::fabs(s.half.y) <= kWorldLimit &&
+                        std::isfinite(s.angle);  // false for NaN too
+    if (centerIn && sizeIn) return {};
+    return std::string(centerIn ? "its size" : "its offset") + " (" + formatVec(c.shapeSize()) +
+           " at " + formatVec(c.offset) + ", scale " +
+           formatVec(Vec2{c.transform().lossyScale().x, c.transform().lossyScale().y}) +
+           ") puts its box outside the world (within " +
+           std::to_string(static_cast<int>(kWorldLimit)) + " units of the origin)";
+}
+}  // namespace
+
 void PhysicsWorld::buildFixture(Collider2D& c) {
+    const ShapeParams checked =
+        shapeInBodySpace(c, findBodyFor(c) ? findBodyFor(c)->transform() : c.transform());
+    if (const std::string why = outsideWorldReason(c, checked); !why.empty()) {
+        // One line per collider; it takes part in nothing until its shape is set again.
+        if (!c.refusedOutside_)
+            log::error(c.type().name + " on '" + c.gameObject().path() + "': " + why +
+                       "; it has no collider");
+        c.refusedOutside_ = true;
+        c.attached_ = findBodyFor(c);
+        // What it was refused for: a change of any of it is tried again (syncColliders).
+        c.built_.size = c.shapeSize();
+        c.built_.offset = c.offset;
+        c.built_.trigger = c.isTrigger;
+        c.built_.oneWay = c.oneWay;
+        c.built_.version =
+            c.transform().version() - (c.attached_ ? c.attached_->transform().version() : 0u);
+        return;
+    }
+    c.refusedOutside_ = false;
     Rigidbody2D* rb = findBodyFor(c);
     b2Body* body = nullptr;
     if (rb) {
@@ -448,12 +490,17 @@ void PhysicsWorld::syncBodies() {
 void PhysicsWorld::syncColliders() {
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider2D& c = *colliders_[i];
-        if (!c.fixture_) continue;
+        if (!c.fixture_ && !c.refusedOutside_) continue;
         const Collider2D::Built& b = c.built_;
         const uint32_t v =
             c.transform().version() - (c.attached_ ? c.attached_->transform().version() : 0u);
         const bool fieldsChanged = b.size != c.shapeSize() || b.offset != c.offset ||
                                    b.trigger != c.isTrigger || b.oneWay != c.oneWay;
+        if (!c.fixture_) {
+            // Refused as outside the world: tried again once its shape or place changes.
+            if (v != b.version || fieldsChanged) refreshCollider(c);
+            continue;
+        }
         if (v == b.version && !fieldsChanged) {
             if (b.layer != c.gameObject().layer()) {
                 c.built_.layer = c.gameObject().layer();

@@ -60,6 +60,9 @@ public:
     virtual void onTriggerExit(Collider2D& other) {}
     virtual void onDisable() {}
     virtual void onDestroy() {}
+    /// The game is ending (the player quit, the window closed, a run's last frame is done),
+    /// before anything is torn down: the last moment to save what the player changed.
+    virtual void onApplicationQuit() {}
     /// After this component was copied from a template; runtime state stays fresh.
     virtual void onCopied(const Component& source) {}
 

@@ -1,5 +1,7 @@
 #include "engine/scene/ObjectPool.h"
 
+#include <algorithm>
+
 #include "engine/scene/GameObject.h"
 
 namespace vesper {
@@ -36,7 +38,7 @@ void turn(GameObject& o, const GameObject& like, const PoolPlace& place) {
 GameObject* ObjectPool::take(const GameObject& source, const PoolPlace& place) {
     for (Entry& e : entries_) {
         if (!e.free || e.source != &source || e.parent != place.parent) continue;
-        if (e.copy->isDestroyed()) continue;  // goes with its onDestroy
+        if (e.copy->isDestroyed()) continue;  // goes at the end of this frame
         e.free = false;
         e.used = true;
         GameObject& o = *e.copy;
@@ -96,6 +98,18 @@ void ObjectPool::forget(const GameObject& object) {
                 entries_.pop_back();
                 break;
             }
+}
+
+void ObjectPool::objectsGone(const std::vector<GameObject*>& sorted) {
+    // A copy that goes leaves the pool; so does every copy of a template that goes (a later
+    // template at the same address must not be served this one's copies): such a copy carries
+    // on as a plain object, destroyed when it is released.
+    auto gone = [&](const GameObject* o) {
+        return std::binary_search(sorted.begin(), sorted.end(), o);
+    };
+    entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
+                                  [&](const Entry& e) { return gone(e.copy) || gone(e.source); }),
+                   entries_.end());
 }
 
 bool ObjectPool::isFree(const GameObject& copy) const {

@@ -3,8 +3,8 @@
 // done goes back to the pool inactive and the next request for the same template wakes it again
 // at the new place, so a turret firing all stage long, or a hero running through a stage, stops
 // copying once its first copies are out. The pooled copies stay ordinary scene objects; the pool
-// forgets them when the scene unloads, and a copy destroyed by anything else must be forgotten
-// (`forget`, from its onDestroy).
+// forgets a copy however it goes (its own code, a destroyed parent, a scene unload, a copy that
+// never woke), and every copy of a template that goes: the world tells it (objectsGone).
 #include <optional>
 #include <vector>
 
@@ -58,6 +58,7 @@ public:
     bool unused(const GameObject& copy) const;
 
     void sceneUnloading() override { entries_.clear(); }
+    void objectsGone(const std::vector<GameObject*>& sorted) override;
 
 private:
     struct Entry {

@@ -349,6 +349,8 @@ void World::destroy(Component& c) {
 void World::destroyTemplate(GameObject& root) {
     std::vector<GameObject*> tree;
     collectTree(root, tree);
+    std::sort(tree.begin(), tree.end());
+    for (auto& s : systems_) s->objectsGone(tree);
     if (root.transform_.parent_) {
         auto& sib = root.transform_.parent_->children_;
         sib.erase(std::remove(sib.begin(), sib.end(), &root.transform_), sib.end());
@@ -410,6 +412,8 @@ void World::destroyNow(std::vector<GameObject*>& objects, std::vector<Component*
         if (c->awoken_) c->onDestroy();
     }
     for (Component* c : components) retireSlot(*c);
+
+    for (auto& s : systems_) s->objectsGone(all);
 
     // References held by the survivors become null, as the editor's fields do.
     RefMap gone;
@@ -531,6 +535,13 @@ void World::runStarts() {
         startQueue_.begin(),
         startQueue_.begin() + static_cast<std::ptrdiff_t>(std::min(n, startQueue_.size())));
     startQueue_.insert(startQueue_.begin(), later.begin(), later.end());
+}
+
+void World::applicationQuit() {
+    // A copy: a hook may create or destroy components.
+    const std::vector<Component*> live = order_;
+    for (Component* c : live)
+        if (c && !c->destroyed_ && c->awoken_) c->onApplicationQuit();
 }
 
 void World::step(float dt) {

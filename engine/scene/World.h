@@ -43,6 +43,10 @@ public:
     virtual void endFrame() {}        ///< after destroys and scene loads
     virtual void sceneUnloading() {}  ///< before the old scene's objects go
     virtual void sceneLoaded() {}     ///< after the new scene's objects woke
+    /// These objects (sorted by address) are being freed now, however they were destroyed (by
+    /// their own code, with a parent, a scene unload, or as a template): drop every pointer to
+    /// them. Called after their onDestroy hooks.
+    virtual void objectsGone(const std::vector<GameObject*>& sorted) {}
 
 private:
     friend class World;
@@ -186,6 +190,9 @@ public:
     /// Hook run at the start of each frame before input is read (the app polls the platform).
     std::function<void()> onPollInput;
     void requestQuit() { quit_ = true; }
+    /// The game ends now, however it ends: every woken component that is not destroyed gets
+    /// onApplicationQuit, in creation order. The app calls it once after its last frame.
+    void applicationQuit();
     bool quitRequested() const { return quit_; }
 
     // Scene loads (see SceneManager) ------------------------------------------------------------

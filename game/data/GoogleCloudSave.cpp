@@ -12,6 +12,7 @@
 #include "game/data/DataSaver.h"
 #include "services/gameservices/GameServices.h"
 #include "services/gameservices/LocalGameServices.h"
+#include "services/gameservices/SaveNotices.h"
 
 namespace vesper {
 
@@ -207,6 +208,7 @@ bool writeValue(GameServices& services, CloudValuesLoaded& rec, StoredMasteryLev
     CloudValuesLoaded* r = &rec;
     services.SaveFile(kValues[index].name, *text, [r, index, seq](bool ok) {
         if (r->saveSeq[index] != seq) return;  // a later save of the value decides
+        if (!ok) postSaveNotice(r->world(), SaveNotice::NotSaved);
         r->saveFailed[index] = !ok;
         r->unsaved[index] = !ok;
     });
@@ -349,8 +351,17 @@ void GoogleCloudSave::LoadData() {
             StoredMasteryLevels* stored = isMasteryFile(i) ? storedMastery(world()) : nullptr;
             services->LoadFile(kValues[i].name, [rec, stored, services, i, started](
                                                     bool success, const std::string& text) {
+                // The options menu holds the music quiet until its stored volume has answered.
+                struct VolumeAnswered {
+                    int slider;
+                    ~VolumeAnswered() {
+                        if (slider >= 0 && GoogleCloudSave::volumeSliders)
+                            GoogleCloudSave::volumeSliders->cloudVolumeAnswered(slider);
+                    }
+                } answered{kValues[i].slider};
                 if (!success) {
                     rec->loadFailed = true;
+                    postSaveNotice(rec->world(), SaveNotice::Offline);
                     return;
                 }
                 if (rec->loadStarted == started && ++rec->arrived == kValueCount)
@@ -410,6 +421,9 @@ Routine GoogleCloudSave::DataLoad() {
     if (rec && rec->loadStarted >= 0 && store->world().time().time - rec->loadStarted >= 7.99 &&
         rec->arrived < kValueCount)
         rec->loadFailed = true;
+    if (GoogleCloudSave::volumeSliders)
+        for (int slider : {0, 1}) GoogleCloudSave::volumeSliders->cloudVolumeAnswered(slider);
+    if (rec && rec->loadFailed) postSaveNotice(store->world(), SaveNotice::Offline);
 }
 
 void GoogleCloudSave::Save() {

@@ -33,6 +33,9 @@ public:
     virtual float cloudVolume(int slider) const = 0;
     /// Sets the slider as a player's drag would, so that its change handler runs.
     virtual void setCloudVolume(int slider, float value) = 0;
+    /// The cloud has answered for this slider's file (with a number or without), or its load
+    /// failed or timed out: whatever the slider holds now is the volume to play at.
+    virtual void cloudVolumeAnswered(int slider) {}
 
 protected:
     ~CloudVolumeSliders() = default;

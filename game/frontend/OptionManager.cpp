@@ -1,12 +1,17 @@
 #include "game/frontend/OptionManager.h"
 
+#include <cmath>
+#include <optional>
+
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
+#include "game/settings/DeviceSettings.h"
 #include "game/frontend/LobbyUIManager.h"
 #include "game/player/StageRun.h"
+#include "services/gameservices/GameServices.h"
 
 namespace vesper {
 
@@ -40,10 +45,28 @@ void OptionManager::awake() {
     OptionsMenu::instance = this;
     GoogleCloudSave::volumeSliders = this;
     world().keepAcrossLoads(gameObject());
+    // The music starts before the saved volumes arrive: play at this device's last volumes
+    // meanwhile, or silent where it has none (a full-volume burst over a muted setting is worse
+    // than a moment of quiet).
+    // A game without the service (a replay) never hears of saved volumes: the sliders hold.
+    const DeviceSettings& device = deviceSettings(world());
+    const std::optional<float> last[] = {device.musicVolume, device.effectsVolume};
+    const bool saved = gameServices(world()) != nullptr;
+    for (int i : {0, 1}) {
+        Slider* s = slider(i);
+        if (!s) continue;
+        if (last[i]) s->SetValue(*last[i]);
+        heard_[i] = last[i] || !saved;
+        setMixerVolume(i == 0 ? audioBGMMixer : audioSFXMixer, heard_[i] ? s->value : s->minValue);
+    }
+    volumesMoved_ = false;
 }
 
 void OptionManager::start() {
     ButtonClickedNum = 0;
+    // A scene without the cloud records (a lab, a test) never hears of saved volumes either.
+    if (!GoogleCloudSave::instance)
+        for (int i : {0, 1}) cloudVolumeAnswered(i);
 }
 
 void OptionManager::update() {
@@ -83,9 +106,28 @@ void OptionManager::OptionButtonClicked() {
 
 void OptionManager::menuClosed() {
     // Volumes a player set reach the cloud when the menu closes, not only with the next win.
-    if (!volumesMoved_ || !GoogleCloudSave::instance) return;
+    if (!volumesMoved_) return;
+    rememberVolumes();
+    if (!GoogleCloudSave::instance) return;
     GoogleCloudSave::instance->VolumeSave();
     volumesMoved_ = false;
+}
+
+void OptionManager::onApplicationQuit() {
+    menuClosed();
+}
+
+void OptionManager::rememberVolumes() {
+    auto* store = world().system<SettingsStore>();
+    if (!store) return;
+    const DeviceSettings& now = store->settings();
+    const std::optional<float> values[] = {
+        BGMVolumeSlider ? std::optional<float>(BGMVolumeSlider->value) : now.musicVolume,
+        SFXVolumeSlider ? std::optional<float>(SFXVolumeSlider->value) : now.effectsVolume};
+    if (values[0] == now.musicVolume && values[1] == now.effectsVolume) return;
+    store->edit().musicVolume = values[0];
+    store->edit().effectsVolume = values[1];
+    store->saveInBackground();
 }
 
 void OptionManager::Shutoffbutton() {
@@ -113,11 +155,13 @@ void OptionManager::Replay() {
 
 void OptionManager::SetBGMVolume(float volume) {
     setMixerVolume(audioBGMMixer, volume);
+    heard_[0] = true;
     volumesMoved_ = true;
 }
 
 void OptionManager::SetSFXVolume(float volume) {
     setMixerVolume(audioSFXMixer, volume);
+    heard_[1] = true;
     volumesMoved_ = true;
 }
 
@@ -130,11 +174,23 @@ float OptionManager::cloudVolume(int slider) const {
     return s ? s->value : 0.0f;
 }
 
-void OptionManager::setCloudVolume(int slider, float value) {
+void OptionManager::setCloudVolume(int index, float value) {
     // A loaded volume is what the cloud holds already: nothing to write back for it.
     const bool moved = volumesMoved_;
-    if (Slider* s = slider == 0 ? BGMVolumeSlider : SFXVolumeSlider) s->SetValue(value);
+    if (Slider* s = slider(index)) {
+        if (std::fabs(value - kOldBottomDb) < 0.005f) value = s->minValue;
+        s->SetValue(value);
+    }
     volumesMoved_ = moved;
+    rememberVolumes();
+}
+
+void OptionManager::cloudVolumeAnswered(int index) {
+    if (index < 0 || index > 1 || heard_[index]) return;
+    // No number came (a new player, an unreadable file, no answer): the slider's value is it.
+    heard_[index] = true;
+    if (Slider* s = slider(index))
+        setMixerVolume(index == 0 ? audioBGMMixer : audioSFXMixer, s->value);
 }
 
 }  // namespace vesper

@@ -39,13 +39,21 @@ public:
     /// Closes the menu and restarts the stage. Closing the menu (either way) writes the volumes to
     /// the cloud when a slider moved while it was open.
     void Replay();
-    /// Slider handlers: the value goes to the mixer's "volume" as it is (dB).
+    /// Slider handlers: the value goes to the mixer's "volume" as it is (dB). Until the saved
+    /// volume is known (a load answered, failed or timed out, or the player moved the slider),
+    /// the mixers play at the volumes this device used last, or silent on a device that never
+    /// knew them: the saved volumes arrive with the cloud load, a moment after the music starts.
     void SetBGMVolume(float volume);
     void SetSFXVolume(float volume);
 
     // The cloud records' view of the sliders: 0 music, 1 effects.
     float cloudVolume(int slider) const override;
     void setCloudVolume(int slider, float value) override;
+    void cloudVolumeAnswered(int slider) override;
+
+    /// The old sliders' bottom (dB): saves from before the sliders reached silence hold it for
+    /// "off", so a loaded volume of exactly this is the slider's bottom.
+    static constexpr float kOldBottomDb = -60.0f;
 
     // What play sees of the menu.
     bool menuOpen() const override { return ButtonClickedNum == 1; }
@@ -55,13 +63,19 @@ public:
     void start() override;
     void update() override;
     void onDestroy() override;
+    /// Quitting (QUIT, the window's close box) saves volumes moved since the menu last closed.
+    void onApplicationQuit() override;
     static void reflect(TypeBuilder<OptionManager>& t);
 
 private:
     void setMixerVolume(const std::string& mixer, float volume);
     /// The panel was closed: volumes moved since the last close are written to the cloud.
     void menuClosed();
+    /// The device settings keep the sliders' values for the next start (written on a change).
+    void rememberVolumes();
+    Slider* slider(int index) const { return index == 0 ? BGMVolumeSlider : SFXVolumeSlider; }
     bool volumesMoved_ = false;
+    bool heard_[2] = {false, false};  // the mixer follows the slider: its volume is known
 };
 
 }  // namespace vesper

@@ -12,6 +12,9 @@ namespace vesper {
 
 namespace {
 constexpr size_t kMaxSettingsBytes = 64 * 1024;
+// The volume sliders' range, dB.
+constexpr double kSilentVolume = -80;
+constexpr double kLoudestVolume = 0;
 constexpr int kMinWindow = 160;
 constexpr int kMaxWindow = 16384;
 
@@ -119,6 +122,19 @@ bool DeviceSettings::parse(const std::string& text, const std::string& label, De
             !json::flag(*window, "fullscreen", s.fullscreen, where, error))
             return false;
     }
+    const Json* volumes = nullptr;
+    if (!section(j, "volumes", label, volumes, error)) return false;
+    if (volumes) {
+        const std::string where = label + ": volumes";
+        for (auto [name, value] :
+             {std::pair{"music", &s.musicVolume}, std::pair{"effects", &s.effectsVolume}}) {
+            if (!volumes->contains(name)) continue;
+            double db = 0;
+            if (!json::number(*volumes, name, kSilentVolume, kLoudestVolume, db, where, error))
+                return false;
+            *value = static_cast<float>(db);
+        }
+    }
     // "toggles"; files written before it had that name call it "options".
     for (const char* name : {"options", "toggles"}) {
         const Json* toggles = nullptr;
@@ -150,6 +166,12 @@ std::string DeviceSettings::toJson() const {
     Json options = Json::object();
     for (const auto& [name, on] : toggles) options[name] = on;
     j["toggles"] = options;
+    if (musicVolume || effectsVolume) {
+        Json volumes = Json::object();
+        if (musicVolume) volumes["music"] = *musicVolume;
+        if (effectsVolume) volumes["effects"] = *effectsVolume;
+        j["volumes"] = volumes;
+    }
     return j.dump(2) + "\n";
 }
 

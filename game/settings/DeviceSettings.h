@@ -33,6 +33,10 @@ struct DeviceSettings {
     bool fullscreen = false;
     /// Options menu toggles by name ("ghost", "forgivingJumps" ...); an absent one is off.
     std::map<std::string, bool> toggles;
+    /// The music and effects volumes this device played at last (dB, the sliders' values), so
+    /// the next start plays at them until the saved ones arrive; absent: never known here.
+    std::optional<float> musicVolume;
+    std::optional<float> effectsVolume;
 
     bool toggle(const std::string& name, bool fallback = false) const {
         auto it = toggles.find(name);

@@ -22,6 +22,7 @@
 #include "services/gameservices/AtomicFile.h"
 #include "services/gameservices/Leaderboards.h"
 #include "services/gameservices/SaveJournal.h"
+#include "services/gameservices/SaveNotices.h"
 
 namespace vesper {
 
@@ -82,6 +83,14 @@ void addWarning(std::string& warnings, const std::string& line) {
 void sleepFor(float seconds) {
     if (seconds > 0) std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
 }
+
+// A leaderboards file that had to be replaced is said once, before what the request says.
+template <class JobT>
+void noteReplacedBoards(JobT& j, Leaderboards& boards) {
+    const std::string replaced = boards.takeReport();
+    if (replaced.empty()) return;
+    j.warning = j.warning.empty() ? replaced : replaced + "; " + j.warning;
+}
 }  // namespace
 
 struct LocalGameServices::Disk {
@@ -100,6 +109,7 @@ struct LocalGameServices::Disk {
     std::atomic<bool> readOnly{false};
     std::atomic<bool> holdsFolder{false};  // the worker has the folder's lock
     std::atomic<int> syncs{0};
+    std::atomic<bool> anotherCopyToTell{false};  // set by the worker, told by the main thread
     // Worker only.
     bool folderReady = false;
     int lockFd = -1;
@@ -261,6 +271,7 @@ bool LocalGameServices::ensurePlayerFolder(Job& job, Disk& disk) {
     }
     if (::flock(disk.lockFd, LOCK_EX | LOCK_NB) != 0) {
         disk.readOnly = true;
+        disk.anotherCopyToTell = true;
         job.warning = "game service: another copy of the game is using the player folder " +
                       disk.folder + "; this copy does not save progress";
         return true;
@@ -518,6 +529,7 @@ void LocalGameServices::ReportScore(const std::string& leaderboardId, int64_t sc
                    disk.boards->report(leaderboardId, player, score, error);
             if (!j.ok)
                 j.warning = "game service: score for '" + leaderboardId + "' not kept: " + error;
+            noteReplacedBoards(j, *disk.boards);
         };
     }
     job->deliver = [cb = std::move(callback)](Job& j) {
@@ -537,6 +549,7 @@ void LocalGameServices::ShowLeaderboard(const std::string& leaderboardId) {
                disk.boards->top(leaderboardId, LeaderboardScreen::kRows, j.entries, error);
         if (!j.ok)
             j.warning = "game service: leaderboard '" + leaderboardId + "' unavailable: " + error;
+        noteReplacedBoards(j, *disk.boards);
     };
     job->deliver = [this, leaderboardId](Job& j) {
         const ServiceConfig* cfg = world().system<ServiceConfig>();
@@ -555,6 +568,8 @@ void LocalGameServices::beginFrame() {
 }
 
 void LocalGameServices::deliverCallbacks() {
+    if (disk_->anotherCopyToTell.load() && disk_->anotherCopyToTell.exchange(false))
+        postSaveNotice(world(), SaveNotice::AnotherCopy);
     if (pending_.empty()) return;
     const Time& t = world().time();
     due_.clear();

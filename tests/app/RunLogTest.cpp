@@ -53,6 +53,30 @@ TEST(RunLog, AnUnwritableLogFolderIsAWarningAndTheGameRuns) {
         << r.log;
 }
 
+// A link planted at vesper.log while the rotation cannot move it (vesper.1.log is a folder) is
+// never followed: its target stays as it was (or absent), and the run logs to a fresh file.
+TEST(RunLog, ALinkedLogThatCannotRotateIsNeverFollowed) {
+    for (const bool targetExists : {true, false}) {
+        SCOPED_TRACE(targetExists ? "a link to a file" : "a link to nowhere");
+        test::TempDir state, elsewhere;
+        const std::string dir = state.path() + "/vesper";
+        fs::create_directories(dir + "/vesper.1.log/stuck");
+        const std::string target = elsewhere.file("precious.txt");
+        if (targetExists) std::ofstream(target) << "keep me";
+        fs::create_symlink(target, dir + "/vesper.log");
+
+        const test::GameRun r = test::runGame("--frames 2", "XDG_STATE_HOME=" + state.path());
+        EXPECT_EQ(r.code, 0) << r.log;
+        if (targetExists) {
+            EXPECT_EQ(readFile(target), "keep me");
+        } else {
+            EXPECT_FALSE(fs::exists(target));
+        }
+        EXPECT_FALSE(fs::is_symlink(dir + "/vesper.log"));
+        EXPECT_EQ(readFile(dir + "/vesper.log").rfind("info: vesper ", 0), 0u);
+    }
+}
+
 TEST(RunLog, ACrashSaysWhereTheLogIs) {
     test::TempDir state;
     const std::string log = state.path() + "/vesper/vesper.log";

@@ -13,6 +13,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/player/StageRun.h"
+#include "game/settings/DeviceSettings.h"
 #include "tests/game/data/CloudFixture.h"
 #include "tests/support/Harness.h"
 
@@ -366,5 +367,79 @@ TEST_F(MenuCloudTest, ClosingTheMenuAfterASliderMovedSavesBothVolumes) {
     EXPECT_TRUE(saves.empty()) << "written once per change";
 }
 
+// Every way out of the game saves a volume moved since the menu last closed: the menu's QUIT and
+// the window's close box with the menu still open (both end in the world's quit).
+TEST_F(MenuCloudTest, EveryWayOutSavesAMovedVolume) {
+    const struct {
+        const char* way;
+        bool pressQuit;
+    } cases[] = {{"QUIT", true}, {"closing the window with the menu open", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.way);
+        std::filesystem::remove_all(folder());
+        put("BGMVolume", "-10");
+        start(kScene);
+        w->stepSeconds(0.5f);
+        OptionManager& m = *OptionManager::instance;
+        m.OptionButtonClicked();
+        m.BGMVolumeSlider->SetValue(-44.5f);
+        saves.clear();
+        if (c.pressQuit) m.Shutoffbutton();
+        EXPECT_TRUE(saves.empty()) << "nothing until the game ends";
+        (*w)->applicationQuit();
+        EXPECT_EQ(saves, (std::vector<std::string>{"BGMVolume", "SFXVolume"}));
+        EXPECT_EQ(get("BGMVolume"), "-44.5");
+        // The next start of this device plays at it before the saved games answer.
+        EXPECT_EQ(deviceSettings(w->world()).musicVolume, std::optional<float>(-44.5f));
+    }
+    // Quitting with nothing moved writes nothing.
+    start(kScene);
+    w->stepSeconds(0.5f);
+    saves.clear();
+    (*w)->applicationQuit();
+    EXPECT_TRUE(saves.empty());
+}
+
+// The music starts before the saved volumes arrive: until they do, the mixers play at this
+// device's last volumes, or silent on a device that never knew them.
+TEST_F(MenuCloudTest, TheMusicWaitsSilentOrAtTheDevicesLastVolumeForTheSavedOne) {
+    const struct {
+        const char* name;
+        std::optional<float> deviceLast;
+        const char* file;     ///< the saved BGMVolume (null: the load fails)
+        float before, after;  ///< the music mixer before and after the load answers
+    } cases[] = {
+        {"a first start on this device", std::nullopt, "-30", -80.0f, -30.0f},
+        {"a device that played at -20", -20.0f, "-30", -20.0f, -30.0f},
+        {"a new player (an empty file)", std::nullopt, "", -80.0f, 0.0f},
+        {"a failed load keeps the slider", std::nullopt, nullptr, -80.0f, 0.0f},
+        {"an older save's -60 bottom is silent", std::nullopt, "-60", -80.0f, -80.0f},
+        {"just above the old bottom stays", std::nullopt, "-59.5", -80.0f, -59.5f},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder());
+        if (c.file) put("BGMVolume", c.file);
+        w.reset();
+        Options o;
+        o.dataDir = dir.path();
+        o.player = "alice";
+        w = std::make_unique<TestWorld>(o);
+        (*w)->system<SettingsStore>()->edit().musicVolume = c.deviceLast;
+        if (!c.file)
+            (*w)->system<LocalGameServices>()->settings.fault = [](std::string_view call,
+                                                                   const std::string&) {
+                ServiceFault f;
+                if (call == "LoadFile") f.kind = ServiceFault::Fail;
+                return f;
+            };
+        w->build(kScene);
+        w->step(1);
+        EXPECT_EQ(mixerParam(*w, "Music", "volume"), c.before) << "as the music starts";
+        w->stepSeconds(0.5f);
+        EXPECT_EQ(mixerParam(*w, "Music", "volume"), c.after) << "once the load answered";
+        EXPECT_EQ(OptionManager::instance->BGMVolumeSlider->value, c.after);
+    }
+}
 }  // namespace
 }  // namespace vesper::test
