@@ -14,8 +14,8 @@
 #include "app/FrameLimiter.h"
 #include "app/InstallPaths.h"
 #include "app/RunLog.h"
-#include "app/WindowMemory.h"
 #include "app/StartTrace.h"
+#include "app/WindowMemory.h"
 
 #include "engine/Engine.h"
 #include "engine/audio/AudioSystem.h"
@@ -217,7 +217,11 @@ int runApp(const Options& given) {
         windowMemory.emplace(world->system<SettingsStore>(), window.fullscreen(),
                              window.resizeCount());
         world->onPollInput = [&] {
-            window.pollEvents(world->input(), quit);
+            // The options menu's FULLSCREEN asks through the renderer; F11 and Alt+Enter go on
+            // in the window itself. Either way the toggle shows what the window is.
+            if (const int wanted = renderer->takeFullscreenRequest(); wanted >= 0)
+                window.setFullscreen(wanted == 1);
+            renderer->setFullscreenShown(window.fullscreen());
             windowMemory->frame(static_cast<double>(SDL_GetPerformanceCounter()) /
                                     static_cast<double>(SDL_GetPerformanceFrequency()),
                                 window.fullscreen(), window.resizeCount(), window.windowedWidth(),
@@ -273,13 +277,24 @@ int runApp(const Options& given) {
     for (int64_t frame = 0;; ++frame) {
         if (o.frames && frame >= *o.frames) break;
         if (lastFrame >= 0 && frame > lastFrame) break;
-        if (o.headless && !o.frames && world->time().time >= kHeadlessLimit) break;
+        if (o.headless && !o.frames && world->time().realTime >= kHeadlessLimit) break;
         if (o.headless && screenshot) renderer->setDrawing(frame == *o.screenshotAt);
+        // The platform's events come before the frame's time is taken: a return from the
+        // background (or a regained focus) starts the clock afresh.
+        bool clockReset = false;
+        if (!o.headless) {
+            window.pollEvents(world->input(), quit);
+            if (world->input().appEventsQueued()) {
+                clockReset = true;
+                // Whatever the window remembers is written before the app may be ended.
+                windowMemory->flush();
+            }
+        }
         float dt = fixedDt;
         if (!fixedTime) {
             const uint64_t now = SDL_GetPerformanceCounter();
-            dt = std::min(kMaxFrameDt, static_cast<float>((now - last) / freq));
-            if (frame == 0 || dt <= 0) dt = kHeadlessDt;
+            dt = frameTime(static_cast<double>(now - last) / freq, clockReset || frame == 0,
+                           world->time().targetFrameRate, kMaxFrameDt);
             last = now;
         }
         world->step(dt);

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Text.h"
 #include "game/frontend/DeviceSettings.h"
 
@@ -50,12 +51,20 @@ void ControlsScreen::Open() {
 
 void ControlsScreen::Back() {
     waiting = -1;
+    if (status) status->setText("");
+    holdKeys();
     gameObject().setActive(false);
     if (optionsPanel) optionsPanel->setActive(true);
 }
 
 void ControlsScreen::onDisable() {
     waiting = -1;  // a closed menu waits for nothing
+    holdKeys();
+}
+
+void ControlsScreen::holdKeys() {
+    // While a row waits, the arrows, Enter and Escape are the row's to take, not the focus's.
+    if (auto* group = getComponent<FocusGroup>()) group->keysHeld = waiting >= 0;
 }
 
 void ControlsScreen::Select(int action) {
@@ -64,6 +73,7 @@ void ControlsScreen::Select(int action) {
     if (waiting == action || action < 0 || action >= static_cast<int>(kHeroActionCount)) return;
     waiting = action;
     armedFrame_ = time().frameCount;
+    holdKeys();
     if (status) {
         status->setText("PRESS A KEY OR A BUTTON (ESCAPE: KEEP IT)");
         status->color = kAskColor;
@@ -72,6 +82,7 @@ void ControlsScreen::Select(int action) {
 
 void ControlsScreen::ResetToDefaults() {
     waiting = -1;
+    holdKeys();
     if (SettingsStore* store = world().system<SettingsStore>()) {
         store->edit().bindings = HeroBindings::defaults();
         save();
@@ -107,6 +118,7 @@ void ControlsScreen::bindPressed() {
     // or button says why and keeps waiting.
     if (key == escape) {
         waiting = -1;
+        holdKeys();
         if (status) status->setText("");
         return;
     }
@@ -127,6 +139,7 @@ void ControlsScreen::bindPressed() {
     }
     store->edit().bindings = b;
     waiting = -1;
+    holdKeys();
     save();
 }
 

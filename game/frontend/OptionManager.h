@@ -56,6 +56,8 @@ private:
     void setMixerVolume(const std::string& mixer, float volume);
     /// The panel was closed: volumes moved since the last close are written to the cloud.
     void menuClosed();
+    /// The world pauses while the menu is open in a stage.
+    void pauseRun();
     bool volumesMoved_ = false;
 };
 

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/frontend/DeviceSettings.h"
 #include "game/frontend/DisplayOptions.h"
+#include "game/frontend/LobbyUIManager.h"
 #include "game/frontend/OptionManager.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
@@ -34,7 +35,14 @@ constexpr float kTimeSlack = 1e-4f;  // summed frame times round a little
 }  // namespace
 
 bool Player::inputPaused() const {
-    return OptionManager::instance && OptionManager::instance->ButtonClickedNum == 1;
+    // In a stage the open menu pauses the whole world and the hero does not step at all; the
+    // frame in which it opened is still the run's own and plays the command as it is.
+    // In the lobby the hero stands while the menu or a screen of the portal is up: the arrows,
+    // the d-pad, A and B work those, not the hero.
+    const OptionManager* menu = OptionManager::instance;
+    const LobbyUIManager* lobby = LobbyUIManager::instance;
+    return (menu && menu->ButtonClickedNum == 1 && !menu->Ingame) ||
+           (lobby && lobby->screensOpen());
 }
 
 void Player::readCommand() {

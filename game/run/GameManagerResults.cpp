@@ -36,6 +36,8 @@ void GameManager::BTCalculator(int CS, int CD, float Time) {
     if (CD == 3 && data) {
         if (float* best = data->StageBestTime(CS); best && (Time < *best || *best == 0)) {
             *best = Time;
+            // Best times are kept for the hard difficulty only: only there is a win a new best.
+            setShown(NewBestText, true);
             // The run that set it becomes the stage's ghost, kept beside the best time.
             if (RunRecorder* tape = world().system<RunRecorder>()) tape->keepBest();
             // The report has no callback: a failed report is not retried and keeps the new best.

@@ -1,8 +1,10 @@
 #include "game/frontend/MasteryManager.h"
 
+#include "game/frontend/CrystalPrice.h"
+
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Text.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Text.h"
 #include "engine/ui/UISystem.h"
 #include "tests/game/data/CloudFixture.h"
 
@@ -66,6 +68,12 @@ TEST_F(MasteryScreen, APurchaseNeedsTheFullPriceAndALevelBelowTheHighest) {
         store().Gold = c.gold;
         *store().Mastery(c.skill) = c.level;
         mastery->SelectMastery(c.skill);
+        // The price shows first whether INVEST can buy: dimmed exactly when it refuses.
+        w->step();
+        const bool refused = c.goldAfter == c.gold;
+        EXPECT_EQ(w->get<Text>("MasteryUI/Safe/Detail/Price")->color == CrystalPrice::kOutOfReach,
+                  refused)
+            << "skill " << c.skill;
         mastery->InvestOnSkill();
         EXPECT_EQ(store().Gold, c.goldAfter) << "skill " << c.skill;
         EXPECT_EQ(*store().Mastery(c.skill), c.levelAfter) << "skill " << c.skill;
