@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -126,7 +127,7 @@ void ControlsScreen::bindPressed() {
     if (!store) return;
     HeroBindings b = store->settings().bindings;
     std::string error;
-    const bool ok = key >= 0 ? b.bindKey(action, Input::keyName(key), error)
+    const bool ok = key >= 0 ? b.addKey(action, Input::keyName(key), error)
                              : b.bindButton(action, Input::gamepadButtonName(button), error);
     if (!ok) {
         if (status) {
@@ -148,7 +149,13 @@ void ControlsScreen::showRows() {
     for (size_t i = 0; i < kHeroActionCount; ++i) {
         const bool asking = waiting == static_cast<int>(i);
         if (i < keyTexts.size() && keyTexts[i]) {
+            // Both keys: "D / RIGHT".
             upper(b.keys[i], line_, sizeof line_);
+            if (!b.keys2[i].empty()) {
+                const size_t n = std::strlen(line_);
+                std::snprintf(line_ + n, sizeof line_ - n, " / ");
+                upper(b.keys2[i], line_ + n + 3, sizeof line_ - n - 3);
+            }
             keyTexts[i]->setText(asking ? "..." : line_);
         }
         if (i < padTexts.size() && padTexts[i]) {

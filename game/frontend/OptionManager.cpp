@@ -7,6 +7,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UISystem.h"
 #include "game/frontend/ControlsScreen.h"
+#include "game/frontend/DeviceSettings.h"
 #include "game/frontend/LobbyUIManager.h"
 #include "game/frontend/MenuPage.h"
 #include "game/run/StageRun.h"
@@ -63,6 +64,20 @@ void OptionManager::update() {
     static const int start = Input::gamepadButtonCode("start");
     const UISystem* ui = world().system<UISystem>();
     const bool escape = in.getKeyDown("escape") && !(ui && ui->backTaken());
+    // The restart key restarts a paused run too (the stage run itself stands still meanwhile),
+    // unless a CONTROLS row is waiting for that very key.
+    if (world().paused() && StageRun::instance && ButtonClickedNum == 1) {
+        const HeroKeys& keys = heroKeys(world());
+        const ControlsScreen* controls =
+            OptionBG ? OptionBG->getComponentInChildren<ControlsScreen>() : nullptr;
+        const bool binding = controls && controls->waiting >= 0;
+        if (!binding && (in.pressed(keys.key(HeroAction::Restart)) ||
+                         in.pressed(keys.key2(HeroAction::Restart)) ||
+                         in.gamepadPressed(keys.button(HeroAction::Restart)))) {
+            Replay();
+            return;
+        }
+    }
     if (escape || in.gamepadPressed(start)) {
         const LobbyUIManager* lobby = LobbyUIManager::instance;
         const bool inLobby =

@@ -87,6 +87,7 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
 }
 
 void GameManager::awake() {
+    FailCause.reserve(32);  // the loss's words come in play: no allocation then
     instance = this;
     StageRun::instance = this;
 }
@@ -130,7 +131,7 @@ void GameManager::update() {
     // of the run, on the boards too.
     const HeroKeys& keys = heroKeys(world());
     const Input& in = world().input();
-    if (in.pressed(keys.key(HeroAction::Restart)) ||
+    if (in.pressed(keys.key(HeroAction::Restart)) || in.pressed(keys.key2(HeroAction::Restart)) ||
         in.gamepadPressed(keys.button(HeroAction::Restart))) {
         if (OptionManager::instance)
             OptionManager::instance->Replay();

@@ -199,6 +199,15 @@ TEST_F(MenuTest, TheMenuPausesTheWorldOnlyInAStage) {
     w.step();
     EXPECT_FALSE(w->paused());
     EXPECT_EQ(mixer.duckDb(MixGroup::Music), 0);
+
+    // The restart key restarts a paused run, as it does a running one.
+    auto* stage = w.get<StageStandIn>("Stage");
+    tap(w, "OptionMenu/OptionButton");
+    w.step();
+    ASSERT_TRUE(w->paused());
+    w.tapKey("r");
+    EXPECT_EQ(stage->replays, 1);
+    EXPECT_FALSE(open());
 }
 
 TEST_F(MenuTest, ACounterLeftAboveOneClosesOnTheNextPress) {
