@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/run/StageRun.h"
@@ -173,6 +174,29 @@ TEST_F(MenuTest, EscapeOnControlsGoesBackAPageAndARowWaitingKeepsItsKey) {
     tap(w, "OptionMenu/OptionButton");
     EXPECT_TRUE(shown(w, "OptionMenu/OptionBG/Panel"));
     EXPECT_FALSE(shown(w, controls));
+}
+
+// CREDITS is a page of the menu as CONTROLS is; FULLSCREEN asks the frame loop, through the
+// renderer, for the window to fill the screen, and shows what the window is.
+TEST_F(MenuTest, CreditsIsAPageAndFullscreenAsksTheWindow) {
+    tap(w, "OptionMenu/OptionButton");
+    tap(w, "OptionMenu/OptionBG/Panel/CreditsButton");
+    EXPECT_TRUE(shown(w, "OptionMenu/OptionBG/Credits"));
+    EXPECT_FALSE(shown(w, "OptionMenu/OptionBG/Panel"));
+    EXPECT_EQ(w.field("OptionMenu/OptionBG/Credits/Box2d", "Text", "text"),
+              "BOX2D 2.4.1: MIT LICENCE");
+    w.tapKey("escape");
+    EXPECT_FALSE(shown(w, "OptionMenu/OptionBG/Credits"));
+    EXPECT_TRUE(shown(w, "OptionMenu/OptionBG/Panel"));
+    EXPECT_TRUE(open());
+
+    Renderer& renderer = *w->system<Renderer>();
+    tap(w, "OptionMenu/OptionBG/Panel/Fullscreen");
+    EXPECT_EQ(renderer.takeFullscreenRequest(), 1);
+    EXPECT_EQ(renderer.takeFullscreenRequest(), -1) << "asked once";
+    w.step();
+    EXPECT_EQ(w.field("OptionMenu/OptionBG/Panel/Fullscreen", "Toggle", "isOn"), false)
+        << "no window here: it shows what the window is";
 }
 
 // In a stage the open menu pauses the world from the next frame until it closes; outside one
