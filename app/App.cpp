@@ -259,7 +259,11 @@ int App::start() {
         s.windowMemory.emplace(world->system<SettingsStore>(), window.fullscreen(),
                                window.resizeCount());
         world->onPollInput = [&s] {
-            s.window.pollEvents(s.world->input(), s.quit);
+            // The options menu's FULLSCREEN asks through the renderer; F11 and Alt+Enter go on
+            // in the window itself. Either way the toggle shows what the window is.
+            if (const int wanted = s.renderer->takeFullscreenRequest(); wanted >= 0)
+                s.window.setFullscreen(wanted == 1);
+            s.renderer->setFullscreenShown(s.window.fullscreen());
             s.windowMemory->frame(static_cast<double>(SDL_GetPerformanceCounter()) /
                                       static_cast<double>(SDL_GetPerformanceFrequency()),
                                   s.window.fullscreen(), s.window.resizeCount(),
@@ -319,13 +323,24 @@ bool App::frame() {
     const int64_t frame = s.frame;
     if (o.frames && frame >= *o.frames) return false;
     if (s.lastFrame >= 0 && frame > s.lastFrame) return false;
-    if (o.headless && !o.frames && world->time().time >= kHeadlessLimit) return false;
+    if (o.headless && !o.frames && world->time().realTime >= kHeadlessLimit) return false;
     if (o.headless && s.screenshot) renderer->setDrawing(frame == *o.screenshotAt);
+    // The platform's events come before the frame's time is taken: a return from the
+    // background (or a regained focus) starts the clock afresh.
+    bool clockReset = false;
+    if (!o.headless) {
+        s.window.pollEvents(world->input(), s.quit);
+        if (world->input().appEventsQueued()) {
+            clockReset = true;
+            // Whatever the window remembers is written before the app may be ended.
+            s.windowMemory->flush();
+        }
+    }
     float dt = s.fixedDt;
     if (!s.fixedTime) {
         const uint64_t now = SDL_GetPerformanceCounter();
-        dt = std::min(kMaxFrameDt, static_cast<float>((now - s.last) / s.freq));
-        if (frame == 0 || dt <= 0) dt = kHeadlessDt;
+        dt = frameTime(static_cast<double>(now - s.last) / s.freq, clockReset || frame == 0,
+                       world->time().targetFrameRate, kMaxFrameDt);
         s.last = now;
     }
     world->step(dt);

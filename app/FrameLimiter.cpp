@@ -4,6 +4,14 @@
 
 namespace vesper {
 
+float frameTime(double elapsed, bool clockReset, int targetFrameRate, float maxFrame) {
+    const float oneFrame =
+        targetFrameRate > 0 ? 1.0f / static_cast<float>(targetFrameRate) : 1.0f / 60.0f;
+    if (!(elapsed > 0)) return oneFrame;
+    const float dt = std::min(maxFrame, static_cast<float>(elapsed));
+    return clockReset ? std::min(dt, oneFrame) : dt;
+}
+
 double FrameLimiter::frameShown(double now, int targetFrameRate) {
     if (targetFrameRate != target_) {
         // A new target: judge vsync afresh.

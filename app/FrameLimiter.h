@@ -7,6 +7,12 @@
 
 namespace vesper {
 
+/// The game time a windowed frame takes: the real time since the last one, at most `maxFrame` s
+/// (a stall, a debugger), and at most one frame of the target rate (1/60 s without one) when the
+/// clock starts afresh: the first frame, and the first after the app went away or came back, so
+/// that a stay in the background never lands in the run as one long frame.
+float frameTime(double elapsed, bool clockReset, int targetFrameRate, float maxFrame);
+
 class FrameLimiter {
 public:
     /// Call right after a frame was shown, with a monotonic clock in seconds and the target frame

@@ -7,8 +7,10 @@
 #include "game/data/DataSaver.h"
 #include "game/data/DesignRecords.h"
 #include "game/data/GoogleCloudSave.h"
+#include "game/frontend/AppLifecycle.h"
 #include "game/frontend/ColliderWithLobbyPortal.h"
 #include "game/frontend/ControlsScreen.h"
+#include "game/frontend/CrystalPrice.h"
 #include "game/frontend/CurrencyText.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/frontend/FadeInOutManager.h"
@@ -17,6 +19,7 @@
 #include "game/frontend/LoginManager.h"
 #include "game/frontend/MasteryManager.h"
 #include "game/frontend/MasterySkillMark.h"
+#include "game/frontend/MenuPage.h"
 #include "game/frontend/MusicBootstrap.h"
 #include "game/frontend/OptionManager.h"
 #include "game/frontend/SafeArea.h"
@@ -43,6 +46,7 @@
 #include "game/hazards/ZoneSize.h"
 #include "game/hazards/tutorial.h"
 #include "game/player/Ability.h"
+#include "game/player/AbilityKeys.h"
 #include "game/player/AudioManager_VesperHero.h"
 #include "game/player/Dust_DestroyEvent.h"
 #include "game/player/GrabableLedge.h"
@@ -81,6 +85,7 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<GrabableLedge>("GrabableLedge");
     types.add<VesperHeroAnimEvents>("VesperHeroAnimEvents");
     types.add<Ability>("Ability");
+    types.add<AbilityKeys>("AbilityKeys");
     types.add<AudioManager_VesperHero>("AudioManager_VesperHero");
     types.add<Dust_DestroyEvent>("Dust_DestroyEvent");
     types.add<DustPool>("DustPool");
@@ -110,6 +115,8 @@ void registerGameTypes(TypeRegistry& types) {
     types.add<OptionManager>("OptionManager");
     types.add<DisplayOptions>("DisplayOptions");
     types.add<ControlsScreen>("ControlsScreen");
+    types.add<CrystalPrice>("CrystalPrice");
+    types.add<MenuPage>("MenuPage");
     types.add<MusicBootstrap>("MusicBootstrap");
     types.add<audiomanager>("audiomanager");
     types.add<MasteryManager>("MasteryManager");
@@ -147,6 +154,8 @@ void installGame(World& world, const GameSetup& setup) {
     world.addSystem<SettingsStore>(setup.settingsPath);
     // frontend: the game service's notices (a failed save, offline, a second copy) on screen
     world.addSystem<SaveNoticeBar>();
+    // frontend: the way to the background and back (pause, sound, writes)
+    world.addSystem<AppLifecycle>();
     // data
     addDesignRecordLoaders(world.assets());
     // run: every stage run's recording, the replay, the best runs for the ghost

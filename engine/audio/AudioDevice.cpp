@@ -36,6 +36,10 @@ bool AudioDevice::open(AudioMixer& mixer, std::string& error) {
     return true;
 }
 
+void AudioDevice::setPaused(bool paused) {
+    if (device_ != 0) SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
+
 void AudioDevice::close() {
     if (device_ != 0) {
         SDL_CloseAudioDevice(device_);  // waits for the callback to return

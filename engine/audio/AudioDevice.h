@@ -18,6 +18,8 @@ public:
     /// Stops the audio thread (it no longer touches the mixer afterwards).
     void close();
     bool isOpen() const { return device_ != 0; }
+    /// Holds the output (silence, the audio thread idle) or lets it play again.
+    void setPaused(bool paused);
     const char* driverName() const;
 
 private:

@@ -12,6 +12,7 @@ namespace vesper {
 AudioSystem::AudioSystem(bool useDevice) {
     block_.resize(static_cast<size_t>(kAudioRate) * 2);
     sources_.reserve(256);
+    heldVoices_.reserve(kMaxVoices);
     if (useDevice) {
         std::string err;
         if (!device_.open(mixer_, err)) log::warning(err + "; sound is mixed without an output");
@@ -158,6 +159,33 @@ float AudioSystem::distanceGain(const AudioSource& s) {
     return std::clamp(1.0f - d / s.maxDistance, 0.0f, 1.0f);
 }
 
+void AudioSystem::setOutputPaused(bool paused) {
+    if (paused == outputPaused_) return;
+    outputPaused_ = paused;
+    device_.setPaused(paused);
+}
+
+void AudioSystem::beginFrame() {
+    // A pause of the world holds the effects where they are (a turret's hum, a car's engine) and
+    // lowers the music, which plays on under the menu.
+    const bool hold = world().paused();
+    if (hold == effectsHeld_) return;
+    effectsHeld_ = hold;
+    mixer_.setDuckDb(MixGroup::Music, hold ? kPauseDuckDb : 0);
+    if (hold) {
+        heldVoices_.clear();
+        for (AudioSource* s : sources_)
+            if (s->voice_ >= 0 && s->group_ != static_cast<int>(MixGroup::Music) &&
+                mixer_.isPlaying(s->voice_)) {
+                mixer_.setPaused(s->voice_, true);
+                heldVoices_.push_back(s->voice_);
+            }
+    } else {
+        for (int v : heldVoices_) mixer_.setPaused(v, false);
+        heldVoices_.clear();
+    }
+}
+
 void AudioSystem::endFrame() {
     for (AudioSource* s : sources_)
         if (s->voice_ >= 0) sync(*s);
@@ -167,6 +195,17 @@ void AudioSystem::endFrame() {
     pendingFrames_ += static_cast<double>(world().time().deltaTime) * kAudioRate;
     auto frames = static_cast<int64_t>(pendingFrames_);
     pendingFrames_ -= static_cast<double>(frames);
+    if (outputPaused_) {
+        // Away in the background: time passes, nothing plays.
+        std::fill(block_.begin(), block_.end(), 0.0f);
+        for (int64_t left = frames; left > 0;) {
+            const int n = static_cast<int>(std::min<int64_t>(left, block_.size() / 2));
+            if (recorder_.isOpen()) recorder_.write(block_.data(), n);
+            if (tap_) tap_(block_.data(), n);
+            left -= n;
+        }
+        return;
+    }
     const int64_t chunk = static_cast<int64_t>(block_.size() / 2);
     const bool heard = hearsInStep();
     while (frames > 0) {

@@ -47,9 +47,20 @@ public:
     /// Receives every block of the frame-stepped mix (interleaved stereo), for tests.
     void setTap(std::function<void(const float* frames, int count)> tap) { tap_ = std::move(tap); }
 
+    /// While the world is paused the effects hold where they are and the music plays on, ducked
+    /// by this much (the system follows World::paused by itself).
+    static constexpr float kPauseDuckDb = -10;
+    /// Holds the whole output (the app went to the background) or lets it play again. Headless,
+    /// the frame-stepped mix is silence meanwhile.
+    void setOutputPaused(bool paused);
+    bool outputPaused() const { return outputPaused_; }
+    /// The effects are held for a pause of the world.
+    bool effectsHeld() const { return effectsHeld_; }
+
     /// Group of a mixer name; false for an unknown name.
     static bool groupByName(std::string_view name, MixGroup& out);
 
+    void beginFrame() override;
     void endFrame() override;
 
 private:
@@ -72,6 +83,9 @@ private:
     int64_t listenerFrame_ = -1;
     std::vector<float> block_;
     double pendingFrames_ = 0;
+    std::vector<int> heldVoices_;  // effect voices paused for a pause of the world
+    bool effectsHeld_ = false;
+    bool outputPaused_ = false;
 };
 
 }  // namespace vesper

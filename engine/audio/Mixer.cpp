@@ -163,6 +163,9 @@ bool AudioMixer::isPaused(int voice) const {
 void AudioMixer::setVolumeDb(MixGroup g, float db) {
     groups_[idx(g)].volumeDb.store(std::clamp(db, kSilentDb, 20.0f), std::memory_order_relaxed);
 }
+void AudioMixer::setDuckDb(MixGroup g, float db) {
+    groups_[idx(g)].duckDb.store(std::clamp(db, kSilentDb, 0.0f), std::memory_order_relaxed);
+}
 void AudioMixer::setPitch(MixGroup g, float factor) {
     groups_[idx(g)].pitch.store(std::clamp(factor, 0.01f, 10.0f), std::memory_order_relaxed);
 }
@@ -362,7 +365,9 @@ void AudioMixer::render(float* out, int frames) {
     float groupCut[kMixGroups];
     for (size_t g = 0; g < kMixGroups; ++g) {
         groupPitch[g] = groups_[g].pitch.load(std::memory_order_relaxed);
-        groupGain[g] = dbToGain(groups_[g].volumeDb.load(std::memory_order_relaxed));
+        groupGain[g] =
+            dbToGain(std::max(kSilentDb, groups_[g].volumeDb.load(std::memory_order_relaxed) +
+                                             groups_[g].duckDb.load(std::memory_order_relaxed)));
         groupCut[g] = groups_[g].lowpass.load(std::memory_order_relaxed);
     }
     groupPitch[0] = 1;  // the master group has no pitch of its own

@@ -50,6 +50,11 @@ public:
     void setVolumeDb(MixGroup g, float db);
     void setPitch(MixGroup g, float factor);
     void setLowpass(MixGroup g, float hz);
+    /// Lowers the group by `db` on top of its volume (0: not ducked); the exposed volume stays.
+    void setDuckDb(MixGroup g, float db);
+    float duckDb(MixGroup g) const {
+        return groups_[idx(g)].duckDb.load(std::memory_order_relaxed);
+    }
     float volumeDb(MixGroup g) const {
         return groups_[idx(g)].volumeDb.load(std::memory_order_relaxed);
     }
@@ -134,6 +139,7 @@ private:
 
     struct GroupParams {
         std::atomic<float> volumeDb{0};
+        std::atomic<float> duckDb{0};  // added to the volume, under the exposed parameter
         std::atomic<float> pitch{1};
         std::atomic<float> lowpass{kLowpassOpen};
     };

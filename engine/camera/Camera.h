@@ -45,6 +45,7 @@ class CameraBrain;
 class CameraSystem : public System {
 public:
     void lateUpdate() override;
+    bool simulates() const override { return true; }
     const std::vector<Camera*>& cameras() const { return cameras_; }
     const std::vector<VirtualCamera*>& virtualCameras() const { return vcams_; }
 

@@ -5,12 +5,19 @@
 namespace vesper {
 
 struct Time {
-    /// Seconds of this frame (the fixed step while fixed updates run).
+    /// Seconds of this frame (the fixed step while fixed updates run); a paused frame has its
+    /// duration too, for the menus and the audio that run in it.
     float deltaTime = 0;
-    /// Seconds since the world started, at this frame.
+    /// The game's clock: seconds since the world started, at this frame. It stands still while
+    /// the world is paused (World::setPaused), as do routines' waits and delayed calls.
     double time = 0;
-    /// Seconds since the current scene was loaded, at this frame.
+    /// Seconds since the current scene was loaded, at this frame; stands still while paused.
     double timeSinceLevelLoad = 0;
+    /// Seconds since the world started, paused frames included: for what runs in a pause (the
+    /// menus' notices, the run's length limit).
+    double realTime = 0;
+    /// The world is paused in this frame: the scene stands still.
+    bool paused = false;
     /// Frames run so far; the first frame is 0.
     int64_t frameCount = 0;
     /// Seconds between physics steps.

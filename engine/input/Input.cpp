@@ -31,6 +31,8 @@ Input::Input() {
     queuedPointers_.reserve(32);
     pointerEvents_.reserve(32);
     downPointers_.reserve(8);
+    queuedApp_.reserve(8);
+    appEvents_.reserve(8);
     queuedGamepad_.reserve(64);
 }
 
@@ -207,7 +209,8 @@ int Input::gamepadButtonCode(std::string_view name) {
 
 std::string Input::gamepadButtonName(int button) {
     if (button < 0 || button >= kGamepadButtonCount) return {};
-    const char* n = SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
+    const char* n =
+        SDL_GameControllerGetStringForButton(static_cast<SDL_GameControllerButton>(button));
     return n ? n : "";
 }
 
@@ -295,7 +298,8 @@ bool Input::loadScript(const std::string& text, const std::string& label, std::s
             e.phase = tok[3];
             if (e.phase != "down" && e.phase != "up")
                 return fail("button events end in down or up, not '" + e.phase + "'");
-            if (gamepadButtonCode(e.name) < 0) return fail("unknown gamepad button '" + e.name + "'");
+            if (gamepadButtonCode(e.name) < 0)
+                return fail("unknown gamepad button '" + e.name + "'");
         } else if (kind == "stick") {
             if (tok.size() != 4) return fail("expected: @FRAME stick X Y");
             auto x = parseFloat(tok[2]), y = parseFloat(tok[3]);
@@ -327,13 +331,25 @@ bool Input::loadScript(const std::string& text, const std::string& label, std::s
             e.phase = tok[4];
             if (e.phase != "down" && e.phase != "move" && e.phase != "up")
                 return fail("touch phase is down, move or up");
+        } else if (kind == "focus" || kind == "app") {
+            const bool focus = kind == "focus";
+            const char* usage = focus ? "expected: @FRAME focus lost|gained"
+                                      : "expected: @FRAME app background|foreground";
+            if (tok.size() != 3) return fail(usage);
+            e.kind = ScriptEvent::Kind::App;
+            e.phase = tok[2];
+            if (focus ? (e.phase != "lost" && e.phase != "gained")
+                      : (e.phase != "background" && e.phase != "foreground"))
+                return fail(usage);
+            e.name = kind;
         } else if (kind == "gamepad") {
             if (tok.size() != 3 || (tok[2] != "plug" && tok[2] != "unplug"))
                 return fail("expected: @FRAME gamepad plug|unplug");
             e.kind = ScriptEvent::Kind::Gamepad;
             e.phase = tok[2];
         } else {
-            return fail("unknown event '" + kind + "' (key, button, stick, tap, touch, gamepad)");
+            return fail("unknown event '" + kind +
+                        "' (key, button, stick, tap, touch, gamepad, focus, app)");
         }
         events.push_back(std::move(e));
     }
@@ -350,6 +366,9 @@ void Input::beginFrame(int64_t frame) {
     anyPressed_ = false;
     frameEvents_.clear();
     pointerEvents_.clear();
+    appEvents_.clear();
+    for (AppEvent a : queuedApp_) appEvents_.push_back(a);
+    queuedApp_.clear();
     for (const PointerEvent& p : queuedPointers_) pointerEvents_.push_back(p);
     queuedPointers_.clear();
     while (scriptPos_ < script_.size() && script_[scriptPos_].frame <= frame) {
@@ -369,6 +388,13 @@ void Input::beginFrame(int64_t frame) {
             }
             continue;
         }
+        if (e.kind == ScriptEvent::Kind::App) {
+            appEvents_.push_back(e.phase == "lost"         ? AppEvent::FocusLost
+                                 : e.phase == "gained"     ? AppEvent::FocusGained
+                                 : e.phase == "background" ? AppEvent::Background
+                                                           : AppEvent::Foreground);
+            continue;
+        }
         if (e.kind == ScriptEvent::Kind::Button) {
             queueGamepadButton(gamepadButtonCode(e.name), e.phase == "down");
             continue;
@@ -382,6 +408,7 @@ void Input::beginFrame(int64_t frame) {
             pointerEvents_.push_back({scriptPointer(e.finger), phase, {e.x, e.y}});
         }
     }
+    for (AppEvent a : appEvents_) appAway_ = a == AppEvent::FocusLost || a == AppEvent::Background;
     for (auto [code, down] : queued_) {
         auto i = static_cast<size_t>(code);
         if (down) {

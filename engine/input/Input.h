@@ -20,15 +20,20 @@ namespace vesper {
 
 /// One line of an input script.
 struct ScriptEvent {
-    enum class Kind { Key, Button, Stick, Tap, Touch, Gamepad };
+    enum class Kind { Key, Button, Stick, Tap, Touch, Gamepad, App };
     int64_t frame = 0;
     Kind kind = Kind::Key;
     std::string name;    ///< key name (Key), gamepad button (Button) or object path (Tap)
-    std::string phase;   ///< "down" / "up" (Key, Button), "down" / "move" / "up" (Touch), "plug" / "unplug" (Gamepad)
+    std::string phase;   ///< "down" / "up" (Key, Button), "down" / "move" / "up" (Touch), "plug" /
+                         ///< "unplug" (Gamepad)
     float x = 0, y = 0;  ///< stick deflection or touch position in logical pixels
     int finger = 0;      ///< Touch: the script's finger (0 when the line names none)
     int line = 0;
 };
+
+/// The application's life on its platform: the window lost or regained the focus, the app went
+/// to the background (a phone's home button, a minimised window) or came back.
+enum class AppEvent { FocusLost, FocusGained, Background, Foreground };
 
 /// A pointer (mouse button, finger or scripted touch) went down, moved while down, went up, or
 /// was taken away without a release (the window lost focus).
@@ -141,15 +146,25 @@ public:
     uint32_t gamepadNoticeSerial() const { return gamepadNoticeSerial_; }
     const std::string& gamepadNotice() const { return gamepadNotice_; }
 
+    // The application's life ------------------------------------------------------------------
+    /// A focus or background change from the platform; counts from the next beginFrame.
+    void queueAppEvent(AppEvent e) { queuedApp_.push_back(e); }
+    /// Changes queued for the next frame (the frame loop resets its clock on a return).
+    bool appEventsQueued() const { return !queuedApp_.empty(); }
+    /// This frame's focus and background changes, in order (platform first, then script).
+    const std::vector<AppEvent>& appEvents() const { return appEvents_; }
+    /// The app is away: between a focus loss or a move to the background and the return.
+    bool appAway() const { return appAway_; }
+
     // Platform and script ----------------------------------------------------------------------
     /// Takes a platform event (keys, mouse, touch, game controllers). Returns true if it was used.
     bool handleEvent(const SDL_Event& event);
 
     /// Parses a script: "@FRAME key NAME down|up", "@FRAME stick X Y", "@FRAME tap PATH",
     /// "@FRAME touch [ID] X Y down|move|up" (fingers 0 to 9, each its own pointer; without an ID
-    /// finger 0), "@FRAME gamepad plug|unplug" (a virtual SDL controller,
-    /// seen only where gamepads are on: windowed runs); '#' starts a comment. Errors name
-    /// `label` and the line.
+    /// finger 0), "@FRAME gamepad plug|unplug" (a virtual SDL controller, seen only where gamepads
+    /// are on: windowed runs), "@FRAME focus lost|gained", "@FRAME app background|foreground";
+    /// '#' starts a comment. Errors name `label` and the line.
     bool loadScript(const std::string& text, const std::string& label, std::string& error);
     bool hasScript() const { return scripted_; }
     /// Non-key events of this frame's script lines (stick, tap, touch), for the UI layer. Touch
@@ -168,6 +183,9 @@ private:
     std::array<int64_t, kKeyCount> pressedFrame_;
     std::array<int64_t, kKeyCount> releasedFrame_;
     std::vector<std::pair<int, bool>> queued_;
+    std::vector<AppEvent> queuedApp_;
+    std::vector<AppEvent> appEvents_;
+    bool appAway_ = false;
     std::vector<ScriptEvent> script_;
     size_t scriptPos_ = 0;
     bool scripted_ = false;

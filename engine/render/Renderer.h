@@ -55,6 +55,18 @@ public:
     /// Pixel-perfect whole-number scaling instead of filling the window. A device setting,
     /// kept for the session.
     void setIntegerScaling(bool on) { integerScaling_ = on; }
+    /// The window fills the screen, as the frame loop last said (false headless).
+    bool fullscreen() const { return fullscreen_; }
+    void setFullscreenShown(bool on) { fullscreen_ = on; }
+    /// Asks the frame loop to switch fullscreen on or off (the options menu's toggle); the frame
+    /// loop takes the request with takeFullscreenRequest. A run without a window ignores it.
+    void requestFullscreen(bool on) { fullscreenRequest_ = on ? 1 : 0; }
+    /// The pending request (1 on, 0 off), or -1; cleared by the call.
+    int takeFullscreenRequest() {
+        const int r = fullscreenRequest_;
+        fullscreenRequest_ = -1;
+        return r;
+    }
     bool integerScaling() const { return integerScaling_; }
 
     /// Takes the current GL context; false with a one-line reason.
@@ -92,6 +104,8 @@ public:
     struct Gpu;
 
 private:
+    bool fullscreen_ = false;
+    int fullscreenRequest_ = -1;
     struct Entry {
         Drawable* drawable;
         const void* owner;  ///< the component, for drawOrder()

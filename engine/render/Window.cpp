@@ -138,6 +138,18 @@ void Window::pollEvents(Input& input, bool& quit) {
             quit = true;
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
             input.releaseAll();
+            input.queueAppEvent(AppEvent::FocusLost);
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+            input.queueAppEvent(AppEvent::FocusGained);
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+            // A minimised window is a phone app in the background: the same way out and back.
+            input.queueAppEvent(AppEvent::Background);
+        } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_RESTORED) {
+            input.queueAppEvent(AppEvent::Foreground);
+        } else if (e.type == SDL_APP_WILLENTERBACKGROUND || e.type == SDL_APP_DIDENTERBACKGROUND) {
+            input.queueAppEvent(AppEvent::Background);
+        } else if (e.type == SDL_APP_WILLENTERFOREGROUND || e.type == SDL_APP_DIDENTERFOREGROUND) {
+            input.queueAppEvent(AppEvent::Foreground);
         } else if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             sizeChanged();
         } else {

@@ -29,12 +29,15 @@ public:
     bool loadNow(const std::string& name);
 
     const std::string& activeName() const { return active_; }
+    /// The scene that ran before the active one ("" for the first).
+    const std::string& previousName() const { return previous_; }
     int activeBuildIndex() const { return activeIndex_; }
     bool hasPendingLoad() const { return !pending_.empty(); }
 
     // Called by the world.
     void processRequest();
     void setActive(const std::string& name, int index) {
+        previous_ = active_;
         active_ = name;
         activeIndex_ = index;
     }
@@ -44,6 +47,7 @@ private:
     std::vector<std::string> table_;
     std::string pending_;
     std::string active_;
+    std::string previous_;
     int activeIndex_ = -1;
 };
 

@@ -537,6 +537,13 @@ void World::runStarts() {
     startQueue_.insert(startQueue_.begin(), later.begin(), later.end());
 }
 
+bool World::steps(const Component& c) const {
+    if (!time_.paused) return true;
+    const GameObject* root = c.gameObject_;
+    while (root->parent()) root = root->parent();
+    return root->keptAcrossLoads();
+}
+
 void World::applicationQuit() {
     // A copy: a hook may create or destroy components.
     const std::vector<Component*> live = order_;
@@ -547,10 +554,16 @@ void World::applicationQuit() {
 void World::step(float dt) {
     // Every hook of this frame reads this world's instances; nothing in it may switch worlds.
     makeRunning();
+    // A pause starts and ends between frames, never inside one.
+    time_.paused = pauseRequested_;
+    const bool paused = time_.paused;
     if (!firstFrame_) {
         ++time_.frameCount;
-        time_.time += dt;
-        time_.timeSinceLevelLoad += dt;
+        time_.realTime += dt;
+        if (!paused) {
+            time_.time += dt;
+            time_.timeSinceLevelLoad += dt;
+        }
     }
     firstFrame_ = false;
     time_.deltaTime = dt;
@@ -559,56 +572,64 @@ void World::step(float dt) {
     // 1. Input.
     if (onPollInput) onPollInput();
     input_->beginFrame(time_.frameCount);
-    for (auto& s : systems_) s->beginFrame();
+    for (auto& s : systems_)
+        if (steps(*s)) s->beginFrame();
 
     // 2. Start.
     runStarts();
 
-    // 3. Fixed steps.
-    fixedAccumulator_ += dt;
+    // 3. Fixed steps (none while paused: the leftover time waits for the next frame that runs).
     const double fixed = time_.fixedDeltaTime;
-    while (fixedAccumulator_ + 1e-7 >= fixed) {
-        fixedAccumulator_ -= fixed;
-        time_.deltaTime = time_.fixedDeltaTime;
-        const size_t n = order_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Component* c = order_[i];
-            if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->fixedUpdate();
+    if (!paused) {
+        fixedAccumulator_ += dt;
+        while (fixedAccumulator_ + 1e-7 >= fixed) {
+            fixedAccumulator_ -= fixed;
+            time_.deltaTime = time_.fixedDeltaTime;
+            const size_t n = order_.size();
+            for (size_t i = 0; i < n; ++i) {
+                Component* c = order_[i];
+                if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->fixedUpdate();
+            }
+            for (auto& s : systems_) s->fixedStep(time_.fixedDeltaTime);
         }
-        for (auto& s : systems_) s->fixedStep(time_.fixedDeltaTime);
+        if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
+        time_.stepFraction =
+            static_cast<float>(std::min(1.0, fixed > 0 ? fixedAccumulator_ / fixed : 0.0));
+        time_.deltaTime = dt;
     }
-    if (fixedAccumulator_ < 0) fixedAccumulator_ = 0;
-    time_.stepFraction =
-        static_cast<float>(std::min(1.0, fixed > 0 ? fixedAccumulator_ / fixed : 0.0));
-    time_.deltaTime = dt;
 
     // 4. Service callbacks.
-    for (auto& s : systems_) s->deliverCallbacks();
+    for (auto& s : systems_)
+        if (steps(*s)) s->deliverCallbacks();
 
     // 5. Update.
     {
         const size_t n = order_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = order_[i];
-            if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->update();
+            if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled() && steps(*c))
+                c->update();
         }
     }
 
-    // 6. Routines and delayed calls.
-    routines_.tick();
+    // 6. Routines and delayed calls (they wait in game time, which a pause stops).
+    if (!paused) routines_.tick();
 
     // 7. Animation.
-    for (auto& s : systems_) s->animate(dt);
+    for (auto& s : systems_)
+        if (steps(*s)) s->animate(dt);
 
     // 8. Late update, cameras.
     {
         const size_t n = order_.size();
         for (size_t i = 0; i < n; ++i) {
             Component* c = order_[i];
-            if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled()) c->lateUpdate();
+            if (c && c->started_ && !c->destroyed_ && c->isActiveAndEnabled() && steps(*c))
+                c->lateUpdate();
         }
     }
-    for (auto& s : systems_) s->lateUpdate();
+    for (auto& s : systems_)
+        if (steps(*s)) s->lateUpdate();
 
     // 9. Render.
     for (auto& s : systems_) s->render();

@@ -47,6 +47,9 @@ public:
     /// their own code, with a parent, a scene unload, or as a template): drop every pointer to
     /// them. Called after their onDestroy hooks.
     virtual void objectsGone(const std::vector<GameObject*>& sorted) {}
+    /// A system of the simulation (physics, animation, cameras, the run's recording) stands
+    /// still while the world is paused: none of its hooks but the scene ones run then.
+    virtual bool simulates() const { return false; }
 
 private:
     friend class World;
@@ -189,6 +192,15 @@ public:
     void step(float dt);
     /// Hook run at the start of each frame before input is read (the app polls the platform).
     std::function<void()> onPollInput;
+    /// Pauses the simulation from the next frame on (false: lets it go on from the next frame).
+    /// A paused frame still reads input, runs the systems that are not the simulation's (UI,
+    /// audio, services, drawing) and updates the components of objects kept across loads (the
+    /// options menu, the music, the data store); the scene's objects, fixed steps and physics,
+    /// routines and delayed calls, animation, cameras and the game clock stand still. A run
+    /// that was paused goes on as if the paused frames had never been.
+    void setPaused(bool paused) { pauseRequested_ = paused; }
+    /// This frame is paused.
+    bool paused() const { return time_.paused; }
     void requestQuit() { quit_ = true; }
     /// The game ends now, however it ends: every woken component that is not destroyed gets
     /// onApplicationQuit, in creation order. The app calls it once after its last frame.
@@ -223,6 +235,9 @@ private:
     void collectTree(GameObject& o, std::vector<GameObject*>& out);
     void unloadScene(const std::vector<GameObject*>& spare);
     void retireSlot(Component& c);
+    /// Whether `c` takes part in this frame (false for the scene's components while paused).
+    bool steps(const Component& c) const;
+    bool steps(const System& s) const { return !time_.paused || !s.simulates(); }
 
     WorldConfig config_;
     std::unordered_map<std::type_index, std::shared_ptr<void>> kept_;  // outlives the objects
@@ -257,6 +272,7 @@ private:
     std::vector<GameObject*> destroyQueue_;
     std::vector<Component*> componentDestroyQueue_;
     double fixedAccumulator_ = 0;
+    bool pauseRequested_ = false;
     bool quit_ = false;
     bool firstFrame_ = true;
     uint32_t nextId_ = 1;

@@ -10,7 +10,7 @@ namespace vesper {
 
 void DeviceToast::beginFrame() {
     const Input& input = world().input();
-    const double now = world().time().time;
+    const double now = world().time().realTime;
     if (input.gamepadNoticeSerial() != seenSerial_) {
         seenSerial_ = input.gamepadNoticeSerial();
         text_ = input.gamepadNotice();  // a plug event, not a steady frame: copying is fine
@@ -23,7 +23,7 @@ void DeviceToast::beginFrame() {
 
 float DeviceToast::opacity() const {
     if (!shown_) return 0;
-    const double left = kShowSeconds - (world().time().time - shownAt_);
+    const double left = kShowSeconds - (world().time().realTime - shownAt_);
     return static_cast<float>(std::clamp(left / kFadeSeconds, 0.0, 1.0));
 }
 

@@ -10,7 +10,8 @@ namespace vesper {
 void FocusGroup::reflect(TypeBuilder<FocusGroup>& t) {
     t.field("backButton", &FocusGroup::backButton)
         .field("firstSelected", &FocusGroup::firstSelected)
-        .field("gamepad", &FocusGroup::gamepad);
+        .field("gamepad", &FocusGroup::gamepad)
+        .field("keysHeld", &FocusGroup::keysHeld);
 }
 
 bool FocusGroup::isOpen() const {

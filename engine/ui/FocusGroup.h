@@ -23,6 +23,9 @@ public:
     /// The gamepad's d-pad, A and B work here too; off on a screen where the gamepad plays the
     /// game (the hero walks with the d-pad and jumps with A), leaving the keys alone.
     bool gamepad = true;
+    /// A control of the group waits for a key or button of its own (a row of a key map): the
+    /// group keeps the focus and its frame, but arrows, Enter and Escape are left to that control.
+    bool keysHeld = false;
 
     /// Open: the object active, the component enabled and its canvas shown.
     bool isOpen() const;

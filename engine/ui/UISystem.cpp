@@ -355,19 +355,42 @@ Selectable* UISystem::firstUsable(const FocusGroup& g) {
 }
 
 Selectable* UISystem::nearest(Selectable& from, Vec2 dir) {
-    const Vec2 c = areaOf(from).center();
+    // The control the arrow points at, as the eye reads the layout: of the controls lying that
+    // way (their centre past this one's), those that overlap this one across the direction (in
+    // its row for left and right, in its column for up and down) come first; then the smallest
+    // gap along the way plus twice the gap across it, then the nearest centre across.
+    const Rect a = areaOf(from);
+    const bool vertical = dir.y != 0;
+    const float sign = vertical ? dir.y : dir.x;
+    const auto lo = [&](const Rect& r) { return vertical ? r.y : r.x; };
+    const auto hi = [&](const Rect& r) { return vertical ? r.y + r.h : r.x + r.w; };
+    const auto crossLo = [&](const Rect& r) { return vertical ? r.x : r.y; };
+    const auto crossHi = [&](const Rect& r) { return vertical ? r.x + r.w : r.y + r.h; };
+    const auto centre = [&](const Rect& r) { return (lo(r) + hi(r)) * 0.5f; };
+    const auto crossCentre = [&](const Rect& r) { return (crossLo(r) + crossHi(r)) * 0.5f; };
     Selectable* best = nullptr;
-    float bestScore = 0;
+    bool bestInLine = false;
+    float bestScore = 0, bestCross = 0;
     for (Selectable* s : scratch_) {
         if (s == &from) continue;
-        const Vec2 d = areaOf(*s).center() - c;
-        const float along = d.x * dir.x + d.y * dir.y;
-        if (along < 1) continue;  // not in that direction
-        // Straight on beats nearer but far off to the side.
-        const float score = along + 2 * std::fabs(d.x * dir.y - d.y * dir.x);
-        if (!best || score < bestScore) {
+        const Rect b = areaOf(*s);
+        if ((centre(b) - centre(a)) * sign < 1) continue;  // not that way
+        const float gapAlong = std::max(0.0f, sign > 0 ? lo(b) - hi(a) : lo(a) - hi(b));
+        // Sharing a few pixels of a row or column is not standing in it.
+        const float overlap = std::min(crossHi(a), crossHi(b)) - std::max(crossLo(a), crossLo(b));
+        const float smaller = std::min(crossHi(a) - crossLo(a), crossHi(b) - crossLo(b));
+        const float gapAcross = std::max(0.0f, -overlap);
+        const bool inLine = overlap > 0.25f * smaller;
+        const float score = gapAlong + 2 * gapAcross;
+        const float cross = std::fabs(crossCentre(b) - crossCentre(a));
+        const bool better = !best || (inLine && !bestInLine) ||
+                            (inLine == bestInLine &&
+                             (score < bestScore || (score == bestScore && cross < bestCross)));
+        if (better) {
             best = s;
+            bestInLine = inLine;
             bestScore = score;
+            bestCross = cross;
         }
     }
     return best;
@@ -375,6 +398,7 @@ Selectable* UISystem::nearest(Selectable& from, Vec2 dir) {
 
 void UISystem::navigate() {
     const Input& in = world().input();
+    backTaken_ = false;
     for (const PointerEvent& e : in.pointerEvents())
         if (e.phase == PointerEvent::Phase::Down) focusVisible_ = false;
     if (const ScreenLayers* layers = world().system<ScreenLayers>(); layers && layers->modalOpen())
@@ -421,6 +445,10 @@ void UISystem::navigate() {
     const bool press = ((in.getKeyDown("return") || in.getKeyDown("keypad enter")) && !alt) ||
                        (pad && in.gamepadPressed(kA));
     const bool back = in.getKeyDown("escape") || (pad && in.gamepadPressed(kB));
+    if (g->keysHeld) {
+        backTaken_ = back;
+        return;
+    }
     if (dir.x == 0 && dir.y == 0 && !press && !back) return;
     const bool wasVisible = focusVisible_;
     focusVisible_ = true;
@@ -443,6 +471,7 @@ void UISystem::navigate() {
     } else if (press) {
         if (focused_) pressAt(*focused_);
     } else if (g->backButton && g->backButton->interactable && isOnScreen(*g->backButton)) {
+        backTaken_ = true;
         pressAt(*g->backButton);
     }
 }

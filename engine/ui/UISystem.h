@@ -92,6 +92,9 @@ public:
     Selectable* focused() const { return focused_; }
     /// The focus frame is drawn (the player is using keys or a gamepad).
     bool focusVisible() const { return focusVisible_; }
+    /// This frame's Escape (or gamepad B) was a screen's: it pressed a group's back button, or a
+    /// group that holds its keys took it. Whatever else reads Escape leaves it alone then.
+    bool backTaken() const { return backTaken_; }
 
     // Called by the components.
     void addFocusGroup(FocusGroup& g);
@@ -144,6 +147,7 @@ private:
     Selectable* focused_ = nullptr;
     bool autoFocus_ = true;  // the focus follows the group's first choice until the player moves it
     bool focusVisible_ = false;
+    bool backTaken_ = false;
     bool scriptStick_ = false;
     Vec2 scriptStickValue_{};
     std::optional<Insets> insets_;

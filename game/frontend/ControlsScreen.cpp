@@ -2,10 +2,12 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/FocusGroup.h"
 #include "engine/ui/Text.h"
 #include "game/settings/DeviceSettings.h"
 
@@ -50,12 +52,20 @@ void ControlsScreen::Open() {
 
 void ControlsScreen::Back() {
     waiting = -1;
+    if (status) status->setText("");
+    holdKeys();
     gameObject().setActive(false);
     if (optionsPanel) optionsPanel->setActive(true);
 }
 
 void ControlsScreen::onDisable() {
     waiting = -1;  // a closed menu waits for nothing
+    holdKeys();
+}
+
+void ControlsScreen::holdKeys() {
+    // While a row waits, the arrows, Enter and Escape are the row's to take, not the focus's.
+    if (auto* group = getComponent<FocusGroup>()) group->keysHeld = waiting >= 0;
 }
 
 void ControlsScreen::Select(int action) {
@@ -64,6 +74,7 @@ void ControlsScreen::Select(int action) {
     if (waiting == action || action < 0 || action >= static_cast<int>(kHeroActionCount)) return;
     waiting = action;
     armedFrame_ = time().frameCount;
+    holdKeys();
     if (status) {
         status->setText("PRESS A KEY OR A BUTTON (ESCAPE: KEEP IT)");
         status->color = kAskColor;
@@ -72,6 +83,7 @@ void ControlsScreen::Select(int action) {
 
 void ControlsScreen::ResetToDefaults() {
     waiting = -1;
+    holdKeys();
     if (SettingsStore* store = world().system<SettingsStore>()) {
         store->edit().bindings = HeroBindings::defaults();
         save();
@@ -107,6 +119,7 @@ void ControlsScreen::bindPressed() {
     // or button says why and keeps waiting.
     if (key == escape) {
         waiting = -1;
+        holdKeys();
         if (status) status->setText("");
         return;
     }
@@ -114,7 +127,7 @@ void ControlsScreen::bindPressed() {
     if (!store) return;
     HeroBindings b = store->settings().bindings;
     std::string error;
-    const bool ok = key >= 0 ? b.bindKey(action, Input::keyName(key), error)
+    const bool ok = key >= 0 ? b.addKey(action, Input::keyName(key), error)
                              : b.bindButton(action, Input::gamepadButtonName(button), error);
     if (!ok) {
         if (status) {
@@ -127,6 +140,7 @@ void ControlsScreen::bindPressed() {
     }
     store->edit().bindings = b;
     waiting = -1;
+    holdKeys();
     save();
 }
 
@@ -135,7 +149,13 @@ void ControlsScreen::showRows() {
     for (size_t i = 0; i < kHeroActionCount; ++i) {
         const bool asking = waiting == static_cast<int>(i);
         if (i < keyTexts.size() && keyTexts[i]) {
+            // Both keys: "D / RIGHT".
             upper(b.keys[i], line_, sizeof line_);
+            if (!b.keys2[i].empty()) {
+                const size_t n = std::strlen(line_);
+                std::snprintf(line_ + n, sizeof line_ - n, " / ");
+                upper(b.keys2[i], line_ + n + 3, sizeof line_ - n - 3);
+            }
             keyTexts[i]->setText(asking ? "..." : line_);
         }
         if (i < padTexts.size() && padTexts[i]) {

@@ -38,10 +38,12 @@ public:
 
 private:
     void bindPressed();
+    void holdKeys();
     void save();
     void showRows();
-    int64_t armedFrame_ = -1;  // the frame the row was pressed: its own press is not the new binding
-    char line_[32] = {};   // reused row text
+    int64_t armedFrame_ =
+        -1;               // the frame the row was pressed: its own press is not the new binding
+    char line_[32] = {};  // reused row text
 };
 
 }  // namespace vesper

@@ -11,6 +11,8 @@ void DisplayOptions::reflect(TypeBuilder<DisplayOptions>& t) {
     t.field("PixelPerfectToggle", &DisplayOptions::PixelPerfectToggle)
         .field("ForgivingJumpsToggle", &DisplayOptions::ForgivingJumpsToggle)
         .field("GhostToggle", &DisplayOptions::GhostToggle)
+        .field("FullscreenToggle", &DisplayOptions::FullscreenToggle)
+        .op("SetFullscreen", &DisplayOptions::SetFullscreen)
         .op("SetPixelPerfect", &DisplayOptions::SetPixelPerfect)
         .op("SetForgivingJumps", &DisplayOptions::SetForgivingJumps)
         .op("SetGhost", &DisplayOptions::SetGhost);
@@ -18,6 +20,11 @@ void DisplayOptions::reflect(TypeBuilder<DisplayOptions>& t) {
 
 void DisplayOptions::SetPixelPerfect(bool on) {
     if (auto* r = world().system<Renderer>()) r->setIntegerScaling(on);
+}
+
+void DisplayOptions::SetFullscreen(bool on) {
+    auto* r = world().system<Renderer>();
+    if (r && r->fullscreen() != on) r->requestFullscreen(on);
 }
 
 void DisplayOptions::SetForgivingJumps(bool on) {
@@ -50,6 +57,8 @@ void DisplayOptions::update() {
     if (ForgivingJumpsToggle)
         ForgivingJumpsToggle->isOn = deviceSettings(world()).toggle(kForgivingJumps);
     if (GhostToggle) GhostToggle->isOn = deviceSettings(world()).toggle(kGhost, true);
+    if (auto* r = world().system<Renderer>(); r && FullscreenToggle)
+        FullscreenToggle->isOn = r->fullscreen();
 }
 
 }  // namespace vesper

@@ -16,6 +16,7 @@ public:
     Toggle* PixelPerfectToggle = nullptr;    ///< shows and sets whole-number scaling
     Toggle* ForgivingJumpsToggle = nullptr;  ///< shows and sets forgiving jumps
     Toggle* GhostToggle = nullptr;           ///< shows and sets the ghost
+    Toggle* FullscreenToggle = nullptr;      ///< shows and sets the window's fullscreen
 
     /// The settings file's toggle for forgiving jumps (coyote time, a kept press; off: none).
     static constexpr const char* kForgivingJumps = DeviceSettings::kForgivingJumps;
@@ -29,6 +30,8 @@ public:
     void SetForgivingJumps(bool on);
     /// The ghost on or off, written to the settings file at once as forgiving jumps are.
     void SetGhost(bool on);
+    /// The window fills the screen (as F11 does); the window remembers it for the next start.
+    void SetFullscreen(bool on);
 
     void update() override;
 };

@@ -1,5 +1,7 @@
 #include "game/frontend/LobbyUIManager.h"
 
+#include "engine/scene/SceneManager.h"
+
 #include "engine/core/NumberText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
@@ -27,6 +29,9 @@ void LobbyUIManager::reflect(TypeBuilder<LobbyUIManager>& t) {
         .field("GoldAmount", &LobbyUIManager::GoldAmount)
         .field("GoldAmountMastery", &LobbyUIManager::GoldAmountMastery)
         .field("CrystalAmount", &LobbyUIManager::CrystalAmount)
+        .field("Hero", &LobbyUIManager::Hero)
+        .field("Portal", &LobbyUIManager::Portal)
+        .field("returnOffsetX", &LobbyUIManager::returnOffsetX)
         .op("OpenGameStartPortalUI", &LobbyUIManager::OpenGameStartPortalUI)
         .op("ClickedStageChoose", &LobbyUIManager::ClickedStageChoose)
         .op("ClickedMastery", &LobbyUIManager::ClickedMastery)
@@ -37,6 +42,15 @@ void LobbyUIManager::reflect(TypeBuilder<LobbyUIManager>& t) {
 
 void LobbyUIManager::awake() {
     instance = this;
+}
+
+void LobbyUIManager::start() {
+    // Back from a stage the player walks out of the portal they went in by, not from the far end.
+    const std::string& from = world().scenes().previousName();
+    if (!Hero || !Portal || from.rfind("Stage", 0) != 0) return;
+    Vec3 p = Hero->transform().position();
+    p.x = Portal->transform().position().x + returnOffsetX;
+    Hero->transform().setPosition(p);  // the body follows its transform; the camera snaps to it
 }
 
 void LobbyUIManager::onDestroy() {

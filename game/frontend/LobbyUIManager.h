@@ -25,6 +25,9 @@ public:
     Text* GoldAmount = nullptr;
     Text* GoldAmountMastery = nullptr;
     Text* CrystalAmount = nullptr;
+    GameObject* Hero = nullptr;    ///< the lobby's hero: back from a stage it stands by the portal
+    GameObject* Portal = nullptr;  ///< the portal to the stages
+    float returnOffsetX = -2.0f;   ///< world units from the portal the hero comes back to
 
     /// The portal's start button: refused while a screen is open.
     void OpenGameStartPortalUI();
@@ -43,6 +46,7 @@ public:
     bool screensOpenLastFrame() const { return screensOpenLastFrame_; }
 
     void awake() override;
+    void start() override;
     void update() override;
     void lateUpdate() override;
     void onDestroy() override;

@@ -1,5 +1,7 @@
 #include "game/frontend/MasteryManager.h"
 
+#include "game/frontend/CrystalPrice.h"
+
 #include <algorithm>
 #include <climits>
 
@@ -58,6 +60,7 @@ void MasteryManager::awake() {
 
 void MasteryManager::start() {
     currentMastery = 1;
+    if (GoldRequiredText) priceColor_ = GoldRequiredText->color;
 }
 
 void MasteryManager::onDestroy() {
@@ -106,6 +109,11 @@ void MasteryManager::update() {
             line_.assign(formatInt(s->GoldRequired, culture));
             line_.push_back('G');
             GoldRequiredText->setText(line_);
+            // A level the gold does not reach (or none left to buy) shows its price dimmed:
+            // INVEST then refuses it, as it always did, but the player sees why first.
+            const int* level = store->Mastery(currentMastery);
+            const bool buyable = store->Gold >= s->GoldRequired && level && *level < s->MasterLevel;
+            GoldRequiredText->color = buyable ? priceColor_ : CrystalPrice::kOutOfReach;
         }
         if (description) {
             line_.assign(s->Description);

@@ -56,7 +56,8 @@ public:
     static void reflect(TypeBuilder<MasteryManager>& t);
 
 private:
-    std::string line_;  // reused for every text built in a frame
+    Color priceColor_{};  // the price's own colour, dimmed while out of reach
+    std::string line_;    // reused for every text built in a frame
 };
 
 }  // namespace vesper

@@ -8,12 +8,20 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Slider.h"
-#include "game/settings/DeviceSettings.h"
+#include "engine/ui/UISystem.h"
+#include "game/frontend/ControlsScreen.h"
 #include "game/frontend/LobbyUIManager.h"
+#include "game/frontend/MenuPage.h"
 #include "game/player/StageRun.h"
+#include "game/settings/DeviceSettings.h"
 #include "services/gameservices/GameServices.h"
 
 namespace vesper {
+
+bool OptionManager::holdsHero() const {
+    const LobbyUIManager* lobby = LobbyUIManager::instance;
+    return (ButtonClickedNum == 1 && !Ingame) || (lobby && lobby->screensOpen());
+}
 
 void OptionManager::reflect(TypeBuilder<OptionManager>& t) {
     t.field("ButtonClickedNum", &OptionManager::ButtonClickedNum)
@@ -78,13 +86,39 @@ void OptionManager::update() {
     // Start open and close the menu (on a lobby screen Escape goes back instead). The lobby's
     // screens are read as they were at the end of the last frame: the UI handles Escape before
     // any update, so a screen it just closed must not let the same press open the menu.
+    // Escape that a screen of the menu used (CONTROLS going back to the options page, a row
+    // waiting for its key) is not the menu's.
     const Input& in = world().input();
     static const int start = Input::gamepadButtonCode("start");
-    if (!in.getKeyDown("escape") && !in.gamepadPressed(start)) return;
-    const LobbyUIManager* lobby = LobbyUIManager::instance;
-    const bool inLobby =
-        lobby && lobby->Lobby && (ButtonClickedNum == 1 || !lobby->screensOpenLastFrame());
-    if (Ingame || inLobby) OptionButtonClicked();
+    const UISystem* ui = world().system<UISystem>();
+    const bool escape = in.getKeyDown("escape") && !(ui && ui->backTaken());
+    // The restart key restarts a paused run too (the stage run itself stands still meanwhile),
+    // unless a CONTROLS row is waiting for that very key.
+    if (world().paused() && StageRun::instance && ButtonClickedNum == 1) {
+        const HeroKeys& keys = heroKeys(world());
+        const ControlsScreen* controls =
+            OptionBG ? OptionBG->getComponentInChildren<ControlsScreen>() : nullptr;
+        const bool binding = controls && controls->waiting >= 0;
+        if (!binding && (in.pressed(keys.key(HeroAction::Restart)) ||
+                         in.pressed(keys.key2(HeroAction::Restart)) ||
+                         in.gamepadPressed(keys.button(HeroAction::Restart)))) {
+            Replay();
+            return;
+        }
+    }
+    if (escape || in.gamepadPressed(start)) {
+        const LobbyUIManager* lobby = LobbyUIManager::instance;
+        const bool inLobby =
+            lobby && lobby->Lobby && (ButtonClickedNum == 1 || !lobby->screensOpenLastFrame());
+        if (Ingame || inLobby) OptionButtonClicked();
+    }
+    pauseRun();
+}
+
+void OptionManager::pauseRun() {
+    // In a stage the open menu pauses the whole run (clocks, hero, hazards, routines, physics),
+    // from the frame after the one it opened in to the one it closed in; the music plays on.
+    world().setPaused(ButtonClickedNum == 1 && Ingame && StageRun::instance);
 }
 
 void OptionManager::onDestroy() {
@@ -102,9 +136,16 @@ void OptionManager::OptionButtonClicked() {
         if (OptionBG) OptionBG->setActive(false);
         menuClosed();
     }
+    pauseRun();
 }
 
 void OptionManager::menuClosed() {
+    // The next opening shows the options page, not the sub-page the menu was closed on.
+    if (OptionBG) {
+        if (auto* controls = OptionBG->getComponentInChildren<ControlsScreen>(true))
+            controls->Back();
+        if (auto* page = OptionBG->getComponentInChildren<MenuPage>(true)) page->Back();
+    }
     // Volumes a player set reach the cloud when the menu closes, not only with the next win.
     if (!volumesMoved_) return;
     rememberVolumes();
@@ -146,6 +187,7 @@ void OptionManager::Replay() {
     if (OptionBG) OptionBG->setActive(false);
     ButtonClickedNum = 0;
     menuClosed();
+    pauseRun();
     if (!StageRun::instance) {
         log::warning("OptionManager: no stage is running to replay");
         return;

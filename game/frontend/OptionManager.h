@@ -57,6 +57,7 @@ public:
 
     // What play sees of the menu.
     bool menuOpen() const override { return ButtonClickedNum == 1; }
+    bool holdsHero() const override;
     Slider* effectsVolumeSlider() const override { return SFXVolumeSlider; }
 
     void awake() override;
@@ -74,6 +75,8 @@ private:
     /// The device settings keep the sliders' values for the next start (written on a change).
     void rememberVolumes();
     Slider* slider(int index) const { return index == 0 ? BGMVolumeSlider : SFXVolumeSlider; }
+    /// The world pauses while the menu is open in a stage.
+    void pauseRun();
     bool volumesMoved_ = false;
     bool heard_[2] = {false, false};  // the mixer follows the slider: its volume is known
 };

@@ -80,6 +80,14 @@ void StageChoose::reflect(TypeBuilder<StageChoose>& t) {
 void StageChoose::start() {
     currentstage = 1;
     currentdifficulty = 1;
+    // The difficulty chosen last stays chosen for the session: the data store, which lives
+    // across scene loads, still holds it when the lobby comes back from a stage.
+    const DataSaver* store = DataSaver::instance;
+    const int kept = store ? store->CurrentDifficulty : 1;
+    if (kept >= 2 && kept <= 3) {
+        if (Toggle* chosen = kept == 2 ? Medium : Hard) chosen->SetIsOn(true);
+        ToggleSelector(kept);
+    }
 }
 
 void StageChoose::update() {
@@ -128,7 +136,10 @@ void StageChoose::update() {
     formatFixedTo(buffer_, sizeof buffer_, std::fmod(t, 60.0f), 2, culture);
     Lapseconds.assign(buffer_);
     Lapsecondsinfloat = parseFloat(Lapseconds, culture).value_or(0.0f);
-    if (HighestScoreText) Line(HighestScoreText->text) << "Best Time : " << BestTime;
+    // No best yet (0): a placeholder, not a time of 00:00.00.
+    if (HighestScoreText)
+        Line(HighestScoreText->text)
+            << "Best Time : " << (t > 0 ? std::string_view(BestTime) : "--:--.--");
 
     if (currentdifficulty < 1 || currentdifficulty > 3) return;
     const DifficultyLook& look = kDifficulties[currentdifficulty - 1];

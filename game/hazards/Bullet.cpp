@@ -109,7 +109,7 @@ void Bullet::onTriggerEnter(Collider2D& other) {
     GameObject& o = other.gameObject();
     if (o.compareTag("Player")) {
         burst();
-        if (runLive() && StageRun::instance) StageRun::instance->GameLose();
+        if (runLive() && StageRun::instance) StageRun::instance->loseBy(LossCause::Bullet);
     } else if (o.layer() == kGroundLayer || o.layer() == kWallLayer) {
         burst();
     }

@@ -15,7 +15,7 @@ void MapRule::update() {
     if (!Map4 || !hero || !hero->Gamestarted || !StageRun::instance) return;
     const GameObject& body = hero->Body ? *hero->Body : hero->gameObject();
     // GameLose clears Gamestarted, so a long fall ends the run once.
-    if (body.transform().position().y < 0) StageRun::instance->GameLose();
+    if (body.transform().position().y < 0) StageRun::instance->loseBy(LossCause::Fall);
 }
 
 }  // namespace vesper

@@ -32,7 +32,11 @@ constexpr float kTimeSlack = 1e-4f;  // summed frame times round a little
 }  // namespace
 
 bool Player::inputPaused() const {
-    return OptionsMenu::instance && OptionsMenu::instance->menuOpen();
+    // In a stage the open menu pauses the whole world and the hero does not step at all; the
+    // frame in which it opened is still the run's own and plays the command as it is.
+    // In the lobby the hero stands while the menu or a screen of the portal is up: the arrows,
+    // the d-pad, A and B work those, not the hero.
+    return OptionsMenu::instance && OptionsMenu::instance->holdsHero();
 }
 
 void Player::readCommand() {

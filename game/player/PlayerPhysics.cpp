@@ -9,6 +9,7 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "game/hazards/CoreSurge.h"
 #include "game/player/GrabableLedge.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
@@ -74,8 +75,12 @@ void Player::fixedUpdate() {
         animTrigger("DodgeSliding3");
     }
 
-    if (physics->raycast(origin, down, kDownRay, WaveLayer) && Gamestarted && StageRun::instance)
-        StageRun::instance->GameLose();
+    if (const RaycastHit2D wave = physics->raycast(origin, down, kDownRay, WaveLayer);
+        wave && Gamestarted && StageRun::instance) {
+        // The core's surge lies on the wave's layer: the fail board tells them apart.
+        const bool surge = wave.object && wave.object->getComponentInParent<CoreSurge>();
+        StageRun::instance->loseBy(surge ? LossCause::Surge : LossCause::Wave);
+    }
 
     if (!m_dashing && !m_dodging && !m_wallSlide && !m_ledgeGrab && !m_ledgeClimb) faceInput();
 

@@ -8,6 +8,9 @@
 
 namespace vesper {
 
+/// What ended a lost run, for the fail board.
+enum class LossCause { Unknown, Bullet, Wave, Surge, Fall, Time };
+
 class StageRun {
 public:
     static inline InstanceSlot<StageRun> instance;
@@ -15,6 +18,11 @@ public:
     // Ending the run.
     virtual void GameWin() = 0;
     virtual void GameLose() = 0;
+    /// GameLose, saying what hit the hero (the fail board shows it).
+    virtual void loseBy(LossCause cause) {
+        (void)cause;
+        GameLose();
+    }
 
     // What the run is: its stage (1..6), difficulty (1..3) and the seconds run so far.
     virtual int stage() const = 0;

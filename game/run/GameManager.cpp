@@ -67,6 +67,9 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
         .field("GoldText", &GameManager::GoldText)
         .field("BestTimeScore", &GameManager::BestTimeScore)
         .field("GameOverAnimator", &GameManager::GameOverAnimator)
+        .field("FailCauseText", &GameManager::FailCauseText)
+        .field("FailCause", &GameManager::FailCause)
+        .field("NewBestText", &GameManager::NewBestText)
         .op("GameWin", &GameManager::GameWin)
         .op("GameLose", &GameManager::GameLose)
         .op("IngameCheck", &GameManager::IngameCheck)
@@ -84,6 +87,7 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
 }
 
 void GameManager::awake() {
+    FailCause.reserve(32);  // the loss's words come in play: no allocation then
     instance = this;
     StageRun::instance = this;
 }
@@ -127,7 +131,7 @@ void GameManager::update() {
     // of the run, on the boards too.
     const HeroKeys& keys = heroKeys(world());
     const Input& in = world().input();
-    if (in.pressed(keys.key(HeroAction::Restart)) ||
+    if (in.pressed(keys.key(HeroAction::Restart)) || in.pressed(keys.key2(HeroAction::Restart)) ||
         in.gamepadPressed(keys.button(HeroAction::Restart))) {
         if (OptionManager::instance)
             OptionManager::instance->Replay();
@@ -153,7 +157,7 @@ void GameManager::update() {
         secondsinfloat = 0;
         minutes = 0;
         timedOut_ = true;
-        GameLose();
+        loseBy(LossCause::Time);
         timedOut_ = false;
     }
     // 3.
@@ -230,9 +234,34 @@ void GameManager::GameWin() {
     startRoutine("GameOverWin");
 }
 
+const char* GameManager::causeText(LossCause cause) {
+    switch (cause) {
+        case LossCause::Bullet:
+            return "HIT BY A BULLET";
+        case LossCause::Wave:
+            return "CAUGHT BY THE WAVE";
+        case LossCause::Surge:
+            return "BURNED BY THE SURGE";
+        case LossCause::Fall:
+            return "FELL";
+        case LossCause::Time:
+            return "OUT OF TIME";
+        case LossCause::Unknown:
+            break;
+    }
+    return "";
+}
+
+void GameManager::loseBy(LossCause cause) {
+    if (ended_) return;
+    cause_ = cause;
+    GameLose();
+}
+
 void GameManager::GameLose() {
     if (ended_) return;
     ended_ = true;
+    FailCause = causeText(cause_);
     log::info("Failed");
     if (RunRecorder* tape = world().system<RunRecorder>()) tape->runEnded(false, LapTime);
     // Any loss but the clock's is a hit (a bullet, the wave, a fall): show it where it was.
@@ -283,6 +312,7 @@ Routine GameManager::HourGlass() {
 }
 
 void GameManager::FailedBoard() {
+    if (FailCauseText) FailCauseText->setText(FailCause);
     if (Failboard) Failboard->setActive(true);
     if (AdmobManager::instance) AdmobManager::instance->RequestBanner();
 }

@@ -50,9 +50,15 @@ public:
     Text* GoldText = nullptr;
     int BestTimeScore = 0;  ///< kept for the editor; nothing reads it
     Animator* GameOverAnimator = nullptr;
+    Text* FailCauseText = nullptr;  ///< the fail board's line saying what ended the run
+    std::string FailCause;          ///< that line's text ("" until a loss)
+    Text* NewBestText = nullptr;    ///< the win board's "NEW BEST", shown for a new best time
 
     void GameWin() override;
     void GameLose() override;
+    void loseBy(LossCause cause) override;
+    /// The fail board's words for a cause.
+    static const char* causeText(LossCause cause);
     Routine HourGlass();
     Routine CamChange();
     Routine CountdownStart();
@@ -82,8 +88,9 @@ private:
     void showClocks();
     ClockParts clock_;  // reused every frame: no allocation for the HUD texts
     ClockParts lap_;
-    bool ended_ = false;     // the run has had its win or its loss
-    bool timedOut_ = false;  // the loss being made is the clock's, not a hit
+    bool ended_ = false;                    // the run has had its win or its loss
+    bool timedOut_ = false;                 // the loss being made is the clock's, not a hit
+    LossCause cause_ = LossCause::Unknown;  // of the loss being made
 };
 
 /// Shows or hides the object a HUD element sits on (null: nothing).

@@ -38,6 +38,8 @@ void GameManager::BTCalculator(int CS, int CD, float Time) {
     if (CD == 3 && data) {
         if (float* best = data->StageBestTime(CS); best && (Time < *best || *best == 0)) {
             *best = Time;
+            // Best times are kept for the hard difficulty only: only there is a win a new best.
+            setShown(NewBestText, true);
             // The run that set it becomes the stage's ghost, kept beside the best time; not
             // while the stored best time is unknown (it did not load), or a slower run would
             // replace the stored best run.

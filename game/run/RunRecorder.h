@@ -50,9 +50,9 @@ public:
     /// Keeps `r` as the stage's best run in memory (as a load from the saved games would).
     void setBest(int stage, RunRecording r);
     struct Split {
-        int index = 0;     ///< 0: none yet
-        float delta = 0;   ///< seconds: this run's lap time minus the ghost's (negative: ahead)
-        float at = 0;      ///< when it was passed: seconds since the scene loaded
+        int index = 0;    ///< 0: none yet
+        float delta = 0;  ///< seconds: this run's lap time minus the ghost's (negative: ahead)
+        float at = 0;     ///< when it was passed: seconds since the scene loaded
     };
     /// The last split passed while a ghost was present.
     const Split& lastSplit() const { return lastSplit_; }
@@ -60,6 +60,7 @@ public:
     // System.
     void beginFrame() override;
     void lateUpdate() override;
+    bool simulates() const override { return true; }
     void sceneLoaded() override;
 
 private:

@@ -14,7 +14,8 @@ void SplitTimes::reflect(TypeBuilder<SplitTimes>& t) {
     t.field("text", &SplitTimes::text)
         .field("showSeconds", &SplitTimes::showSeconds)
         .field("aheadColor", &SplitTimes::aheadColor)
-        .field("behindColor", &SplitTimes::behindColor);
+        .field("behindColor", &SplitTimes::behindColor)
+        .field("tieColor", &SplitTimes::tieColor);
 }
 
 void SplitTimes::awake() {
@@ -36,11 +37,15 @@ void SplitTimes::update() {
     const char* label = s->index == 1 ? "SPLIT 1 " : s->index == 2 ? "SPLIT 2 " : "GOAL ";
     const size_t n = std::strlen(label);
     std::memcpy(line_, label, n);
-    line_[n] = ahead ? '-' : '+';
-    formatFixedTo(line_ + n + 1, static_cast<int>(sizeof line_ - n - 1), std::fabs(s->delta), 2,
+    // What the HUD shows is the delta to two decimals: one that shows as 0.00 is a tie, neither
+    // ahead nor behind, whichever side of zero it lies.
+    const bool tie = std::fabs(s->delta) < 0.005f;
+    size_t at = n;
+    if (!tie) line_[at++] = ahead ? '-' : '+';
+    formatFixedTo(line_ + at, static_cast<int>(sizeof line_ - at), std::fabs(s->delta), 2,
                   world().culture());
     text->setText(line_);
-    text->color = ahead ? aheadColor : behindColor;
+    text->color = tie ? tieColor : ahead ? aheadColor : behindColor;
 }
 
 }  // namespace vesper

@@ -19,6 +19,7 @@ public:
     float showSeconds = 3;  ///< how long a split stays on the HUD
     Color aheadColor = Color::rgba8(120, 232, 110, 255);
     Color behindColor = Color::rgba8(246, 64, 48, 255);
+    Color tieColor = Color::rgba8(255, 241, 207, 255);  ///< an exact tie: neither ahead nor behind
 
     void awake() override;
     void update() override;

@@ -81,11 +81,15 @@ bool DeviceSettings::parse(const std::string& text, const std::string& label, De
     if (!section(j, "keys", label, keys, error) || !section(j, "buttons", label, buttons, error) ||
         !section(j, "window", label, window, error))
         return false;
+    const Json* keys2 = nullptr;
+    if (!section(j, "keys2", label, keys2, error)) return false;
     if (keys) {
         const std::string where = label + ": keys";
-        // Start from no keys so that a file may move a key between two actions.
+        // Start from no keys so that a file may move a key between two actions, or to one that
+        // is a second key by default (which then goes).
         HeroBindings b = s.bindings;
         for (auto& k : b.keys) k.clear();
+        for (auto& k : b.keys2) k.clear();
         for (size_t i = 0; i < kHeroActionCount; ++i) {
             const auto a = static_cast<HeroAction>(i);
             const char* name = HeroBindings::actionName(a);
@@ -96,6 +100,29 @@ bool DeviceSettings::parse(const std::string& text, const std::string& label, De
         }
         if (!onlyActions(*keys, where, "to bind a key to", error)) return false;
         s.bindings.keys = b.keys;
+        s.bindings.dropTakenSecondKeys();
+    }
+    if (keys2) {
+        const std::string where = label + ": keys2";
+        if (!onlyActions(*keys2, where, "to bind a key to", error)) return false;
+        HeroBindings b = s.bindings;
+        for (auto& k : b.keys2) k.clear();
+        for (size_t i = 0; i < kHeroActionCount; ++i) {
+            const auto a = static_cast<HeroAction>(i);
+            const char* name = HeroBindings::actionName(a);
+            std::string key = s.bindings.keys2[i];
+            if (!json::text(*keys2, name, key, where, error)) return false;
+            // Checked as a first key would be (a known key, not the menus', no other action's).
+            std::string why;
+            HeroBindings probe = b;
+            probe.keys[i].clear();
+            if (!key.empty() && !probe.bindKey(a, key, why))
+                return refused(where, name, why, error);
+            if (!key.empty()) key = probe.keys[i];
+            if (key == b.keys[i]) key.clear();  // its own first key twice is once
+            b.keys2[i] = key;
+        }
+        s.bindings.keys2 = b.keys2;
     }
     if (buttons) {
         const std::string where = label + ": buttons";
@@ -154,13 +181,16 @@ bool DeviceSettings::parse(const std::string& text, const std::string& label, De
 std::string DeviceSettings::toJson() const {
     Json j = Json::object();
     Json keys = Json::object();
+    Json keys2 = Json::object();
     Json buttons = Json::object();
     for (size_t i = 0; i < kHeroActionCount; ++i) {
         const char* name = HeroBindings::actionName(static_cast<HeroAction>(i));
         keys[name] = bindings.keys[i];
+        keys2[name] = bindings.keys2[i];
         buttons[name] = bindings.buttons[i];
     }
     j["keys"] = keys;
+    j["keys2"] = keys2;
     j["buttons"] = buttons;
     j["window"] = {{"width", windowWidth}, {"height", windowHeight}, {"fullscreen", fullscreen}};
     Json options = Json::object();

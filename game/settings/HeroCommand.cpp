@@ -24,6 +24,7 @@ bool sameKey(std::string_view a, std::string_view b) {
 HeroBindings HeroBindings::defaults() {
     HeroBindings b;
     b.keys = {"d", "a", "s", "w", "space", "left shift", "e", "left ctrl", "r"};
+    b.keys2 = {"right", "left", "down", "up", "", "", "", "", ""};
     b.buttons = {"", "", "", "", "a", "b", "x", "", "back"};
     return b;
 }
@@ -42,9 +43,30 @@ HeroAction HeroBindings::actionNamed(std::string_view name) {
 HeroAction HeroBindings::keyConflict(std::string_view key, HeroAction except) const {
     if (key.empty()) return HeroAction::Count;
     for (size_t i = 0; i < kHeroActionCount; ++i)
-        if (static_cast<HeroAction>(i) != except && sameKey(keys[i], key))
+        if (static_cast<HeroAction>(i) != except &&
+            (sameKey(keys[i], key) || sameKey(keys2[i], key)))
             return static_cast<HeroAction>(i);
     return HeroAction::Count;
+}
+
+bool HeroBindings::addKey(HeroAction a, std::string_view key, std::string& error) {
+    if (a == HeroAction::Count) {
+        error = "no such action";
+        return false;
+    }
+    const auto i = static_cast<size_t>(a);
+    const std::string first = keys[i];
+    if (!bindKey(a, key, error)) return false;
+    // The key it had first stays as its second, unless it is the key just bound.
+    if (!sameKey(first, keys[i])) keys2[i] = first;
+    if (sameKey(keys2[i], keys[i])) keys2[i].clear();
+    return true;
+}
+
+void HeroBindings::dropTakenSecondKeys() {
+    for (auto& second : keys2)
+        for (size_t i = 0; i < kHeroActionCount && !second.empty(); ++i)
+            if (sameKey(keys[i], second)) second.clear();
 }
 
 bool HeroBindings::bindKey(HeroAction a, std::string_view key, std::string& error) {
@@ -109,6 +131,7 @@ HeroKeys HeroKeys::of(const HeroBindings& b) {
     HeroKeys k;
     for (size_t i = 0; i < kHeroActionCount; ++i) {
         k.codes[i] = b.keys[i].empty() ? -1 : Input::keyCode(b.keys[i]);
+        k.codes2[i] = b.keys2[i].empty() ? -1 : Input::keyCode(b.keys2[i]);
         k.buttons[i] = b.buttons[i].empty() ? -1 : Input::gamepadButtonCode(b.buttons[i]);
     }
     return k;
@@ -122,13 +145,15 @@ HeroCommand readHeroCommand(const Input& in, const Joystick* joystick, const Her
     }
     // An action's key or its gamepad button, whichever the player uses.
     const auto held = [&](HeroAction a) {
-        return in.held(keys.key(a)) || in.gamepadHeld(keys.button(a));
+        return in.held(keys.key(a)) || in.held(keys.key2(a)) || in.gamepadHeld(keys.button(a));
     };
     const auto pressed = [&](HeroAction a) {
-        return in.pressed(keys.key(a)) || in.gamepadPressed(keys.button(a));
+        return in.pressed(keys.key(a)) || in.pressed(keys.key2(a)) ||
+               in.gamepadPressed(keys.button(a));
     };
     const auto released = [&](HeroAction a) {
-        return in.released(keys.key(a)) || in.gamepadReleased(keys.button(a));
+        return in.released(keys.key(a)) || in.released(keys.key2(a)) ||
+               in.gamepadReleased(keys.button(a));
     };
     c.right = held(HeroAction::Right);
     c.left = held(HeroAction::Left);

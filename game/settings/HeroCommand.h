@@ -20,10 +20,14 @@ inline constexpr size_t kHeroActionCount = static_cast<size_t>(HeroAction::Count
 /// An empty name binds nothing.
 struct HeroBindings {
     std::array<std::string, kHeroActionCount> keys;
+    /// A second key per action, or none: the arrow keys by default for running, crouching and
+    /// climbing.
+    std::array<std::string, kHeroActionCount> keys2;
     std::array<std::string, kHeroActionCount> buttons;
 
-    /// The keyboard map the game ships with: A / D run, S crouch, W climb, Space jump, Left Shift
-    /// slide, E dash, Left Control walk, R restart; gamepad A jump, B slide, X dash, Back restart.
+    /// The keyboard map the game ships with: A / D (or the arrows) run, S (down) crouch, W (up)
+    /// climb, Space jump, Left Shift slide, E dash, Left Control walk, R restart; gamepad A jump,
+    /// B slide, X dash, Back restart.
     static HeroBindings defaults();
     /// "right", "left", "crouch", "climb", "jump", "slide", "dash", "walk", "restart".
     static const char* actionName(HeroAction a);
@@ -31,12 +35,18 @@ struct HeroBindings {
     static HeroAction actionNamed(std::string_view name);
 
     const std::string& key(HeroAction a) const { return keys[static_cast<size_t>(a)]; }
+    const std::string& key2(HeroAction a) const { return keys2[static_cast<size_t>(a)]; }
     const std::string& button(HeroAction a) const { return buttons[static_cast<size_t>(a)]; }
-    /// Another action already bound to `key` (any case), or Count when none is.
+    /// Another action already bound to `key` (any case, either of its keys), or Count.
     HeroAction keyConflict(std::string_view key, HeroAction except) const;
     /// Binds `key` to `a` unless SDL knows no such key, another action has it, or the menus use
     /// it (Escape, Enter, F11); `error` says which in one line.
     bool bindKey(HeroAction a, std::string_view key, std::string& error);
+    /// As the CONTROLS screen binds: `key` becomes the first key of `a` and the old first its
+    /// second (the old second goes), so two presses of a row set both. Refused as bindKey is.
+    bool addKey(HeroAction a, std::string_view key, std::string& error);
+    /// Drops second keys that a first key of any action has (after a file set the first keys).
+    void dropTakenSecondKeys();
     /// Another action already bound to gamepad button `button`, or Count when none is.
     HeroAction buttonConflict(std::string_view button, HeroAction except) const;
     /// Binds gamepad button `button` (SDL's name: "a", "leftshoulder" ...) to `a` unless SDL
@@ -48,9 +58,11 @@ struct HeroBindings {
 /// Key codes of a set of bindings, looked up once (-1 for an unbound action).
 struct HeroKeys {
     std::array<int, kHeroActionCount> codes{};
+    std::array<int, kHeroActionCount> codes2{};
     std::array<int, kHeroActionCount> buttons{};
     static HeroKeys of(const HeroBindings& b);
     int key(HeroAction a) const { return codes[static_cast<size_t>(a)]; }
+    int key2(HeroAction a) const { return codes2[static_cast<size_t>(a)]; }
     int button(HeroAction a) const { return buttons[static_cast<size_t>(a)]; }
 };
 

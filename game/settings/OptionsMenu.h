@@ -15,6 +15,8 @@ public:
 
     /// The menu panel is open.
     virtual bool menuOpen() const = 0;
+    /// The hero takes no input now: the menu is open outside a stage, or a lobby screen is up.
+    virtual bool holdsHero() const = 0;
     /// The effects volume slider (dB), or null.
     virtual Slider* effectsVolumeSlider() const = 0;
 

@@ -36,6 +36,9 @@ public:
                              ReportCallback callback = {}) = 0;
     /// Opens the service's own screen listing the leaderboard's top scores.
     virtual void ShowLeaderboard(const std::string& leaderboardId) = 0;
+    /// Finishes the file and leaderboard work requested so far, waiting at most `seconds`: the
+    /// app goes to the background, where a phone may end it. False when work is still running.
+    virtual bool flush(double seconds) { return true; }
 
     /// The SaveFile calls between BeginSaveGroup and EndSaveGroup are one save: after a crash
     /// their files are all old or all new. Groups nest; the outermost one is saved at its end.

@@ -94,6 +94,7 @@ public:
     /// Blocks until the worker has done every request made so far (tests read files after it), or
     /// `seconds` have passed; false if the work is still running.
     bool finishWork(double seconds = 30);
+    bool flush(double seconds) override { return finishWork(seconds); }
     /// Another copy of the game holds the player folder: nothing is saved. Known once the worker
     /// first opened the folder.
     bool readOnly() const;

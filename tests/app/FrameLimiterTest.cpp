@@ -19,6 +19,24 @@ double averagePeriod(FrameLimiter& limiter, int target, double work, double vsyn
     return (now - halfway) / (frames - frames / 2);
 }
 
+// A stay away (the app in the background, a lost focus) never lands in the game as a long frame:
+// the frame after the clock starts afresh is one frame of the target rate at most.
+TEST(FrameTime, TheFirstFrameBackIsOneFrameLong) {
+    const struct {
+        double elapsed;
+        bool reset;
+        int rate;
+        float dt;
+    } cases[] = {
+        {0.016, false, 60, 0.016f},  {0.05, false, 60, 0.05f},      {30.0, false, 60, 1.0f / 3},
+        {30.0, true, 60, 1.0f / 60}, {30.0, true, 144, 1.0f / 144}, {30.0, true, 0, 1.0f / 60},
+        {0.004, true, 60, 0.004f},   {0.0, false, 60, 1.0f / 60},
+    };
+    for (const auto& c : cases)
+        EXPECT_FLOAT_EQ(frameTime(c.elapsed, c.reset, c.rate, 1.0f / 3), c.dt)
+            << c.elapsed << " s, reset " << c.reset << ", " << c.rate << " Hz";
+}
+
 TEST(FrameLimiter, FastFramesWithoutVsyncArePacedToTheTarget) {
     for (int target : {60, 120}) {
         SCOPED_TRACE(target);

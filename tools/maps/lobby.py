@@ -323,7 +323,9 @@ for k, (name, num, colour) in enumerate(DASHES):
         swatch = [image("Swatch%d" % i, rect([0.5, 0.5], [0.5, 0.5], [0.5, 0.5], [-5 + 5 * i, 0], [5, 14]), color=c)
                   for i, c in enumerate(("#f06a5e", "#5cb86a", "#6fe3ff"))]
     lock = [] if num == 1 else [image("Lock", rect([1, 0], [1, 0], [1, 0], [2, -2], [16, 16]), "sprite:ui#icon_lock/0")]
-    dash_buttons.append(button(name, at([0, 0], [236 + k * 34, 52], [30, 30], [0, 0]), None,
+    # A column of its own beside the difficulty row (which ends at x 238), so that the arrows go
+    # from HARD down to START and the focus frame of HARD stays clear of the title.
+    dash_buttons.append(button(name, at([0, 0], [248 + k * 34, 52], [30, 30], [0, 0]), None,
                                [call(STAGE, "SelectDashColor", num)], interactable=(num == 1),
                                children=[mark()] + swatch + lock))
 
@@ -351,7 +353,7 @@ stage_select = canvas("StageChooseUI", 20, [
         text("RewardLabel", at([0, 1], [246, -128], [60, 16], [0, 1]), "REWARD", STEEL, "middleLeft"),
         image("GoldIcon", at([0, 1], [300, -128], [16, 16], [0, 1]), "sprite:ui#icon_gold/0"),
         text("GoldRewardText", at([0, 1], [320, -128], [60, 16], [0, 1]), "", GOLD, "middleLeft"),
-        text("DashLabel", at([0, 0], [238, 86], [120, 9], [0, 0]), "DASH COLOUR", STEEL, align="lowerLeft"),
+        text("DashLabel", at([0, 0], [248, 86], [120, 9], [0, 0]), "DASH COLOUR", STEEL, align="lowerLeft"),
         *dash_buttons,
         button("Start", at([0, 0], [12, 12], [226, 34], [0, 0]), "START", [call(STAGE, "GameStartButtonClicked")],
                scale=2, label_color=GOLD),
@@ -418,6 +420,7 @@ lobby = {
         "StageChooseUI": "@StageChooseUI:Canvas", "MasteryUI": "@MasteryUI:Canvas",
         "ShopUI": "@ShopUI:Canvas", "Controller": "@Controls",
         "GoldAmount": "@UI/Safe/Wallet/Gold:Text", "CrystalAmount": "@UI/Safe/Wallet/Crystal:Text",
+        "Hero": "@Hero", "Portal": "@Portal",
         **({"GoldAmountMastery": mastery_gold} if mastery_gold else {})}}]}
 
 objects = [
@@ -450,7 +453,9 @@ objects = [
                                    ("Crates", "crate_stack", 31.5, FLOOR), ("Billboard", "sign_neon", 24.5, FLOOR + 2),
                                    ("Pot", "plant_pot", 41.5, FLOOR), ("Barrel", "barrel", 20.8, FLOOR))]},
     {"name": "Portal", "layer": "Trigger", "transform": {"position": world(PORTAL_X, FLOOR)}, "components": [
-        {"type": "SpriteRenderer", "fields": {"sprite": "sprite:portal#idle/0", "sortingLayer": "Props"}},
+        # Behind the hero, who walks into it (the props' layer would hide the hero inside).
+        {"type": "SpriteRenderer", "fields": {"sprite": "sprite:portal#idle/0", "sortingLayer": "Default",
+                                              "sortingOrder": 5}},
         {"type": "Animator", "fields": {"controller": "animator:Portal"}},
         {"type": "SpriteOutline", "fields": {"outlineColor": "#8ff0da",
                                              "directions": {"top": True, "bottom": False, "left": True, "right": True}}},

@@ -125,8 +125,10 @@ def mastery():
         skills.append(button(
             "Skill%02d" % k, at(12 + col * 74, 50 + row * 84, 70, 78), sprite="panel", pressed="panel",
             on_click=[bind(me, "SelectMastery", k)],
-            children=[{"name": "Selected", "active": False, "components": [fill(-3), {"type": "Image", "fields": {
-                          "sprite": "sprite:skills#selected/0", "type": "sliced",
+            # The chosen skill wears a teal frame inside its button; the keyboard's focus is the
+            # UI's gold frame outside it, so the two never look alike.
+            children=[{"name": "Selected", "active": False, "components": [fill(2), {"type": "Image", "fields": {
+                          "sprite": "sprite:skills#selected/0", "type": "sliced", "color": TEAL,
                           "border": {"left": 4, "bottom": 4, "right": 4, "top": 4}}}]},
                       image("Icon", at(19, 6, 32, 32), "sprite:skills#%s/0" % icon),
                       label("Name", at(0, 40, 70, 12), short, color=STEEL, align="middleCenter"),
@@ -180,7 +182,9 @@ PACKS = [("Gold100", 100, "gold_small", 10), ("Gold650", 650, "gold_medium", 60)
 def price_row(y, width, price):
     return [{"name": "PriceTag", "components": [at(0, y, width, 20)], "children": [
         image("Icon", at(width // 2 - 16, 2, 16, 16), "sprite:ui#icon_crystal/0"),
-        label("Price", at(width // 2 + 2, 0, 40, 20), str(price), color=TEAL)]}]
+        # Dimmed while the crystals do not reach it (the box still opens and refuses as before).
+        {"name": "Price", "components": [at(width // 2 + 2, 0, 40, 20), text(str(price), color=TEAL),
+                                         {"type": "CrystalPrice", "fields": {"price": price}}]}]}]
 
 
 def shop():

@@ -150,6 +150,34 @@ TEST_F(Focus, AModalOverlayKeepsTheScreenStill) {
     layers.remove(this);
 }
 
+// The arrows follow the layout: a control in the row or column pressed toward wins over one a
+// little nearer but off to the side, and a corner shared by a few pixels does not make a column.
+TEST(FocusLayout, TheArrowsGoToTheControlInTheirRowOrColumn) {
+    TestWorld w;
+    addProbe(w);
+    // Stage selection's lower half as it was: the difficulty row, a colour button whose left
+    // edge reaches 2 px under HARD, START below, and RANK far up on the right.
+    w.build(R"({"objects": [{"name": "Target", "components": [{"type": "Probe"}]},
+      {"name": "Screen", "components": [{"type": "Canvas"}, {"type": "FocusGroup"}], "children": [)" +
+            button("Easy", {12, 158, 74, 30}, 1) + "," + button("Medium", {88, 158, 74, 30}, 2) +
+            "," + button("Hard", {164, 158, 74, 30}, 3) + "," +
+            button("Dash", {236, 172, 30, 30}, 4) + "," + button("Yellow", {350, 172, 30, 30}, 5) +
+            "," + button("Start", {12, 208, 226, 34}, 6) + "," +
+            button("Rank", {346, 8, 66, 30}, 7) + "]}]}");
+    w.step();
+    const struct {
+        const char* key;
+        const char* to;
+    } moves[] = {{"right", "Easy"},  // shows the focus
+                 {"right", "Medium"}, {"right", "Hard"}, {"down", "Start"},   {"up", "Medium"},
+                 {"right", "Hard"},   {"right", "Dash"}, {"right", "Yellow"}, {"up", "Rank"},
+                 {"down", "Yellow"},  {"left", "Dash"}};
+    for (const auto& m : moves) {
+        w.tapKey(m.key);
+        EXPECT_EQ(w.focusedName(), m.to) << m.key;
+    }
+}
+
 TEST(FocusSlider, LeftAndRightStepAFocusedSlider) {
     TestWorld w;
     addProbe(w);

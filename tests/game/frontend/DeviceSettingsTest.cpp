@@ -37,8 +37,51 @@ TEST(DeviceSettings, DefaultsAreTheShippedKeyboardMap) {
     EXPECT_EQ(b.key(HeroAction::Walk), "left ctrl");
     EXPECT_EQ(b.key(HeroAction::Restart), "r");
     EXPECT_EQ(b.button(HeroAction::Restart), "back");
+    // The arrow keys run, crouch and climb too.
+    EXPECT_EQ(b.key2(HeroAction::Right), "right");
+    EXPECT_EQ(b.key2(HeroAction::Left), "left");
+    EXPECT_EQ(b.key2(HeroAction::Crouch), "down");
+    EXPECT_EQ(b.key2(HeroAction::Climb), "up");
+    EXPECT_EQ(b.key2(HeroAction::Jump), "");
     const HeroKeys k = HeroKeys::of(b);
     for (size_t i = 0; i < kHeroActionCount; ++i) EXPECT_GE(k.codes[i], 0) << b.keys[i];
+    EXPECT_GE(k.key2(HeroAction::Right), 0);
+    EXPECT_EQ(k.key2(HeroAction::Jump), -1);
+}
+
+// The CONTROLS screen's way: a new key comes first and the old first stays as the second; the
+// second keys count as taken too.
+TEST(DeviceSettings, ASecondKeyFollowsTheFirstAndIsTakenToo) {
+    HeroBindings b = HeroBindings::defaults();
+    std::string error;
+    EXPECT_FALSE(b.addKey(HeroAction::Jump, "up", error));
+    EXPECT_EQ(error, "'up' is already climb");
+    ASSERT_TRUE(b.addKey(HeroAction::Jump, "k", error)) << error;
+    EXPECT_EQ(b.key(HeroAction::Jump), "k");
+    EXPECT_EQ(b.key2(HeroAction::Jump), "space");
+    ASSERT_TRUE(b.addKey(HeroAction::Jump, "l", error)) << error;
+    EXPECT_EQ(b.key(HeroAction::Jump), "l");
+    EXPECT_EQ(b.key2(HeroAction::Jump), "k") << "the oldest goes";
+    ASSERT_TRUE(b.addKey(HeroAction::Jump, "l", error));
+    EXPECT_EQ(b.key2(HeroAction::Jump), "k") << "the same key again changes nothing";
+}
+
+// A file's keys may take a default second key (which then goes); its keys2 set the seconds.
+TEST(DeviceSettings, AFileSetsSecondKeysAndMayTakeTheDefaultOnes) {
+    DeviceSettings s;
+    std::string error;
+    ASSERT_TRUE(DeviceSettings::parse(R"({"keys": {"jump": "up"}, "keys2": {"dash": "q"}})",
+                                      "settings.json", s, error))
+        << error;
+    EXPECT_EQ(s.bindings.key(HeroAction::Jump), "up");
+    EXPECT_EQ(s.bindings.key2(HeroAction::Climb), "") << "up is jump's now";
+    EXPECT_EQ(s.bindings.key2(HeroAction::Right), "right");
+    EXPECT_EQ(s.bindings.key2(HeroAction::Dash), "q");
+    DeviceSettings back;
+    ASSERT_TRUE(DeviceSettings::parse(s.toJson(), "settings.json", back, error)) << error;
+    EXPECT_EQ(back.bindings.keys2, s.bindings.keys2);
+    EXPECT_FALSE(DeviceSettings::parse(R"({"keys2": {"dash": "d"}})", "settings.json", s, error));
+    EXPECT_NE(error.find("'d' is already right"), std::string::npos) << error;
 }
 
 TEST(DeviceSettings, AKeyTakenByAnotherActionOrUnknownIsRefused) {
@@ -269,6 +312,23 @@ TEST(SettingsRun, ARemappedJumpJumpsInAScriptedRun) {
             << c.other << " does not jump";
         EXPECT_EQ(readFile(path), c.settings);
     }
+}
+
+// The arrow keys run the hero as A and D do (their second keys by default).
+TEST(SettingsRun, TheArrowKeysRunTheHero) {
+    const test::GameRun r = test::runGame("--scene HeroLab --frames 121 --input " + [] {
+        static test::TempDir dir;
+        const std::string script = dir.file("arrows.txt");
+        std::ofstream(script) << "@10 key right down\n@60 key right up\n"
+                                 "@61 key left down\n@120 key left up\n";
+        return script;
+    }() + " --dump-at 9 --dump-at 60 --dump-at 120");
+    ASSERT_EQ(r.code, 0) << r.log;
+    auto x = [&](int f) {
+        return test::dumpedObject(r.dumps.at(f), "Hero")->at("position")[0].get<float>();
+    };
+    EXPECT_GT(x(60), x(9) + 2.0f) << "right ran right";
+    EXPECT_LT(x(120), x(60) - 2.0f) << "left ran back";
 }
 
 TEST(SettingsRun, ACorruptFileStartsTheGameWithTheDefaultsAndOneLine) {

@@ -1,5 +1,7 @@
 #include "game/frontend/MasteryManager.h"
 
+#include "game/frontend/CrystalPrice.h"
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
@@ -89,6 +91,12 @@ TEST_F(MasteryScreen, APurchaseNeedsTheFullPriceAndALevelBelowTheHighest) {
         store().Gold = c.gold;
         *store().Mastery(c.skill) = c.level;
         mastery->SelectMastery(c.skill);
+        // The price shows first whether INVEST can buy: dimmed exactly when it refuses.
+        w->step();
+        const bool refused = c.goldAfter == c.gold;
+        EXPECT_EQ(w->get<Text>("MasteryUI/Safe/Detail/Price")->color == CrystalPrice::kOutOfReach,
+                  refused)
+            << "skill " << c.skill;
         mastery->InvestOnSkill();
         EXPECT_EQ(store().Gold, c.goldAfter) << "skill " << c.skill;
         EXPECT_EQ(*store().Mastery(c.skill), c.levelAfter) << "skill " << c.skill;

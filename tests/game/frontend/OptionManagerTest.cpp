@@ -10,6 +10,7 @@
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "game/player/StageRun.h"
@@ -125,6 +126,112 @@ TEST_F(MenuTest, EscapeAndStartToggleTheMenuInAStage) {
     pressOnce(true);
     EXPECT_TRUE(open());
     pressOnce(false);
+    EXPECT_FALSE(open());
+}
+
+// CONTROLS is a page of the menu: Escape goes back to the options page, the next one closes the
+// menu, and the menu opens on the options page again. A row waiting for its key keeps the old
+// key on Escape and stays on CONTROLS; the arrows reach every control, BACK included.
+TEST_F(MenuTest, EscapeOnControlsGoesBackAPageAndARowWaitingKeepsItsKey) {
+    const std::string controls = "OptionMenu/OptionBG/Controls";
+    menu().Ingame = true;
+    w.tapKey("escape");
+    ASSERT_TRUE(open());
+    tap(w, "OptionMenu/OptionBG/Panel/ControlsButton");
+    ASSERT_TRUE(shown(w, controls));
+
+    tap(w, controls + "/Row4");  // jump waits for its key
+    w.step();
+    EXPECT_EQ(w.field(controls + "/Row4/Key", "Text", "text"), "...");
+    w.tapKey("escape");
+    EXPECT_TRUE(shown(w, controls)) << "Escape only ended the wait";
+    EXPECT_TRUE(open());
+    EXPECT_EQ(w.field(controls + "/Row4/Key", "Text", "text"), "SPACE");
+    EXPECT_EQ(w.field(controls + "/Status", "Text", "text"), "");
+
+    // The arrows walk down the rows to RESET and across to BACK.
+    w.tapKey("down");  // shows the focus
+    for (int i = 0; i < 12; ++i) w.tapKey("down");
+    w.tapKey("right");
+    EXPECT_EQ(w.focusedName(), "Back");
+    w.tapKey("up");
+    EXPECT_EQ(w.focusedName(), "Row8");
+
+    w.tapKey("escape");
+    EXPECT_FALSE(shown(w, controls));
+    EXPECT_TRUE(shown(w, "OptionMenu/OptionBG/Panel")) << "back on the options page";
+    EXPECT_TRUE(open());
+    w.tapKey("escape");
+    EXPECT_FALSE(open());
+    w.tapKey("escape");
+    EXPECT_TRUE(open());
+    EXPECT_TRUE(shown(w, "OptionMenu/OptionBG/Panel"));
+    EXPECT_FALSE(shown(w, controls));
+
+    // Closed on CONTROLS by the gear, the menu still opens on its options page.
+    tap(w, "OptionMenu/OptionBG/Panel/ControlsButton");
+    tap(w, "OptionMenu/OptionButton");
+    EXPECT_FALSE(open());
+    tap(w, "OptionMenu/OptionButton");
+    EXPECT_TRUE(shown(w, "OptionMenu/OptionBG/Panel"));
+    EXPECT_FALSE(shown(w, controls));
+}
+
+// CREDITS is a page of the menu as CONTROLS is; FULLSCREEN asks the frame loop, through the
+// renderer, for the window to fill the screen, and shows what the window is.
+TEST_F(MenuTest, CreditsIsAPageAndFullscreenAsksTheWindow) {
+    tap(w, "OptionMenu/OptionButton");
+    tap(w, "OptionMenu/OptionBG/Panel/CreditsButton");
+    EXPECT_TRUE(shown(w, "OptionMenu/OptionBG/Credits"));
+    EXPECT_FALSE(shown(w, "OptionMenu/OptionBG/Panel"));
+    EXPECT_EQ(w.field("OptionMenu/OptionBG/Credits/Box2d", "Text", "text"),
+              "BOX2D 2.4.1: MIT LICENCE");
+    w.tapKey("escape");
+    EXPECT_FALSE(shown(w, "OptionMenu/OptionBG/Credits"));
+    EXPECT_TRUE(shown(w, "OptionMenu/OptionBG/Panel"));
+    EXPECT_TRUE(open());
+
+    Renderer& renderer = *w->system<Renderer>();
+    tap(w, "OptionMenu/OptionBG/Panel/Fullscreen");
+    EXPECT_EQ(renderer.takeFullscreenRequest(), 1);
+    EXPECT_EQ(renderer.takeFullscreenRequest(), -1) << "asked once";
+    w.step();
+    EXPECT_EQ(w.field("OptionMenu/OptionBG/Panel/Fullscreen", "Toggle", "isOn"), false)
+        << "no window here: it shows what the window is";
+}
+
+// In a stage the open menu pauses the world from the next frame until it closes; outside one
+// (the lobby) the world runs on.
+TEST_F(MenuTest, TheMenuPausesTheWorldOnlyInAStage) {
+    tap(w, "OptionMenu/OptionButton");
+    w.step();
+    EXPECT_FALSE(w->paused()) << "no stage";
+    tap(w, "OptionMenu/OptionButton");
+    w.build(R"({"objects": [{"name": "Stage", "components": [{"type": "StageStandIn"}]}]})");
+    w.step();
+    ASSERT_TRUE(menu().Ingame);
+    const double before = w->time().time;
+    tap(w, "OptionMenu/OptionButton");
+    EXPECT_FALSE(w->paused()) << "the frame it opened in runs";
+    w.step(30);
+    EXPECT_TRUE(w->paused());
+    EXPECT_NEAR(w->time().time - before, 1.0 / 60, 1e-9) << "the game clock stood still";
+    AudioMixer& mixer = w->system<AudioSystem>()->mixer();
+    EXPECT_EQ(mixer.duckDb(MixGroup::Music), AudioSystem::kPauseDuckDb)
+        << "the music plays on, lower";
+    EXPECT_NEAR(mixerParam(w, "Music", "volume"), 0, 1e-6) << "ducking leaves the slider's volume";
+    tap(w, "OptionMenu/OptionBG/Panel/Close");
+    w.step();
+    EXPECT_FALSE(w->paused());
+    EXPECT_EQ(mixer.duckDb(MixGroup::Music), 0);
+
+    // The restart key restarts a paused run, as it does a running one.
+    auto* stage = w.get<StageStandIn>("Stage");
+    tap(w, "OptionMenu/OptionButton");
+    w.step();
+    ASSERT_TRUE(w->paused());
+    w.tapKey("r");
+    EXPECT_EQ(stage->replays, 1);
     EXPECT_FALSE(open());
 }
 

@@ -1,5 +1,7 @@
 #include "game/frontend/ShopScript.h"
 
+#include "game/frontend/CrystalPrice.h"
+
 #include <climits>
 
 #include "engine/ui/Button.h"
@@ -66,6 +68,28 @@ TEST_F(ShopScreen, ThirtyCrystalsBuyTheRedDash) {
     EXPECT_TRUE(w->find("ShopUI/Safe/DashRed/Owned")->activeSelf()) << "the tile reads OWNED";
     EXPECT_FALSE(w->find("ShopUI/Safe/DashRed/PriceTag")->activeSelf());
     EXPECT_TRUE(w->find("ShopUI/Safe/DashGreen/PriceTag")->activeSelf());
+}
+
+// Each price shows whether the crystals reach it: its own colour, or dimmed; buying still goes
+// the shop's way (the box opens, BUY refuses with the notice).
+TEST_F(ShopScreen, PricesOutOfReachAreDimmed) {
+    open(R"({"Crystal": 30})");
+    auto colour = [&](const char* item) {
+        return w->get<Text>(std::string("ShopUI/Safe/") + item + "/PriceTag/Price")->color;
+    };
+    const Color dim = CrystalPrice::kOutOfReach;
+    EXPECT_NE(colour("DashRed"), dim) << "30 of 30";
+    EXPECT_EQ(colour("DashRGB"), dim) << "60";
+    EXPECT_EQ(colour("Gold1750"), dim) << "150";
+    EXPECT_NE(colour("Gold100"), dim) << "10";
+    store().Crystal = 150;
+    w->step();
+    EXPECT_NE(colour("Gold1750"), dim);
+    store().Crystal = 0;
+    w->step();
+    EXPECT_EQ(colour("Gold100"), dim);
+    tap("Gold100");
+    EXPECT_TRUE(boxOpen()) << "the box still opens";
 }
 
 TEST_F(ShopScreen, TooFewCrystalsShowTheNoticeForTwoSecondsAndChangeNothing) {

@@ -66,7 +66,7 @@ TEST_F(StageSelect, TheLobbyOpensOnStageOneAtBeginner) {
     EXPECT_EQ(text("DifficultyText"), "Beginner");
     EXPECT_EQ(w->get<Text>(std::string(kPanel) + "DifficultyText")->color,
               Color::rgba8(100, 240, 60, 255));
-    EXPECT_EQ(text("HighestScoreText"), "Best Time : 00:00.00");
+    EXPECT_EQ(text("HighestScoreText"), "Best Time : --:--.--") << "no best yet";
     const int limit = stage(1).TimeLimit01;
     char expected[64];
     std::snprintf(expected, sizeof expected, "Time Limit : %02d:%02d", limit / 60, limit % 60);
@@ -74,6 +74,22 @@ TEST_F(StageSelect, TheLobbyOpensOnStageOneAtBeginner) {
     EXPECT_EQ(text("GoldRewardText"), std::to_string(stage(1).GoldReward));
     EXPECT_TRUE(w->get<Toggle>(std::string(kPanel) + "Easy")->isOn);
     EXPECT_TRUE(w->get<Button>(std::string(kPanel) + "Start")->interactable);
+}
+
+// The difficulty chosen last is still chosen when the lobby comes back in the same session (the
+// data store lives across the loads).
+TEST_F(StageSelect, TheDifficultyStaysChosenForTheSession) {
+    openScreen();
+    tap(std::string(kPanel) + "Hard");
+    EXPECT_EQ(DataSaver::instance->CurrentDifficulty, 3);
+    ASSERT_TRUE(w->loadScene("Lobby"));
+    w->step();
+    auto* again = w->get<StageChoose>("StageChooseUI");
+    ASSERT_NE(again, nullptr);
+    EXPECT_NE(again, sc);
+    EXPECT_EQ(again->currentdifficulty, 3);
+    EXPECT_TRUE(w->get<Toggle>(std::string(kPanel) + "Hard")->isOn);
+    EXPECT_FALSE(w->get<Toggle>(std::string(kPanel) + "Easy")->isOn);
 }
 
 TEST_F(StageSelect, BestTimesAndTimeLimitsReadAsMinutesAndSeconds) {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input/Input.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataSaver.h"
@@ -99,6 +100,34 @@ TEST_F(AbilityTest, TheDisplayStartsWithTheDashAndDrainsOverTheCooldown) {
     w.step();
     EXPECT_FALSE(textShown());
     EXPECT_FLOAT_EQ(ability().cooldownleft, 2.0f);
+}
+
+// Keys or a gamepad hide the touch buttons with the joystick; the HUD's corner then shows the
+// dash's bound key (or button) and its cooldown, and the hourglass's Y while it can be used.
+TEST_F(AbilityTest, KeysAndAGamepadShowTheCooldownsInTheCorner) {
+    start(0, 1);
+    auto line = [&](const char* row) {
+        return w.field(std::string("Controls/Keys/") + row + "/Label", "Text", "text");
+    };
+    EXPECT_FALSE(w.find("Controls/Keys")->activeSelf()) << "a phone plays by touch";
+    w.tapKey("d");
+    EXPECT_FALSE(w->input().onScreenControlsShown());
+    EXPECT_TRUE(w.find("Controls/Keys")->activeSelf());
+    EXPECT_EQ(line("Dash"), "DASH  E  READY");
+    EXPECT_FALSE(w.find("Controls/Keys/Hourglass")->activeSelf()) << "no key of its own";
+    hero().m_dashing = true;
+    w.step(6);
+    hero().m_dashing = false;
+    EXPECT_EQ(line("Dash"), "DASH  E  1.9");
+    w->input().queueGamepadButton(Input::gamepadButtonCode("leftshoulder"), true);
+    w.step();
+    EXPECT_EQ(line("Dash"), "DASH  X  1.9");
+    EXPECT_TRUE(w.find("Controls/Keys/Hourglass")->activeSelf());
+    EXPECT_EQ(line("Hourglass"), "HOURGLASS  Y");
+    // A touch brings the buttons back and puts the corner away.
+    w->input().queuePointer(7, PointerEvent::Phase::Down, {10, 10});
+    w.step();
+    EXPECT_FALSE(w.find("Controls/Keys")->activeSelf());
 }
 
 TEST_F(AbilityTest, TheSecondsFollowTheCulture) {

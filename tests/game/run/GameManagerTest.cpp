@@ -59,7 +59,8 @@ std::string stageScene(int stage, bool testing = false) {
       {"name": "Titles", "components": [{"type": "Animator", "fields": {"controller": "animator:GameOver"}}]},
       {"name": "WinBoard", "active": false, "children": [
         {"name": "Time", "components": [{"type": "Text"}]},
-        {"name": "Gold", "components": [{"type": "Text"}]}]},
+        {"name": "Gold", "components": [{"type": "Text"}]},
+        {"name": "NewBest", "active": false, "components": [{"type": "Text"}]}]},
       {"name": "FailBoard", "active": false}]},
     {"name": "Run", "components": [{"type": "GameManager", "fields": {
       "Testing": )" +
@@ -71,7 +72,8 @@ std::string stageScene(int stage, bool testing = false) {
       "GameOverBG": "@HUD/OverBG:Image", "GameOverWinText": "@HUD/WinTitle:Text",
       "GameOverLoseText": "@HUD/LoseTitle:Text", "GameOverAnimator": "@HUD/Titles:Animator",
       "Scoreboard": "@HUD/WinBoard", "Failboard": "@HUD/FailBoard",
-      "BestTimeText": "@HUD/WinBoard/Time:Text", "GoldText": "@HUD/WinBoard/Gold:Text"}}]}
+      "BestTimeText": "@HUD/WinBoard/Time:Text", "GoldText": "@HUD/WinBoard/Gold:Text",
+      "NewBestText": "@HUD/WinBoard/NewBest:Text"}}]}
   ]})";
 }
 
@@ -541,6 +543,8 @@ TEST_F(RunFixture, ClearsPayByDifficultyAndOnlyAStrictlyBetterHardTimeIsANewBest
         EXPECT_EQ(text("HUD/WinBoard/Gold"), "GOLD : " + std::to_string(c.gold));
         EXPECT_FLOAT_EQ(DataSaver::instance->StageBestTime02, c.best);
         EXPECT_EQ(count("ReportScore"), c.reports);
+        // The board marks a new best, and only that.
+        EXPECT_EQ(w->find("HUD/WinBoard/NewBest")->activeSelf(), c.reports == 1);
         EXPECT_EQ(count("SaveFile") - savesBefore, 15) << "the full group, whatever the result";
         EXPECT_EQ(cloudFile("Gold"), std::to_string(100 + c.gold));
     }

@@ -17,24 +17,24 @@
 namespace vesper {
 namespace {
 
-constexpr int kReplayTap = 2300;     // the win board is up by then
-constexpr int kSecondRun = 2301;     // first frame of the reloaded stage
-constexpr int kLate = 30;            // the second clear starts half a second behind the ghost
+constexpr int kReplayTap = 2300;  // the win board is up by then
+constexpr int kSecondRun = 2301;  // first frame of the reloaded stage
+constexpr int kLate = 30;         // the second clear starts half a second behind the ghost
 constexpr int kGhostAhead = kSecondRun + 180 + 120;  // two seconds into the second run
-constexpr int kAfterSplit = 3200;    // the first marked point was passed a moment ago
+constexpr int kAfterSplit = 3200;  // the first marked point was passed a moment ago
 
 /// The hard clear, the board's replay, then the same clear again, started late.
-std::string twoClears(const std::string& folder) {
+std::string twoClears(const std::string& folder, int late = kLate) {
     std::ifstream in(test::fixturePath("stage1_d3.txt"));
     std::stringstream original;
     original << in.rdbuf();
-    std::string script = original.str() + "@" + std::to_string(kReplayTap) +
-                         " tap WinBoard/Panel/Replay\n";
+    std::string script =
+        original.str() + "@" + std::to_string(kReplayTap) + " tap WinBoard/Panel/Replay\n";
     std::istringstream lines(original.str());
     for (std::string line; std::getline(lines, line);) {
         const size_t space = line.find(' ');
         if (line.size() < 2 || line[0] != '@' || space == std::string::npos) continue;
-        script += "@" + std::to_string(std::stoi(line.substr(1)) + kSecondRun + kLate) +
+        script += "@" + std::to_string(std::stoi(line.substr(1)) + kSecondRun + late) +
                   line.substr(space) + "\n";
     }
     const std::string path = folder + "/two_clears.txt";
@@ -43,9 +43,9 @@ std::string twoClears(const std::string& folder) {
 }
 
 std::string argsFor(const std::string& input, const std::string& data) {
-    return "--scene Stage1 --difficulty 3 --input " + input + " --data-dir " + data +
-           " --frames " + std::to_string(kAfterSplit + 1) + " --dump-at " +
-           std::to_string(kGhostAhead) + " --dump-at " + std::to_string(kAfterSplit);
+    return "--scene Stage1 --difficulty 3 --input " + input + " --data-dir " + data + " --frames " +
+           std::to_string(kAfterSplit + 1) + " --dump-at " + std::to_string(kGhostAhead) +
+           " --dump-at " + std::to_string(kAfterSplit);
 }
 
 TEST(GhostRun, TheNextRunRacesTheGhostOfTheBestClearWithSplitTimes) {
@@ -87,6 +87,20 @@ TEST(GhostRun, TheNextRunRacesTheGhostOfTheBestClearWithSplitTimes) {
               false);
     EXPECT_EQ(test::dumpedField(without.dumps.at(kAfterSplit), "HUD/Split/Delta", "Text", "text"),
               "");
+}
+
+// The same clear on time is an exact tie with its ghost: no sign, neither green nor red.
+TEST(GhostRun, AnExactTieShowsNeutral) {
+    test::TempDir dir, data;
+    const test::GameRun run = test::runGame(argsFor(twoClears(dir.path(), 0), data.path()));
+    ASSERT_EQ(run.code, 0) << run.log;
+    ASSERT_TRUE(run.dumps.count(kAfterSplit)) << run.log;
+    const Json& split = run.dumps.at(kAfterSplit);
+    EXPECT_EQ(test::dumpedField(split, "HUD/Split/Delta", "Text", "text"), "SPLIT 1 0.00");
+    const Json colour = test::dumpedField(split, "HUD/Split/Delta", "Text", "color");
+    EXPECT_GT(colour[0].get<float>(), 0.9f);
+    EXPECT_GT(colour[1].get<float>(), 0.9f) << "not red";
+    EXPECT_GT(colour[2].get<float>(), 0.7f) << "not green";
 }
 
 }  // namespace

@@ -136,6 +136,7 @@ TEST(Stage1Run, LeftAloneTheRunTimesOutAndTheFailBoardReplays) {
     EXPECT_TRUE(active(ended, "HUD/LoseTitle"));
     EXPECT_TRUE(active(ended, "HUD/OverBG"));
     EXPECT_FALSE(active(r.dumps.at(board - 1), "FailBoard"));
+    EXPECT_EQ(field(r.dumps.at(board), "FailBoard/Panel/Cause", "Text", "text"), "OUT OF TIME");
     EXPECT_FALSE(active(r.dumps.at(3015), "WinBoard"));
 
     EXPECT_EQ(countLines(r.log, "info: Failed"), 1) << r.log;

@@ -20,9 +20,9 @@ using test::dumpedObject;
 constexpr int kEnd = 2200;
 
 std::future<test::GameRun> play(const std::string& fixture, const test::TempDir& data) {
-    return test::runGameAsync("--scene Stage2 --difficulty 3 --data-dir " + data.path() + " --input " +
-                     test::fixturePath(fixture) + " --frames " + std::to_string(kEnd) +
-                     " --dump-at " + std::to_string(kEnd - 1));
+    return test::runGameAsync("--scene Stage2 --difficulty 3 --data-dir " + data.path() +
+                              " --input " + test::fixturePath(fixture) + " --frames " +
+                              std::to_string(kEnd) + " --dump-at " + std::to_string(kEnd - 1));
 }
 
 TEST(Stage2, TheGapAndTheTurretsEachEndARunOnce) {
@@ -35,6 +35,8 @@ TEST(Stage2, TheGapAndTheTurretsEachEndARunOnce) {
         ASSERT_TRUE(run.dumps.count(kEnd - 1)) << run.log;
         const Json& end = run.dumps.at(kEnd - 1);
         test::expectLostOnce(run, end);
+        EXPECT_EQ(test::dumpedField(end, "FailBoard/Panel/Cause", "Text", "text"),
+                  f == &fall ? "FELL" : "HIT BY A BULLET");
         const Json* hero = dumpedObject(end, "Hero");
         ASSERT_NE(hero, nullptr);
         const float x = (*hero)["position"][0], y = (*hero)["position"][1];
