@@ -16,6 +16,7 @@
 #include "app/App.h"
 #include "app/CommandLine.h"
 #include "engine/audio/MusicCache.h"
+#include "engine/audio/MusicTrack.h"
 #include "engine/core/Log.h"
 #include "engine/data/SceneFile.h"
 #include "engine/input/Input.h"
@@ -353,29 +354,27 @@ void cloudValuesInPlay(const uint8_t* data, size_t size) {
 }
 
 void musicCacheFile(const uint8_t* data, size_t size) {
-    static const std::string path = scratchFolder() + "/music.cache";
+    // A short score, so that a refused file is rendered again quickly.
+    static constexpr const char* kScore = R"({"tempo": 240, "steps": 4,
+  "instruments": {"beep": {"layers": [{"wave": "square"}]}},
+  "patterns": {"a": {"inst": "beep", "notes": "A4 - C5 ."}}, "song": [["a"]], "loop": 1})";
+    static const std::string dir = scratchFolder() + "/music";
+    static const std::string path = [] {
+        std::error_code ec;
+        std::filesystem::create_directories(dir, ec);
+        return dir + "/" + musicCacheName("fuzz", kScore);
+    }();
     {
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
         out.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     }
-    int channels = 0;
-    int64_t loopStart = 0, loopEnd = 0;
     std::string error;
-    auto m = SampleMapping::open(path, channels, loopStart, loopEnd, error);
-    if (!m) {
-        if (error.empty() || error.find('\n') != std::string::npos)
-            fault("a refused music cache file has no one-line reason");
-        return;
-    }
-    if (channels < 1 || channels > 2) fault("a mapped cache file with a bad channel count");
-    const int64_t frames = static_cast<int64_t>(m->count()) / channels;
-    if (loopStart < 0 || loopStart > loopEnd || loopEnd > frames)
-        fault("a loop outside the samples");
-    // Every sample is read, as the mixer would read them, and the pages are handed back.
-    volatile float sum = 0;
-    for (size_t i = 0; i < m->count(); ++i) sum = sum + m->data()[i];
-    m->keepOnly(0, frames, channels);
-    m->keepOnly(frames / 2, frames, channels);
+    // Whatever the file holds, the score still plays: a bad cache file is rendered afresh.
+    auto track = renderScoreCached(dir, kScore, "music/fuzz.json", "fuzz", error);
+    if (!track) fault("a damaged music cache file kept its score from playing");
+    const std::vector<float> samples = track->decodeAll();
+    if (samples.size() < static_cast<size_t>(track->frames()) * 2)
+        fault("a cached track decodes to fewer samples than it holds");
 }
 
 }  // namespace vesper::fuzz
