@@ -355,9 +355,11 @@ void cloudValuesInPlay(const uint8_t* data, size_t size) {
 
 void musicCacheFile(const uint8_t* data, size_t size) {
     // A short score, so that a refused file is rendered again quickly.
-    static constexpr const char* kScore = R"({"tempo": 240, "steps": 4,
-  "instruments": {"beep": {"layers": [{"wave": "square"}]}},
-  "patterns": {"a": {"inst": "beep", "notes": "A4 - C5 ."}}, "song": [["a"]], "loop": 1})";
+    static constexpr const char* kScore = R"({"tempo": 240, "steps": 4, "echo": [0.5, 0.3],
+  "instruments": {"beep": {"layers": [{"wave": "square", "lowpass": [4000, 300]}], "echo": 0.4},
+                  "hat": {"layers": [{"wave": "noise", "length": 0.02}], "note": "C4"}},
+  "patterns": {"a": {"inst": "beep", "notes": "A4 - C5 ."}, "h": {"inst": "hat", "notes": "x . x x"}},
+  "song": [["a", "h"], ["a+5", "h"]], "loop": 1})";
     static const std::string dir = scratchFolder() + "/music";
     static const std::string path = [] {
         std::error_code ec;

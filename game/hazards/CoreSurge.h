@@ -6,13 +6,15 @@
 // before the countdown ends, after the run and during the hourglass. Like the wave, it ends a
 // run through the hero's own downward test against the wave layer (its `Reach` child).
 #include "engine/scene/Component.h"
+#include "game/player/StageRun.h"
 
 namespace vesper {
 
 class Collider2D;
 
-class CoreSurge : public Component {
+class CoreSurge : public Component, public LossSource {
 public:
+    LossCause lossCause() const override { return LossCause::Surge; }
     static void reflect(TypeBuilder<CoreSurge>& t);
 
     LayerMask PlayerLayer;            ///< layers whose colliders count as the hero

@@ -9,7 +9,6 @@
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
-#include "game/hazards/CoreSurge.h"
 #include "game/player/GrabableLedge.h"
 #include "game/player/Player.h"
 #include "game/player/PlayerHooks.h"
@@ -78,8 +77,8 @@ void Player::fixedUpdate() {
     if (const RaycastHit2D wave = physics->raycast(origin, down, kDownRay, WaveLayer);
         wave && Gamestarted && StageRun::instance) {
         // The core's surge lies on the wave's layer: the fail board tells them apart.
-        const bool surge = wave.object && wave.object->getComponentInParent<CoreSurge>();
-        StageRun::instance->loseBy(surge ? LossCause::Surge : LossCause::Wave);
+        const LossSource* source = wave.object ? wave.object->getComponentInParent<LossSource>() : nullptr;
+        StageRun::instance->loseBy(source ? source->lossCause() : LossCause::Wave);
     }
 
     if (!m_dashing && !m_dodging && !m_wallSlide && !m_ledgeGrab && !m_ledgeClimb) faceInput();

@@ -11,6 +11,16 @@ namespace vesper {
 /// What ended a lost run, for the fail board.
 enum class LossCause { Unknown, Bullet, Wave, Surge, Fall, Time };
 
+/// A hazard on the wave's layer that ends a run its own way (the core's surge): the hero asks
+/// it, so that the hero's code need not know every hazard.
+class LossSource {
+public:
+    virtual LossCause lossCause() const = 0;
+
+protected:
+    ~LossSource() = default;
+};
+
 class StageRun {
 public:
     static inline InstanceSlot<StageRun> instance;

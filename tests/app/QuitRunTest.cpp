@@ -25,12 +25,11 @@ TEST(QuitRun, EveryWayOutSavesAMovedVolume) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
         test::TempDir dir;
-        // Escape opens the menu in the lobby; the first arrow shows the focus on the music slider,
-        // each next one moves it a tenth of its range (8 dB).
+        // Escape opens the menu in the lobby with the focus on the music slider; each arrow moves
+        // it a tenth of its range (8 dB).
         std::ofstream(dir.file("input.txt")) << "@30 key escape down\n@31 key escape up\n"
                                                 "@40 key left down\n@41 key left up\n"
                                                 "@50 key left down\n@51 key left up\n"
-                                                "@60 key left down\n@61 key left up\n"
                                              << c.lastLines;
         const test::GameRun r =
             test::runGame(std::string("--scene Lobby --player p --data-dir ") + dir.path() +
