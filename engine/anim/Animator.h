@@ -1,8 +1,9 @@
 #pragma once
 // Runs an animator controller on its object: parameters and triggers set by name, one current
 // state per layer, transitions, sprite frames shown on the object's SpriteRenderer (or, on an
-// object without one, its UI Image), and animation events that call a bindable operation on the object's components. The AnimationSystem steps
-// every active animator after the routines of each frame.
+// object without one, its UI Image), and animation events that call a bindable operation on the
+// object's components. The AnimationSystem steps every active animator after the routines of each
+// frame.
 //
 // Layers: every layer advances; the sprite comes from the highest layer whose weight is at least
 // 0.5 and whose state has a clip (the base layer otherwise). Events fire on the base layer and on
@@ -99,6 +100,9 @@ private:
 
 class AnimationSystem : public System {
 public:
+    /// Room for a stage's animators and its pooled copies', so that waking one in play (a pooled
+    /// copy taken mid-run) allocates nothing.
+    AnimationSystem() { animators_.reserve(1024); }
     void animate(float dt) override;
 
 private:

@@ -20,6 +20,10 @@ World::World(WorldConfig config)
       scenes_(std::make_unique<SceneManager>(*this)) {
     time_.fixedDeltaTime = config_.fixedDeltaTime;
     random_.reseed(config_.seed);
+    // Room for a stage's starts (its objects and the copies its starts wake), so the frames
+    // after a load queue them without allocating.
+    startQueue_.reserve(4096);
+    startLater_.reserve(4096);
 }
 
 World::~World() {
