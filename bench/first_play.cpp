@@ -32,13 +32,14 @@ using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int64_t kLimit = 6000;
 
-/// Waits until every score the loaded scene plays is in memory (read from the cache, or rendered
-/// into it the first time), so its reading is not counted as the frames'.
+/// Waits until every score the loaded scene plays (its sources play when they wake, at the load)
+/// is in memory (read from the cache, or rendered into it the first time), so its reading is not
+/// counted as a frame's work.
 void waitForMusic(vesper::World& world) {
     std::vector<vesper::AudioSource*> sources;
     world.findObjectsOfType(sources, true);
     for (vesper::AudioSource* s : sources)
-        if (s->clip && s->clip->isScore()) s->clip.asset->prepare();
+        if (s->clip && s->clip->isScore() && s->isPlaying()) s->clip.asset->prepare();
 }
 
 void firstPlay(benchmark::State& state, const StageClear& clear) {
