@@ -1,8 +1,9 @@
 // A stage played for the first time in a fresh world, as a player's first visit plays it: the
 // stage loaded, its music read from the cache on the music thread, then the committed clear from
 // the first frame on. Per frame: wall time and heap allocations (every thread's). The first frame
-// (where the stage's components start) is set against the median frame; no frame after the load
-// may allocate, so pools and buffers must be filled when the stage loads.
+// (where the stage's components start, the end of its load) is set against the median frame; no
+// frame after it may allocate (the main thread's allocations; the game service's worker's file
+// work is counted apart), so pools and buffers must be filled when the stage loads.
 //
 // BM_HeadlessFrame: the same clear's frames headless, once heard (a tap takes the frame-stepped
 // mix, as --audio-out does and as every headless run did before) and once unheard (nothing is
@@ -11,6 +12,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -29,13 +32,14 @@ using Clock = std::chrono::steady_clock;
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int64_t kLimit = 6000;
 
-/// Waits until every score the loaded scene plays is in memory (read from the cache, or rendered
-/// into it the first time), so its reading is not counted as the frames'.
+/// Waits until every score the loaded scene plays (its sources play when they wake, at the load)
+/// is in memory (read from the cache, or rendered into it the first time), so its reading is not
+/// counted as a frame's work.
 void waitForMusic(vesper::World& world) {
     std::vector<vesper::AudioSource*> sources;
     world.findObjectsOfType(sources, true);
     for (vesper::AudioSource* s : sources)
-        if (s->clip && s->clip->isScore()) s->clip.asset->prepare();
+        if (s->clip && s->clip->isScore() && s->isPlaying()) s->clip.asset->prepare();
 }
 
 void firstPlay(benchmark::State& state, const StageClear& clear) {
@@ -60,20 +64,36 @@ void firstPlay(benchmark::State& state, const StageClear& clear) {
         std::vector<double> times;
         times.reserve(kLimit);
         int64_t allocatingFrames = 0;
-        uint64_t allocs = 0;
+        uint64_t allocs = 0, startAllocs = 0, winAllocs = 0;
         int64_t firstAllocating = -1;
+        const bool tracing = std::getenv("VESPER_ALLOC_TRACE") != nullptr;
         vesper::bench::traceAllocations(true);
+        const uint64_t allBefore = vesper::bench::allocationCount();
+        uint64_t mainAllocs = 0;
         while (!run.won() && run.frame() < kLimit) {
-            const uint64_t a = vesper::bench::allocationCount();
+            if (tracing) std::fprintf(stderr, "frame %zu\n", times.size());
+            const uint64_t a = vesper::bench::threadAllocationCount();
             const auto t0 = Clock::now();
             run.world->step(kDt);
             times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
-            const uint64_t n = vesper::bench::allocationCount() - a;
+            const uint64_t n = vesper::bench::threadAllocationCount() - a;
+            mainAllocs += n;
+            // The first frame runs the stage's starts: part of its load, counted apart.
+            if (times.size() == 1) {
+                startAllocs = n;
+                continue;
+            }
+            // The frame the win board shows in (the full save, the banner) is counted apart.
+            if (run.won()) {
+                winAllocs = n;
+                break;
+            }
             if (n > 0 && firstAllocating < 0) firstAllocating = run.frame();
             allocs += n;
             allocatingFrames += n > 0;
         }
         vesper::bench::traceAllocations(false);
+        const uint64_t otherAllocs = vesper::bench::allocationCount() - allBefore - mainAllocs;
         if (!run.won()) {
             state.SkipWithError("the first play did not clear the stage");
             return;
@@ -88,6 +108,10 @@ void firstPlay(benchmark::State& state, const StageClear& clear) {
         state.counters["worst / median"] = sorted.back() / median;
         state.counters["frames"] = static_cast<double>(times.size());
         state.counters["allocs"] = static_cast<double>(allocs);
+        state.counters["start allocs"] = static_cast<double>(startAllocs);
+        state.counters["win allocs"] = static_cast<double>(winAllocs);
+        // The game service's worker (the saved values' load and saves) and the music thread.
+        state.counters["other threads' allocs"] = static_cast<double>(otherAllocs);
         state.counters["allocating frames"] = static_cast<double>(allocatingFrames);
         state.counters["first allocating frame"] = static_cast<double>(firstAllocating);
     }

@@ -31,7 +31,12 @@ median3_mb() {  # median of 3 runs' peaks: a window's peak moves by a few MB fro
   printf '%s\n' "$a" "$b" "$c" | sort -n | sed -n 2p
 }
 
-"$bin" --headless --frames 1 --scene Stage4 --data-dir "$tmp/data" --cache-dir "$cache" >/dev/null 2>&1
+# Warm the music cache with every track the measured runs play (the stage 4 clear ends on another
+# track than it starts with; the road plays the login's, the lobby's and stage 1's): a first
+# render peaks at about 100 MB for a moment on the music thread (docs/performance.md, "Music").
+"$bin" --headless --frames 2800 --scene Stage4 --difficulty 2 --input "$src/tests/fixtures/stage4_d2.txt" --data-dir "$tmp/warm" --cache-dir "$cache" >/dev/null 2>&1
+"$bin" --headless --frames 3400 --input "$src/tests/fixtures/lobby_road_clear.txt" --data-dir "$tmp/warm2" --cache-dir "$cache" >/dev/null 2>&1
+"$bin" --headless --frames 2800 --scene Stage4 --difficulty 2 --input "$src/tests/fixtures/stage4_d2.txt" --data-dir "$tmp/warm" --cache-dir "$cache" >/dev/null 2>&1
 echo "peak_headless_Login_mb $(peak_mb "$bin" --headless --frames 60 --scene Login --data-dir "$tmp/data" --cache-dir "$cache")"
 echo "peak_headless_Stage4_clear_mb $(peak_mb "$bin" --headless --frames 2800 --scene Stage4 --difficulty 2 --input "$src/tests/fixtures/stage4_d2.txt" --data-dir "$tmp/data" --cache-dir "$cache")"
 echo "peak_headless_Stage4_1min_mb $(peak_mb "$bin" --headless --frames 3600 --scene Stage4 --data-dir "$tmp/data" --cache-dir "$cache")"

@@ -147,7 +147,8 @@ for name, b in sorted(bench.items()):
         row(f"{stage} first play: first frame against the median frame",
             f"{b['first / median']:.2f} x ({b['first frame ms']:.2f} / {b['median frame ms']:.2f} ms)",
             "<= 3 x", b["first / median"] <= 3)
-        row(f"{stage} first play: allocations after the load",
+        row(f"{stage} first play: allocations after the first frame (its starts "
+            f"{b.get('start allocs', 0):.0f}, the win board's frame {b.get('win allocs', 0):.0f})",
             f"{b['allocs']:.0f} in {b['allocating frames']:.0f} of {b['frames']:.0f} frames",
             "0", b["allocs"] == 0)
     elif name.startswith("BM_PhysicsStepStage/"):

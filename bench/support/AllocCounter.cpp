@@ -27,6 +27,7 @@ std::atomic<bool> gTrace{false};
 std::atomic<bool> gAttribute{false};
 std::atomic<uint64_t> gOwn{0};
 thread_local bool tInTrace = false;
+thread_local uint64_t tAllocations = 0;
 
 // Where this program's code and the C++ library's lie.
 uintptr_t gExeLo = 0, gExeHi = 0, gCxxLo = 0, gCxxHi = 0;
@@ -75,6 +76,7 @@ void trace() {
 
 __attribute__((noinline)) void count() {
     gAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++tAllocations;
     if (gAttribute.load(std::memory_order_relaxed)) attribute();
     if (gTrace.load(std::memory_order_relaxed)) trace();
 }
@@ -83,6 +85,9 @@ __attribute__((noinline)) void count() {
 namespace vesper::bench {
 uint64_t allocationCount() {
     return gAllocations.load(std::memory_order_relaxed);
+}
+uint64_t threadAllocationCount() {
+    return tAllocations;
 }
 uint64_t ownAllocationCount() {
     return gOwn.load(std::memory_order_relaxed);

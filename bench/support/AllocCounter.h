@@ -8,6 +8,9 @@
 namespace vesper::bench {
 /// Allocations since the program started.
 uint64_t allocationCount();
+/// Allocations made by the calling thread since it started (a frame's own, without the game
+/// service's worker's file work or the music thread's).
+uint64_t threadAllocationCount();
 /// Allocations made for this program's own code since the program started (by it, or by the C++
 /// library on its behalf), counted while attribution is on: the rest are libraries' own (the GL
 /// driver's, the X client's). Attribution walks the call stack of every allocation: slow.

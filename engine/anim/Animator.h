@@ -100,6 +100,9 @@ private:
 
 class AnimationSystem : public System {
 public:
+    /// Room for a stage's animators and its pooled copies', so that waking one in play (a pooled
+    /// copy taken mid-run) allocates nothing.
+    AnimationSystem() { animators_.reserve(1024); }
     void animate(float dt) override;
     bool simulates() const override { return true; }
 

@@ -161,8 +161,8 @@ std::shared_ptr<void> loadFrom(Assets& a, const std::string& folder, const std::
             clip->pendingScore = std::move(text);
             clip->pendingLabel = label;
             clip->cacheDir = cacheDir;
-            // Rendered (or read from the cache) on the music thread while the scene loads.
-            clip->prepareSoon();
+            // Rendered (or read from the cache) on the music thread when first played: a scene
+            // that names several tracks pays only for the one it plays.
             return clip;
         }
         return renderSoundDescription(text, label, *clip, err) ? clip : nullptr;

@@ -2,7 +2,8 @@
 // Decoded sound in memory at the mixer's rate (48 kHz float, mono or interleaved stereo), with the
 // loop region a looping source repeats. "sound:NAME" reads assets/sounds/NAME.wav, .ogg or .json
 // (a synthesis description, rendered at load); "music:NAME" reads assets/music/NAME.json (a score,
-// checked at load and rendered on the music thread, see prepareSoon) or a recorded .ogg / .wav.
+// checked at load and rendered on the music thread when first played, see prepareSoon) or a
+// recorded .ogg / .wav.
 // A rendered score is a MusicTrack (compressed, decoded as it plays; see MusicCache.h) in place of
 // `samples`: the mixer reads it through track().
 #include <atomic>
@@ -40,7 +41,7 @@ struct AudioClip : std::enable_shared_from_this<AudioClip> {
     std::string cacheDir;
 
     /// Starts rendering a pending score on the music thread and returns at once (a clip not
-    /// held by a shared_ptr renders on the calling thread). The loader calls it for scores.
+    /// held by a shared_ptr renders on the calling thread). A source calls it when it plays.
     void prepareSoon();
     /// Renders a pending score and waits for it: true once the track is there, false (the error
     /// logged) if it cannot be rendered. For runs that record their mix and for tools.

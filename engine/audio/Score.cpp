@@ -304,12 +304,30 @@ bool renderScore(const std::string& text, const std::string& label, AudioClip& o
         // Ping-pong echo: each repeat crosses to the other side.
         const auto d = static_cast<size_t>(echoBeats * 60.0 / tempo * kAudioRate);
         const auto fb = static_cast<float>(echoFeedback);
-        std::vector<float> line(wet.size(), 0.0f);
-        for (size_t i = d; i < static_cast<size_t>(frames); ++i) {
-            line[2 * i] = wet[2 * (i - d) + 1] + line[2 * (i - d) + 1] * fb;
-            line[2 * i + 1] = wet[2 * (i - d)] + line[2 * (i - d)] * fb;
+        const auto n = static_cast<size_t>(frames);
+        if (d == 0) {
+            std::vector<float> line(wet.size(), 0.0f);
+            for (size_t i = 0; i < n; ++i) {
+                line[2 * i] = wet[2 * i + 1] + line[2 * i + 1] * fb;
+                line[2 * i + 1] = wet[2 * i] + line[2 * i] * fb;
+            }
+            for (size_t i = 0; i < dry.size(); ++i) dry[i] += line[i];
+        } else {
+            // The echo line's frame j is kept in the echo bus's frame j - d, which step j reads
+            // for the last time just before: no third buffer of the track's length. The same
+            // sums in the same order as with one.
+            auto lineAt = [&](size_t at, int c) {
+                return at < d ? 0.0f : wet[2 * (at - d) + static_cast<size_t>(c)];
+            };
+            for (size_t i = d; i < n; ++i) {
+                const float l = wet[2 * (i - d) + 1] + lineAt(i - d, 1) * fb;
+                const float r = wet[2 * (i - d)] + lineAt(i - d, 0) * fb;
+                wet[2 * (i - d)] = l;
+                wet[2 * (i - d) + 1] = r;
+            }
+            for (size_t i = 0; i < n; ++i)
+                for (int c = 0; c < 2; ++c) dry[2 * i + static_cast<size_t>(c)] += lineAt(i, c);
         }
-        for (size_t i = 0; i < dry.size(); ++i) dry[i] += line[i];
     }
     // Lay the tail over the loop's start, so the loop's end flows into its start.
     for (int64_t i = 0; i < tail && loopStart + i < loopEnd; ++i)

@@ -14,6 +14,7 @@ struct FreeNode {
     FreeNode* next;
 };
 FreeNode* gFree[kClasses] = {};
+std::size_t gFreeCount[kClasses] = {};
 std::size_t classOf(std::size_t size) {
     return (size + kClass - 1) / kClass;
 }
@@ -24,6 +25,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
     if (c < kClasses) {
         if (FreeNode* n = gFree[c]) {
             gFree[c] = n->next;
+            --gFreeCount[c];
             return n;
         }
         return ::operator new(c* kClass);
@@ -37,9 +39,20 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
         auto* n = static_cast<FreeNode*>(p);
         n->next = gFree[c];
         gFree[c] = n;
+        ++gFreeCount[c];
         return;
     }
     ::operator delete(p);
+}
+
+void Routine::reserveFrames(std::size_t count, std::size_t maxBytes) {
+    for (std::size_t c = 1; c < kClasses && c * kClass <= maxBytes; ++c)
+        while (gFreeCount[c] < count) {
+            auto* n = static_cast<FreeNode*>(::operator new(c* kClass));
+            n->next = gFree[c];
+            gFree[c] = n;
+            ++gFreeCount[c];
+        }
 }
 
 Routine& Routine::operator=(Routine&& o) noexcept {

@@ -34,6 +34,9 @@ public:
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size) noexcept;
     };
+    /// Tops the free lists up to `count` frames of every size class up to `maxBytes`, so that a
+    /// first play starts its routines without allocating (a world does so when it is made).
+    static void reserveFrames(std::size_t count, std::size_t maxBytes);
     using Handle = std::coroutine_handle<promise_type>;
 
     Routine() = default;

@@ -11,6 +11,13 @@ namespace {
 constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
+RoutineScheduler::RoutineScheduler(const Time& time) : time_(time) {
+    entries_.reserve(512);
+    calls_.reserve(256);
+    Routine::reserveFrames(16, 1024);
+    Routine::reserveFrames(4, 2048);
+}
+
 RoutineScheduler::~RoutineScheduler() {
     stopEverything();
 }

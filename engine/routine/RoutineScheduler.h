@@ -14,7 +14,9 @@ struct OperationInfo;
 
 class RoutineScheduler {
 public:
-    explicit RoutineScheduler(const Time& time) : time_(time) {}
+    /// Room for the routines and delayed calls of a busy stage is made here, and routine frames
+    /// are put by (Routine::reserveFrames), so a first play's frames allocate nothing.
+    explicit RoutineScheduler(const Time& time);
     ~RoutineScheduler();
     RoutineScheduler(const RoutineScheduler&) = delete;
     RoutineScheduler& operator=(const RoutineScheduler&) = delete;

@@ -69,6 +69,10 @@ World::World(WorldConfig config)
     instances_.assign(kInstanceSlots, nullptr);
     freeSlots_.reserve(kReservedFreeSlots);
     makeRunning();
+    // Room for a stage's starts (its objects and the copies its starts wake), so the frames
+    // after a load queue them without allocating.
+    startQueue_.reserve(4096);
+    startLater_.reserve(4096);
 }
 
 World::~World() {

@@ -5,6 +5,7 @@
 // closed with the raising handle; banners, a full-width strip at the bottom of the screen, shown
 // once loaded and hidden on request. Every event reaches its handlers on the main thread, in a
 // later frame than its request. The simulated network (AdsNetwork.h) is the one we ship.
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,7 +38,16 @@ public:
     void add(Handler h) { handlers_.push_back(std::move(h)); }
     void clear() { handlers_.clear(); }
     void raise(RewardedAd& sender, const Arg& args) const {
-        // Copy: a handler may add or clear handlers.
+        // Copy: a handler may add or clear handlers. A few are copied on the stack, so an event
+        // in play allocates nothing.
+        constexpr size_t kFew = 4;
+        if (handlers_.size() <= kFew) {
+            std::array<Handler, kFew> few;
+            const size_t n = handlers_.size();
+            std::copy(handlers_.begin(), handlers_.end(), few.begin());
+            for (size_t i = 0; i < n; ++i) few[i](sender, args);
+            return;
+        }
         const std::vector<Handler> hs = handlers_;
         for (const auto& h : hs) h(sender, args);
     }

@@ -66,6 +66,8 @@ void AdsNetwork::initialize(std::function<void(const AdInitStatus&)> onComplete)
 }
 
 std::shared_ptr<RewardedAd> AdsNetwork::createRewardedAd(const std::string& unitId) {
+    events_.reserve(32);
+    raising_.reserve(32);
     auto ad = std::make_shared<SimulatedRewardedAd>(*this, unitId);
     rewarded_.erase(std::remove_if(rewarded_.begin(), rewarded_.end(),
                                    [](const auto& w) { return w.expired(); }),
@@ -190,11 +192,16 @@ void AdsNetwork::deliverCallbacks() {
 
     if (events_.empty()) return;
     raising_.clear();
-    // Events raised this frame by handlers wait for the next one.
-    auto split = std::stable_partition(events_.begin(), events_.end(),
-                                       [f](const Event& e) { return e.frame < f; });
-    raising_.assign(std::make_move_iterator(events_.begin()), std::make_move_iterator(split));
-    events_.erase(events_.begin(), split);
+    // Events raised this frame by handlers wait for the next one. In place and in order, without
+    // a temporary buffer (the lists have room from the start: a frame allocates nothing).
+    size_t kept = 0;
+    for (size_t i = 0; i < events_.size(); ++i) {
+        if (events_[i].frame < f)
+            raising_.push_back(std::move(events_[i]));
+        else if (kept++ != i)  // never onto itself: a weak_ptr moved onto itself is emptied
+            events_[kept - 1] = std::move(events_[i]);
+    }
+    events_.erase(events_.begin() + static_cast<ptrdiff_t>(kept), events_.end());
     for (const Event& e : raising_) {
         auto ad = e.ad.lock();
         if (!ad) continue;  // its owner let it go
