@@ -245,7 +245,9 @@ int App::start() {
             return 1;
         }
         startMark("window");
-        if (!window.setIcon(world->assets().root() + "/sprites/icon.png", err)) log::warning(err);
+        std::string icon;
+        if (!world->assets().resolve("sprites/icon.png", icon, err) || !window.setIcon(icon, err))
+            log::warning(err);
         if (!renderer->initGpu(Window::loader(), window.isGles(), err)) {
             log::error(err);
             return 1;

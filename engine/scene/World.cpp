@@ -18,6 +18,15 @@ namespace {
 thread_local World* tRunning = nullptr;
 constexpr size_t kInstanceSlots = 64;        // more than the game's slots, so no write allocates
 constexpr size_t kReservedFreeSlots = 1024;  // a scene's worth of destroys without allocating
+// Without a folder given: the source tree's assets (a build run in place), or on Android the
+// APK's assets, which SDL_RWops reads by relative paths (an empty root).
+std::string defaultAssetsRoot() {
+#if defined(__ANDROID__)
+    return {};
+#else
+    return std::string(VESPER_SOURCE_DIR) + "/assets";
+#endif
+}
 }  // namespace
 
 namespace detail {
@@ -59,8 +68,7 @@ void World::setInstanceAt(int index, void* p) {
 
 World::World(WorldConfig config)
     : config_(std::move(config)),
-      assetsRoot_(config_.assetsDir.empty() ? std::string(VESPER_SOURCE_DIR) + "/assets"
-                                            : config_.assetsDir),
+      assetsRoot_(config_.assetsDir.empty() ? defaultAssetsRoot() : config_.assetsDir),
       routines_(time_),
       input_(std::make_unique<Input>()),
       scenes_(std::make_unique<SceneManager>(*this)) {

@@ -173,6 +173,9 @@ TEST(NumberText, DecimalReaderAcceptsSeparatorsGroupsAndExponents) {
 // the same bits and the same verdict, here where both exist. A host's setlocale with a decimal
 // comma changes nothing.
 TEST(NumberText, TheStrtodFallbackReadsWhatFromCharsReads) {
+#if !defined(__cpp_lib_to_chars) || __cpp_lib_to_chars < 201611L
+    GTEST_SKIP() << "this C++ library has no floating-point from_chars to compare with";
+#else
     using detail::PlainRead;
     const char* cases[] = {"0.1",
                            "65.2374",
@@ -220,6 +223,7 @@ TEST(NumberText, TheStrtodFallbackReadsWhatFromCharsReads) {
         }
     }
     std::setlocale(LC_NUMERIC, "C");
+#endif
 }
 
 TEST(NumberText, GeneralTextsReadBackToTheSameFloat) {
