@@ -59,7 +59,8 @@ cells(128, 134, TOP, TOP + 4, 1)
 LEDGE = (128, TOP + 4)
 # The gantry over the traffic carries the targeting turret.
 # A lattice, not a solid deck: the turret's bullets must get through it to reach the road.
-GANTRY = (58, 64, TOP + 7)           # columns x0..x1, top of the gantry at this height
+GANTRY = (58, 64, TOP + 6)           # columns x0..x1, top of the gantry at this height
+# (low enough for its turret to stay under the HUD clock's band of the view)
 
 # End walls.
 def wallrect(x0, x1, y0, y1):
@@ -212,13 +213,16 @@ def obj(name, cls, x, y, props=()):
 obj("GantryTurret", "Turret", GANTRY[0] + 3, GANTRY[2], [
     ("RobotLaser.cooldown", "float", 2.5),
     ("Range:ZoneSize.width", "float", 22), ("Range:ZoneSize.height", "float", 12),
-    ("Range:ZoneSize.offsetY", "float", -4)])
+    ("Range:ZoneSize.offsetY", "float", -3)])
 aim = obj("TowerAim", "TurretTarget", 132, TOP + 3)
 obj("TowerTurret", "TurretStraight", 158.4, TOP + 7, [
     ("RobotLaser.StraightTarget", "object", aim), ("RobotLaser.shootDelay", "float", 0.6),
     ("RobotLaser.cooldown", "float", 2),
-    ("Range:ZoneSize.width", "float", 24), ("Range:ZoneSize.height", "float", 8),
-    ("Range:ZoneSize.offsetX", "float", -10), ("Range:ZoneSize.offsetY", "float", -5)])
+    # It fires only while the hero is near enough for the tower to be in view: a shot from
+    # off screen would come out of nowhere.
+    ("RobotLaser.InRangeRequiredStraight", "bool", True),
+    ("Range:ZoneSize.width", "float", 18), ("Range:ZoneSize.height", "float", 8),
+    ("Range:ZoneSize.offsetX", "float", -8), ("Range:ZoneSize.offsetY", "float", -5)])
 obj("Booster", "SpeedBooster", 106, TOP, [
     ("SpeedBooster.Speed", "float", 9), ("SpeedBooster.duration", "float", 1.2)])
 obj("Goal", "Portal", 175, TOP)
@@ -238,7 +242,11 @@ out = [{"include": "StageFrame", "overrides": {
     "Main Camera:Camera": {"backgroundColor": "#0a0a20"},  # the night sky's top
     "Main Camera/BackgroundOverlay/Dusk Tint:SpriteRenderer": {"color": [0.55, 0.6, 1, 0.12]},
     # A hero falling through a gap drops out of the view; the camera stays with the road.
-    "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1.5},
+    # The view sits a little low on the hero, so that a car or the portal on the hero's own
+    # level stays clear of the on-screen buttons in the bottom-right corner; the end walls stay
+    # at the view's edges.
+    "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1.5, "offset": [0, 1.0],
+                                "limitX": True, "minX": 15, "maxX": W - 15},
     "DestinationCam:GameObject": {"transform": {"position": world(168, TOP + 4.5)}},  # the view ends at the end wall
     "Run:GameManager": {"currentstage": 4}},
     "children": {"Main Camera": [
