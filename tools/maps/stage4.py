@@ -11,7 +11,8 @@ below it there is nothing but the city far down, and a hero whose body drops bel
 the run (the scene's fall rule). Oncoming cars drive left along the middle stretch between two
 tunnel mouths and vanish inside the left one; a targeting turret watches the road from a gantry
 (cars stop its bullets), a booster strip throws the hero over the widest gap, a straight turret
-sweeps the stepping stones and a ledge climb leads to the last run and the portal.
+sweeps the stepping stones and a ledge climb leads on; the off-ramp then steps up over the drop on
+three more stones, runs down to a second booster gap and ends at the portal.
 """
 import sys
 
@@ -19,7 +20,7 @@ sys.path.insert(0, "tools/maps")
 from layout import (BACKGROUND, FOREGROUND, T, ground_tile, map_object, map_text,  # noqa: E402
                     noise, scene_text, split_points, tile_layer, write_all)
 
-W, H = 184, 36
+W, H = 248, 36
 ORIGIN_Y = -14         # world y of the map's bottom edge: the deck top (18) sits at y 4
 def grid():
     return [[-1] * W for _ in range(H)]
@@ -46,7 +47,11 @@ decks = [                 # road deck pieces: (first column, end column, top)
     (27, 110, TOP),       # the long road: tunnel L at 31..36, traffic, tunnel R at 84..89
     (116, 134, TOP),      # after the booster's gap, up to the ledge block
     (138, 141, TOP + 1), (144, 147, TOP + 2), (150, 153, TOP + 1), (156, 159, TOP),  # stones
-    (162, 182, TOP),      # the last run and the portal
+    (162, 186, TOP),      # the run past the tower
+    # The off-ramp: stones stepping up over the drop, a run down, a second booster gap, the portal.
+    (190, 194, TOP + 1), (197, 201, TOP + 2), (204, 208, TOP + 3),
+    (211, 226, TOP),
+    (232, 246, TOP),      # the last deck and the portal
 ]
 for x0, x1, top in decks:
     cells(x0, x1, top - 2, top, 2)
@@ -71,7 +76,7 @@ def wallrect(x0, x1, y0, y1):
 
 
 wallrect(0, 2, TOP - 2, H)
-wallrect(182, 184, TOP - 2, H)
+wallrect(246, 248, TOP - 2, H)
 # The straight turret's tower beside the stepping stones.
 wallrect(159, 161, TOP + 5, H)
 for x in range(W):
@@ -186,7 +191,7 @@ for x0, x1, top in decks:
             put(x, 'Chevron')
         elif noise(x, 0, 31) % 3:
             put(x, 'Rail')
-for x in (8, 40, 72, 100, 120, 170):
+for x in (8, 40, 72, 100, 120, 170, 214, 238):
     decor[row(TOP)][x] = -1
     put(x, 'LampBase')
     put(x, 'LampPole', 1)
@@ -215,17 +220,19 @@ obj("GantryTurret", "Turret", GANTRY[0] + 3, GANTRY[2], [
     ("Range:ZoneSize.width", "float", 22), ("Range:ZoneSize.height", "float", 12),
     ("Range:ZoneSize.offsetY", "float", -3)])
 aim = obj("TowerAim", "TurretTarget", 132, TOP + 3)
-obj("TowerTurret", "TurretStraight", 158.4, TOP + 7, [
+obj("TowerTurret", "TurretStraight", 158.4, TOP + 6, [
     ("RobotLaser.StraightTarget", "object", aim), ("RobotLaser.shootDelay", "float", 0.6),
     ("RobotLaser.cooldown", "float", 2),
     # It fires only while the hero is near enough for the tower to be in view: a shot from
     # off screen would come out of nowhere.
     ("RobotLaser.InRangeRequiredStraight", "bool", True),
     ("Range:ZoneSize.width", "float", 18), ("Range:ZoneSize.height", "float", 8),
-    ("Range:ZoneSize.offsetX", "float", -8), ("Range:ZoneSize.offsetY", "float", -5)])
+    ("Range:ZoneSize.offsetX", "float", -8), ("Range:ZoneSize.offsetY", "float", -4)])
 obj("Booster", "SpeedBooster", 106, TOP, [
     ("SpeedBooster.Speed", "float", 9), ("SpeedBooster.duration", "float", 1.2)])
-obj("Goal", "Portal", 175, TOP)
+obj("Booster2", "SpeedBooster", 221, TOP, [
+    ("SpeedBooster.Speed", "float", 9), ("SpeedBooster.duration", "float", 1.2)])
+obj("Goal", "Portal", 240, TOP)
 
 tmj = map_text(W, H, [tile_layer(1, "Back", back, BACKGROUND), tile_layer(2, "Decor", decor),
                      tile_layer(3, "Wall", wall), tile_layer(4, "Ground", ground),
@@ -247,7 +254,7 @@ out = [{"include": "StageFrame", "overrides": {
     # at the view's edges.
     "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1.5, "offset": [0, 1.0],
                                 "limitX": True, "minX": 15, "maxX": W - 15},
-    "DestinationCam:GameObject": {"transform": {"position": world(168, TOP + 4.5)}},  # the view ends at the end wall
+    "DestinationCam:GameObject": {"transform": {"position": world(W - 16, TOP + 4.5)}},  # the view ends at the end wall
     "Run:GameManager": {"currentstage": 4}},
     "children": {"Main Camera": [
         {"prefab": "LoginBackgroundMoon", "transform": {"position": [8.5, 4, 10]}}]}}]
