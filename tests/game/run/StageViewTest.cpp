@@ -35,7 +35,7 @@ namespace {
 // Stages whose layout still lets a hazard or the portal slip under the HUD, or a turret fire from
 // out of view, along a committed clear. Take a stage off once its map is mended: the test then
 // holds it to what it checks.
-constexpr int kUnmended[] = {1, 2, 3, 6};
+constexpr int kUnmended[] = {1, 2, 3};
 
 // The UI the stage draws over the world, by object path.
 constexpr const char* kCovers[] = {
