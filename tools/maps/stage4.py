@@ -46,12 +46,13 @@ decks = [                 # road deck pieces: (first column, end column, top)
     (2, 24, TOP),         # the start
     (27, 110, TOP),       # the long road: tunnel L at 31..36, traffic, tunnel R at 84..89
     (116, 134, TOP),      # after the booster's gap, up to the ledge block
-    (138, 141, TOP + 1), (144, 147, TOP + 2), (150, 153, TOP + 1), (156, 159, TOP),  # stones
-    (162, 186, TOP),      # the run past the tower
+    # The stones; the last two gaps a unit narrower, for a beginner's late or early jump.
+    (138, 141, TOP + 1), (144, 147, TOP + 2), (150, 153, TOP + 1), (155, 159, TOP),
+    (161, 186, TOP),      # the run past the tower
     # The off-ramp: stones stepping up over the drop, a run down, a second booster gap, the portal.
     (190, 194, TOP + 1), (197, 201, TOP + 2), (204, 208, TOP + 3),
     (211, 226, TOP),
-    (232, 246, TOP),      # the last deck and the portal
+    (231, 246, TOP),      # the last deck and the portal
 ]
 for x0, x1, top in decks:
     cells(x0, x1, top - 2, top, 2)

@@ -17,19 +17,19 @@
 namespace vesper {
 namespace {
 
-constexpr int kReplayTap = 2300;     // the win board is up by then
-constexpr int kSecondRun = 2301;     // first frame of the reloaded stage
-constexpr int kLate = 30;            // the second clear starts half a second behind the ghost
+constexpr int kReplayTap = 2300;  // the win board is up by then
+constexpr int kSecondRun = 2301;  // first frame of the reloaded stage
+constexpr int kLate = 30;         // the second clear starts half a second behind the ghost
 constexpr int kGhostAhead = kSecondRun + 180 + 120;  // two seconds into the second run
-constexpr int kAfterSplit = 3200;    // the first marked point was passed a moment ago
+constexpr int kAfterSplit = 3060;  // the first marked point was passed a moment ago
 
 /// The hard clear, the board's replay, then the same clear again, started late.
 std::string twoClears(const std::string& folder) {
     std::ifstream in(test::fixturePath("stage1_d3.txt"));
     std::stringstream original;
     original << in.rdbuf();
-    std::string script = original.str() + "@" + std::to_string(kReplayTap) +
-                         " tap WinBoard/Panel/Replay\n";
+    std::string script =
+        original.str() + "@" + std::to_string(kReplayTap) + " tap WinBoard/Panel/Replay\n";
     std::istringstream lines(original.str());
     for (std::string line; std::getline(lines, line);) {
         const size_t space = line.find(' ');
@@ -43,9 +43,9 @@ std::string twoClears(const std::string& folder) {
 }
 
 std::string argsFor(const std::string& input, const std::string& data) {
-    return "--scene Stage1 --difficulty 3 --input " + input + " --data-dir " + data +
-           " --frames " + std::to_string(kAfterSplit + 1) + " --dump-at " +
-           std::to_string(kGhostAhead) + " --dump-at " + std::to_string(kAfterSplit);
+    return "--scene Stage1 --difficulty 3 --input " + input + " --data-dir " + data + " --frames " +
+           std::to_string(kAfterSplit + 1) + " --dump-at " + std::to_string(kGhostAhead) +
+           " --dump-at " + std::to_string(kAfterSplit);
 }
 
 TEST(GhostRun, TheNextRunRacesTheGhostOfTheBestClearWithSplitTimes) {
