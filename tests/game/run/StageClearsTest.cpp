@@ -80,6 +80,9 @@ TEST_P(StageClears, EveryDifficultyClearsAndTheLimitsFollowTheHardClear) {
         const Json& end = run.dumps.at(c.end);
         EXPECT_EQ(test::dumpedField(end, "Run", "GameManager", "currentstage"), stage);
         EXPECT_TRUE(test::dumpedActive(end, "WinBoard"));
+        // The board shows the hard medal won: the committed expert clear sets the author time.
+        EXPECT_EQ(test::dumpedField(end, "WinBoard/Panel/Medal", "Text", "text"),
+                  c.difficulty == 3 ? "MEDAL : AUTHOR" : "");
         const float lap = test::dumpedField(end, "Run", "GameManager", "LapTime").get<float>();
         laps[c.difficulty - 1] = lap;
         if (c.difficulty == 3) hardTime = lap;
