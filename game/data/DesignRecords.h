@@ -21,6 +21,9 @@ struct Stagedata {
     int TimeLimit02 = 0;    ///< at difficulty 2
     int TimeLimit03 = 0;    ///< at difficulty 3
     int GoldReward = 0;     ///< base gold for a clear, scaled by difficulty
+    /// Lap time of the committed expert hard clear, seconds (tools/stage_limits writes it): the
+    /// hard medals' author time; 0 while a stage has none.
+    float AuthorTime = 0;
 
     static void reflect(RecordFields<Stagedata>& r) {
         r.field("StageName", &Stagedata::StageName)
@@ -28,7 +31,8 @@ struct Stagedata {
             .field("TimeLimit01", &Stagedata::TimeLimit01)
             .field("TimeLimit02", &Stagedata::TimeLimit02)
             .field("TimeLimit03", &Stagedata::TimeLimit03)
-            .field("GoldReward", &Stagedata::GoldReward);
+            .field("GoldReward", &Stagedata::GoldReward)
+            .field("AuthorTime", &Stagedata::AuthorTime);
     }
 };
 

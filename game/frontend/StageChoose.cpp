@@ -15,6 +15,7 @@
 #include "game/data/GPGSIds.h"
 #include "game/data/GoogleCloudSave.h"
 #include "game/frontend/LobbyUIManager.h"
+#include "game/data/Medals.h"
 #include "services/gameservices/GameServices.h"
 
 namespace vesper {
@@ -51,6 +52,7 @@ void StageChoose::reflect(TypeBuilder<StageChoose>& t) {
         .field("DifficultyText", &StageChoose::DifficultyText)
         .field("TimelimitText", &StageChoose::TimelimitText)
         .field("GoldRewardText", &StageChoose::GoldRewardText)
+        .field("MedalText", &StageChoose::MedalText)
         .field("BestTime", &StageChoose::BestTime)
         .field("difficultyObject", &StageChoose::difficultyObject)
         .field("HighestScore", &StageChoose::HighestScore)
@@ -140,6 +142,24 @@ void StageChoose::update() {
     if (HighestScoreText)
         Line(HighestScoreText->text)
             << "Best Time : " << (t > 0 ? std::string_view(BestTime) : "--:--.--");
+    if (MedalText) {
+        // "Medal : SILVER  GOLD 00:37.91": the next medal's time shown down to the hundredth, so
+        // that a clear in the shown time earns it.
+        const Medal medal = medalFor(t, stage->AuthorTime);
+        float next = 0;
+        const Medal better = nextMedal(medal, stage->AuthorTime, next);
+        Line line(MedalText->text);
+        line << "Medal : " << (medal == Medal::None ? "--" : medalName(medal));
+        if (better != Medal::None) {
+            line << "  " << medalName(better);
+            if (next > 0) {
+                splitClock(std::floor(next * 100.0f) / 100.0f, medalClock_, culture);
+                line << " " << medalClock_.text;
+            } else {
+                line << " ON HARD";
+            }
+        }
+    }
 
     if (currentdifficulty < 1 || currentdifficulty > 3) return;
     const DifficultyLook& look = kDifficulties[currentdifficulty - 1];

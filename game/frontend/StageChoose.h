@@ -2,11 +2,13 @@
 // The stage selection screen: the stage and difficulty the player picks, the stage's title, name,
 // best time, time limit and gold reward for that choice, its leaderboard, the dash colour, and
 // the start. Runs every frame, also while the screen is hidden, so the data store always holds
-// the chosen difficulty. The time-limit and best-time lines are built from what the frame before
-// worked out, so a new choice reaches them one frame after the other texts.
+// the chosen difficulty, and its hard medal from the best time with the time of the next. The
+// time-limit and best-time lines are built from what the frame before worked out, so a new choice
+// reaches them one frame after the other texts.
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "game/data/ClockText.h"
 
 namespace vesper {
 
@@ -22,6 +24,7 @@ public:
     Text* DifficultyText = nullptr;    ///< the difficulty's name in its colour
     Text* TimelimitText = nullptr;     ///< "Time Limit : " and mm:ss
     Text* GoldRewardText = nullptr;
+    Text* MedalText = nullptr;               ///< the stage's hard medal and the next medal's time
     std::string BestTime;                    ///< the best time as mm:ss.ss
     GameObject* difficultyObject = nullptr;  ///< kept for the editor
     int HighestScore = 0;                    ///< kept for the editor
@@ -60,6 +63,7 @@ public:
 
 private:
     char buffer_[64] = "";
+    ClockParts medalClock_;
 };
 
 }  // namespace vesper

@@ -5,6 +5,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/scene/GameObject.h"
 #include "game/hazards/RobotLaser.h"
+#include "game/player/Player.h"
 #include "game/player/StageRun.h"
 
 namespace vesper {
@@ -25,6 +26,7 @@ void CoreSurge::reflect(TypeBuilder<CoreSurge>& t) {
         .field("rise", &CoreSurge::rise)
         .field("riseSpeed", &CoreSurge::riseSpeed)
         .field("sinkSpeed", &CoreSurge::sinkSpeed)
+        .field("leash", &CoreSurge::leash)
         .field("surging", &CoreSurge::surging_)
         .field("halted", &CoreSurge::halted_);
 }
@@ -61,7 +63,12 @@ void CoreSurge::update() {
         p.y += step;
     }
     if (!halted_) {
-        p.x = std::min(p.x + dt * speedFor(run->difficulty()), stopX);
+        p.x += dt * speedFor(run->difficulty());
+        // Pulled along behind a hero who outruns it (the hero's x, as the stage's objects are
+        // roots: local and world x agree).
+        if (leash > 0 && Player::instance)
+            p.x = std::max(p.x, Player::instance->transform().position().x - leash);
+        p.x = std::min(p.x, stopX);
         halted_ = p.x >= stopX;
     } else if (sunk_ < kSinkDepth) {
         const float step = std::min(dt * sinkSpeed, kSinkDepth - sunk_);

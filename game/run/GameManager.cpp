@@ -64,6 +64,7 @@ void GameManager::reflect(TypeBuilder<GameManager>& t) {
         .field("Scoreboard", &GameManager::Scoreboard)
         .field("Failboard", &GameManager::Failboard)
         .field("BestTimeText", &GameManager::BestTimeText)
+        .field("MedalText", &GameManager::MedalText)
         .field("GoldText", &GameManager::GoldText)
         .field("BestTimeScore", &GameManager::BestTimeScore)
         .field("GameOverAnimator", &GameManager::GameOverAnimator)

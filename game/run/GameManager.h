@@ -48,7 +48,8 @@ public:
     GameObject* Failboard = nullptr;
     Text* BestTimeText = nullptr;
     Text* GoldText = nullptr;
-    int BestTimeScore = 0;  ///< kept for the editor; nothing reads it
+    Text* MedalText = nullptr;  ///< the medal a hard clear won ("MEDAL : GOLD"); empty otherwise
+    int BestTimeScore = 0;      ///< kept for the editor; nothing reads it
     Animator* GameOverAnimator = nullptr;
     Text* FailCauseText = nullptr;  ///< the fail board's line saying what ended the run
     std::string FailCause;          ///< that line's text ("" until a loss)

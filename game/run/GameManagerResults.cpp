@@ -8,6 +8,7 @@
 #include "game/data/GPGSIds.h"
 #include "game/data/GoogleCloudSave.h"
 #include "game/run/GameManager.h"
+#include "game/data/Medals.h"
 #include "game/run/RunRecorder.h"
 #include "services/gameservices/GameServices.h"
 
@@ -27,6 +28,13 @@ void GameManager::ScoreBoard() {
     if (gold >= 0 && data) {
         addCurrency(data->Gold, gold);
         if (GoldText) GoldText->setText("GOLD : " + formatInt(gold));
+    }
+    // The hard medal this run won, against the stage's author time.
+    if (MedalText) {
+        const Medal medal =
+            currentdifficulty == 3 && stage ? medalFor(LapTime, stage->AuthorTime) : Medal::None;
+        MedalText->setText(medal == Medal::None ? std::string()
+                                                : std::string("MEDAL : ") + medalName(medal));
     }
     BTCalculator(currentstage, currentdifficulty, LapTime);
 }

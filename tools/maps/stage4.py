@@ -11,7 +11,8 @@ below it there is nothing but the city far down, and a hero whose body drops bel
 the run (the scene's fall rule). Oncoming cars drive left along the middle stretch between two
 tunnel mouths and vanish inside the left one; a targeting turret watches the road from a gantry
 (cars stop its bullets), a booster strip throws the hero over the widest gap, a straight turret
-sweeps the stepping stones and a ledge climb leads to the last run and the portal.
+sweeps the stepping stones and a ledge climb leads on; the off-ramp then steps up over the drop on
+three more stones, runs down to a second booster gap and ends at the portal.
 """
 import sys
 
@@ -19,7 +20,7 @@ sys.path.insert(0, "tools/maps")
 from layout import (BACKGROUND, FOREGROUND, T, ground_tile, map_object, map_text,  # noqa: E402
                     noise, scene_text, split_points, tile_layer, write_all)
 
-W, H = 184, 36
+W, H = 248, 36
 ORIGIN_Y = -14         # world y of the map's bottom edge: the deck top (18) sits at y 4
 def grid():
     return [[-1] * W for _ in range(H)]
@@ -45,8 +46,13 @@ decks = [                 # road deck pieces: (first column, end column, top)
     (2, 24, TOP),         # the start
     (27, 110, TOP),       # the long road: tunnel L at 31..36, traffic, tunnel R at 84..89
     (116, 134, TOP),      # after the booster's gap, up to the ledge block
-    (138, 141, TOP + 1), (144, 147, TOP + 2), (150, 153, TOP + 1), (156, 159, TOP),  # stones
-    (162, 182, TOP),      # the last run and the portal
+    # The stones; the last two gaps a unit narrower, for a beginner's late or early jump.
+    (138, 141, TOP + 1), (144, 147, TOP + 2), (150, 153, TOP + 1), (155, 159, TOP),
+    (161, 186, TOP),      # the run past the tower
+    # The off-ramp: stones stepping up over the drop, a run down, a second booster gap, the portal.
+    (190, 194, TOP + 1), (197, 201, TOP + 2), (204, 208, TOP + 3),
+    (211, 226, TOP),
+    (231, 246, TOP),      # the last deck and the portal
 ]
 for x0, x1, top in decks:
     cells(x0, x1, top - 2, top, 2)
@@ -59,7 +65,8 @@ cells(128, 134, TOP, TOP + 4, 1)
 LEDGE = (128, TOP + 4)
 # The gantry over the traffic carries the targeting turret.
 # A lattice, not a solid deck: the turret's bullets must get through it to reach the road.
-GANTRY = (58, 64, TOP + 7)           # columns x0..x1, top of the gantry at this height
+GANTRY = (58, 64, TOP + 6)           # columns x0..x1, top of the gantry at this height
+# (low enough for its turret to stay under the HUD clock's band of the view)
 
 # End walls.
 def wallrect(x0, x1, y0, y1):
@@ -70,7 +77,7 @@ def wallrect(x0, x1, y0, y1):
 
 
 wallrect(0, 2, TOP - 2, H)
-wallrect(182, 184, TOP - 2, H)
+wallrect(246, 248, TOP - 2, H)
 # The straight turret's tower beside the stepping stones.
 wallrect(159, 161, TOP + 5, H)
 for x in range(W):
@@ -185,7 +192,7 @@ for x0, x1, top in decks:
             put(x, 'Chevron')
         elif noise(x, 0, 31) % 3:
             put(x, 'Rail')
-for x in (8, 40, 72, 100, 120, 170):
+for x in (8, 40, 72, 100, 120, 170, 214, 238):
     decor[row(TOP)][x] = -1
     put(x, 'LampBase')
     put(x, 'LampPole', 1)
@@ -212,16 +219,21 @@ def obj(name, cls, x, y, props=()):
 obj("GantryTurret", "Turret", GANTRY[0] + 3, GANTRY[2], [
     ("RobotLaser.cooldown", "float", 2.5),
     ("Range:ZoneSize.width", "float", 22), ("Range:ZoneSize.height", "float", 12),
-    ("Range:ZoneSize.offsetY", "float", -4)])
+    ("Range:ZoneSize.offsetY", "float", -3)])
 aim = obj("TowerAim", "TurretTarget", 132, TOP + 3)
-obj("TowerTurret", "TurretStraight", 158.4, TOP + 7, [
+obj("TowerTurret", "TurretStraight", 158.4, TOP + 6, [
     ("RobotLaser.StraightTarget", "object", aim), ("RobotLaser.shootDelay", "float", 0.6),
     ("RobotLaser.cooldown", "float", 2),
-    ("Range:ZoneSize.width", "float", 24), ("Range:ZoneSize.height", "float", 8),
-    ("Range:ZoneSize.offsetX", "float", -10), ("Range:ZoneSize.offsetY", "float", -5)])
+    # It fires only while the hero is near enough for the tower to be in view: a shot from
+    # off screen would come out of nowhere.
+    ("RobotLaser.InRangeRequiredStraight", "bool", True),
+    ("Range:ZoneSize.width", "float", 18), ("Range:ZoneSize.height", "float", 8),
+    ("Range:ZoneSize.offsetX", "float", -8), ("Range:ZoneSize.offsetY", "float", -4)])
 obj("Booster", "SpeedBooster", 106, TOP, [
     ("SpeedBooster.Speed", "float", 9), ("SpeedBooster.duration", "float", 1.2)])
-obj("Goal", "Portal", 175, TOP)
+obj("Booster2", "SpeedBooster", 221, TOP, [
+    ("SpeedBooster.Speed", "float", 9), ("SpeedBooster.duration", "float", 1.2)])
+obj("Goal", "Portal", 240, TOP)
 
 tmj = map_text(W, H, [tile_layer(1, "Back", back, BACKGROUND), tile_layer(2, "Decor", decor),
                      tile_layer(3, "Wall", wall), tile_layer(4, "Ground", ground),
@@ -238,8 +250,12 @@ out = [{"include": "StageFrame", "overrides": {
     "Main Camera:Camera": {"backgroundColor": "#0a0a20"},  # the night sky's top
     "Main Camera/BackgroundOverlay/Dusk Tint:SpriteRenderer": {"color": [0.55, 0.6, 1, 0.12]},
     # A hero falling through a gap drops out of the view; the camera stays with the road.
-    "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1.5},
-    "DestinationCam:GameObject": {"transform": {"position": world(168, TOP + 4.5)}},  # the view ends at the end wall
+    # The view sits a little low on the hero, so that a car or the portal on the hero's own
+    # level stays clear of the on-screen buttons in the bottom-right corner; the end walls stay
+    # at the view's edges.
+    "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1.5, "offset": [0, 1.0],
+                                "limitX": True, "minX": 15, "maxX": W - 15},
+    "DestinationCam:GameObject": {"transform": {"position": world(W - 16, TOP + 4.5)}},  # the view ends at the end wall
     "Run:GameManager": {"currentstage": 4}},
     "children": {"Main Camera": [
         {"prefab": "LoginBackgroundMoon", "transform": {"position": [8.5, 4, 10]}}]}}]

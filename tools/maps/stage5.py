@@ -86,12 +86,12 @@ for y in range(F0, TOP):
             s.put(x, y, 'PipeV', 'back')
 # The turrets stand on open truss shelves (a solid deck would stop their own bullets).
 for x in range(2, 7):
-    s.put(x, F1 + 6, 'Truss')
-for y in range(F1, F1 + 6):
+    s.put(x, F1 + 5, 'Truss')
+for y in range(F1, F1 + 5):
     s.put(2, y, 'Truss')
-for x in range(26, 34):
+for x in range(22, 30):
     s.put(x, F2 + 8, 'Truss')
-s.put(33, F2 + 7, 'Truss')
+s.put(29, F2 + 7, 'Truss')
 for y in range(TOP, TOP + 4):
     s.put(71, y, 'Truss')
 s.put(70, TOP + 3, 'Truss')
@@ -99,23 +99,30 @@ for x, y in ((27, F0), (27, F1), (12, F2), (43, TOP), (57, TOP)):
     s.put(x, y, 'Sign')
 
 # Hazards and the portal.
-s.obj("ShaftTurret", "Turret", 4, F1 + 7, [
+# Every turret aims only where the player sees it: the shaft turret over the first floor and the
+# gratings' foot (not up the first chimney, where it would shoot from out of view), the upper
+# turret over the second floor and the second chimney's foot, the beacon turret over the roof's
+# last stretch.
+s.obj("ShaftTurret", "Turret", 4, F1 + 6, [
     ("RobotLaser.cooldown", "float", 2.4),
-    ("Range:ZoneSize.width", "float", 25), ("Range:ZoneSize.height", "float", 26),
-    ("Range:ZoneSize.offsetX", "float", 17.5), ("Range:ZoneSize.offsetY", "float", -14)])
-s.obj("UpperTurret", "Turret", 30, F2 + 9, [
+    ("Range:ZoneSize.width", "float", 16), ("Range:ZoneSize.height", "float", 18),
+    ("Range:ZoneSize.offsetX", "float", 8), ("Range:ZoneSize.offsetY", "float", 0)])
+s.obj("UpperTurret", "Turret", 26, F2 + 9, [
     ("RobotLaser.cooldown", "float", 2.6),
-    ("Range:ZoneSize.width", "float", 16), ("Range:ZoneSize.height", "float", 27),
-    ("Range:ZoneSize.offsetX", "float", -21), ("Range:ZoneSize.offsetY", "float", 3)])
-aim = s.obj("RoofAim", "TurretTarget", 38, TOP + 1)
+    ("Range:ZoneSize.width", "float", 16), ("Range:ZoneSize.height", "float", 13.5),
+    ("Range:ZoneSize.offsetX", "float", -17), ("Range:ZoneSize.offsetY", "float", -3.75)])
+aim = s.obj("RoofAim", "TurretTarget", 59, TOP + 1)
 s.obj("BeaconTurret", "TurretStraight", 71.4, TOP + 4, [
     ("RobotLaser.StraightTarget", "object", aim), ("RobotLaser.shootDelay", "float", 0.6),
-    ("RobotLaser.cooldown", "float", 2.2),
-    ("Range:ZoneSize.width", "float", 40), ("Range:ZoneSize.height", "float", 8),
-    ("Range:ZoneSize.offsetX", "float", -20), ("Range:ZoneSize.offsetY", "float", -2)])
+    ("RobotLaser.cooldown", "float", 2.2), ("RobotLaser.InRangeRequiredStraight", "bool", True),
+    ("Range:ZoneSize.width", "float", 18), ("Range:ZoneSize.height", "float", 8),
+    ("Range:ZoneSize.offsetX", "float", -8), ("Range:ZoneSize.offsetY", "float", -2)])
 s.obj("Goal", "Portal", 69, TOP)
 
 world = s.world
+# Every camera keeps the mast's outer wall at the view's left edge and the beacon housing at its
+# right (a 16:9 view is 30 units wide): no backdrop past the walls.
+CAMERA_X = {"limitX": True, "minX": 15, "maxX": W - 15}
 
 
 def camera_zone(name, x0, x1, y0, y1, offset):
@@ -128,14 +135,17 @@ def camera_zone(name, x0, x1, y0, y1, offset):
                 {"type": "CameraZone", "fields": {"PlayerLayer": ["Player"]}}],
             "children": [{"name": "Framing", "components": [{"type": "VirtualCamera", "fields": {
                 "Priority": 0, "Follow": "@Hero", "offset": offset,
-                "damping": [0.4, 0.5], "deadZone": [1.5, 0.5]}}]}]}
+                "damping": [0.4, 0.5], "deadZone": [1.5, 0.5], **CAMERA_X}}]}]}
 
 
 frame = {"include": "StageFrame", "overrides": {
     "Main Camera:GameObject": {"transform": {"position": [16, world(0, F0 + 6)[1], -10]}},
     "Main Camera:Camera": {"backgroundColor": "#080c24"},
     "Main Camera/BackgroundOverlay/Dusk Tint:SpriteRenderer": {"color": [0.5, 0.6, 1, 0.12]},
-    "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1.5},
+    # A little low on the hero: the portal and the floor ahead stay clear of the on-screen
+    # buttons in the bottom-right corner.
+    "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1.5, "offset": [0, 1.0],
+                                **CAMERA_X},
     "DestinationCam:GameObject": {"transform": {"position": world(62, TOP + 4.5)}},
     "Run:GameManager": {"currentstage": 5}}}
 objects = [frame,

@@ -36,9 +36,9 @@ std::string dumps(std::initializer_list<int> frames) {
 constexpr int kLobby = 330;  // the login hands over 4 s after the sign-in
 constexpr int kInPortal = kLobby + 431;
 constexpr int kStageStart = kLobby + 561;  // the stage's first frame
-constexpr int kWon = kStageStart + 2338;   // the win board is up
+constexpr int kWon = kStageStart + 1949;   // the win board is up
 constexpr int kLost = kStageStart + 839;   // the fail board is up
-constexpr int kBackAfterWin = kStageStart + 2340;
+constexpr int kBackAfterWin = kStageStart + 1951;
 constexpr int kBackAfterLoss = kStageStart + 901;
 constexpr int kReload = 2 * 60 + 20;  // the cloud reload 2 s after the return, and its files in
 

@@ -115,6 +115,25 @@ TEST_F(StageSelect, BestTimesAndTimeLimitsReadAsMinutesAndSeconds) {
     }
 }
 
+TEST_F(StageSelect, TheMedalLineShowsTheHardMedalAndTheNextMedalsTime) {
+    stage(1).AuthorTime = 30.0f;
+    const struct {
+        float best;
+        const char* line;
+    } cases[] = {
+        {0.0f, "Medal : --  BRONZE ON HARD"},
+        {50.0f, "Medal : BRONZE  SILVER 00:37.50"},
+        {36.0f, "Medal : SILVER  GOLD 00:33.00"},
+        {31.5f, "Medal : GOLD  AUTHOR 00:30.00"},
+        {29.9f, "Medal : AUTHOR"},
+    };
+    for (const auto& c : cases) {
+        DataSaver::instance->StageBestTime01 = c.best;
+        w->step();
+        EXPECT_EQ(text("MedalText"), c.line) << c.best;
+    }
+}
+
 TEST_F(StageSelect, TheTogglesChooseTheDifficultyAndItsReward) {
     openScreen();
     stage(1).GoldReward = 25;

@@ -1,5 +1,5 @@
 // The core's plasma surge: asleep until the hero steps into its start zone, then rising out of the
-// floor and chasing at its difficulty's speed to its stop, where it holds and burns down; still
+// floor and chasing at its difficulty's speed (pulled along on its leash) to its stop, where it holds and burns down; still
 // outside a live run and during the hourglass, in any stage.
 #include <gtest/gtest.h>
 
@@ -44,6 +44,22 @@ TEST(CoreSurge, WakesInItsZoneThenChasesAtItsDifficultysSpeed) {
         w.step(60);
         EXPECT_NEAR(surgeAt(w).x - x0, 2.0f + d, 1e-3);
     }
+}
+
+TEST(CoreSurge, OnItsLeashItKeepsAtTheHeelsOfAHeroWhoOutrunsItAndClosesInOnAStop) {
+    TestWorld w;
+    w.build(surgeScene(3, R"("stopX": 100, "leash": 6)"));
+    test::moveHero(w, 20, 0);
+    w.step(2);
+    test::moveHero(w, 40, 0);  // far ahead at once: pulled along to 6 behind
+    w.step();
+    EXPECT_NEAR(surgeAt(w).x, 34, 1e-3);
+    w.step(60);  // the hero stands: the surge closes in at its own speed
+    EXPECT_NEAR(surgeAt(w).x, 39, 1e-3);
+    test::moveHero(w, 200, 0);  // never past its stop
+    w.step();
+    EXPECT_EQ(surgeAt(w).x, 100);
+    EXPECT_TRUE(w.get<CoreSurge>("Surge")->halted());
 }
 
 TEST(CoreSurge, RisesOutOfTheFloorThenHaltsAtItsStopAndBurnsDown) {

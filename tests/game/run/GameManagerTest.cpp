@@ -190,13 +190,13 @@ TEST_F(RunFixture, TheClocksStandStillThroughTheCountdownThenRun) {
 }
 
 TEST_F(RunFixture, TheTimeLimitFollowsTheDifficulty) {
-    // Stage 1's records: 75, 60 and 45 s. Without a difficulty the editor's 50 s stays and
+    // Stage 1's records: 60, 45 and 35 s. Without a difficulty the editor's 50 s stays and
     // neither runs out nor counts.
     const struct {
         int difficulty;
         float setTime;
         int current;
-    } cases[] = {{1, 75, 1}, {2, 60, 2}, {3, 45, 3}, {0, 50, 0}};
+    } cases[] = {{1, 60, 1}, {2, 45, 2}, {3, 35, 3}, {0, 50, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.difficulty);
         open(c.difficulty);

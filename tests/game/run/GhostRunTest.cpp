@@ -21,7 +21,7 @@ constexpr int kReplayTap = 2300;  // the win board is up by then
 constexpr int kSecondRun = 2301;  // first frame of the reloaded stage
 constexpr int kLate = 30;         // the second clear starts half a second behind the ghost
 constexpr int kGhostAhead = kSecondRun + 180 + 120;  // two seconds into the second run
-constexpr int kAfterSplit = 3200;  // the first marked point was passed a moment ago
+constexpr int kAfterSplit = 3060;  // the first marked point was passed a moment ago
 
 /// The hard clear, the board's replay, then the same clear again, started late.
 std::string twoClears(const std::string& folder, int late = kLate) {

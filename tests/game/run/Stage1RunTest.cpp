@@ -50,9 +50,9 @@ TEST(Stage1Run, OpensWithTheTimeLimitAndStartsAfterTheCountdown) {
     const float limit = stageRecord()["TimeLimit02"].get<float>();
     EXPECT_FLOAT_EQ(field(at60, "Run", "GameManager", "SetTime").get<float>(), limit);
     EXPECT_EQ(field(at60, "Run", "GameManager", "currentdifficulty"), 2);
-    // 60 s reads 01:00.00; the lap has not started.
-    EXPECT_EQ(limit, 60.0f);
-    EXPECT_EQ(field(at60, "HUD/Clock/TimeLeft", "Text", "text"), "01:00.00");
+    // 45 s reads 00:45.00; the lap has not started.
+    EXPECT_EQ(limit, 45.0f);
+    EXPECT_EQ(field(at60, "HUD/Clock/TimeLeft", "Text", "text"), "00:45.00");
     EXPECT_EQ(field(at60, "HUD/Clock/Lap", "Text", "text"), "00:00.00");
     EXPECT_TRUE(active(at60, "HUD/StartBG"));
     EXPECT_TRUE(active(at60, "HUD/Count2")) << "the second second of the countdown";
@@ -94,56 +94,56 @@ TEST(Stage1Run, WithoutADifficultyABeginnerRunInTheDevicesNumberCulture) {
     EXPECT_EQ(field(opening, "Run", "GameManager", "currentdifficulty"), 1);
     EXPECT_FLOAT_EQ(field(opening, "Run", "GameManager", "SetTime").get<float>(),
                     stageRecord()["TimeLimit01"].get<float>());
-    ASSERT_EQ(stageRecord()["TimeLimit01"].get<int>(), 75);
-    EXPECT_EQ(field(opening, "HUD/Clock/TimeLeft", "Text", "text"), "01:15,00");
+    ASSERT_EQ(stageRecord()["TimeLimit01"].get<int>(), 60);
+    EXPECT_EQ(field(opening, "HUD/Clock/TimeLeft", "Text", "text"), "01:00,00");
     EXPECT_EQ(field(opening, "HUD/Clock/Lap", "Text", "text"), "00:00,00");
     const Json& running = r.dumps.at(245);
     EXPECT_EQ(field(running, "Hero", "Player", "Gamestarted"), true);
     EXPECT_NE(field(running, "HUD/Clock/TimeLeft", "Text", "text").get<std::string>().find(','),
               std::string::npos);
-    EXPECT_LT(field(running, "Run", "GameManager", "SetTime").get<float>(), 75.0f);
+    EXPECT_LT(field(running, "Run", "GameManager", "SetTime").get<float>(), 60.0f);
     EXPECT_FLOAT_EQ(field(running, "Store", "DataSaver", "StageBestTime01").get<float>(), 65.5f);
     EXPECT_EQ(r.log.find("error:"), std::string::npos) << r.log;
 }
 
 TEST(Stage1Run, LeftAloneTheRunTimesOutAndTheFailBoardReplays) {
     std::string args =
-        "--difficulty 3 --frames 3070 --input " + test::fixturePath("stage1_timeout_taps.txt");
-    // Around the time-out (45 s after the countdown's 3 s), around the board 2 s later and after
+        "--difficulty 3 --frames 2470 --input " + test::fixturePath("stage1_timeout_taps.txt");
+    // Around the time-out (35 s after the countdown's 3 s), around the board 2 s later and after
     // the replay.
-    for (int f = 2870; f <= 2895; ++f) args += " --dump-at " + std::to_string(f);
-    for (int f = 2990; f <= 3015; ++f) args += " --dump-at " + std::to_string(f);
-    args += " --dump-at 3060";
+    for (int f = 2270; f <= 2295; ++f) args += " --dump-at " + std::to_string(f);
+    for (int f = 2390; f <= 2415; ++f) args += " --dump-at " + std::to_string(f);
+    args += " --dump-at 2460";
     const GameRun r = runGame(args);
     ASSERT_EQ(r.code, 0) << r.log;
 
     // The frame the run ended on, and the frame the board came up on.
     int lost = -1, board = -1;
     for (const auto& [frame, dump] : r.dumps) {
-        if (frame > 3015) break;
+        if (frame > 2415) break;
         if (lost < 0 && field(dump, "Hero", "Player", "Gamestarted") == false) lost = frame;
         if (board < 0 && active(dump, "FailBoard")) board = frame;
         const std::string left = field(dump, "HUD/Clock/TimeLeft", "Text", "text");
         EXPECT_EQ(left.find('-'), std::string::npos) << "frame " << frame << ": " << left;
     }
-    ASSERT_GT(lost, 2870) << "still running before the limit";
+    ASSERT_GT(lost, 2270) << "still running before the limit";
     ASSERT_GT(board, 0);
     EXPECT_NEAR(board - lost, 120, 1) << "2 s of 1/60 s frames";
     const Json& ended = r.dumps.at(lost);
     EXPECT_FLOAT_EQ(field(ended, "Run", "GameManager", "SetTime").get<float>(), 0);
     EXPECT_EQ(field(ended, "HUD/Clock/TimeLeft", "Text", "text"), "00:00.00");
-    EXPECT_EQ(field(ended, "HUD/Clock/Lap", "Text", "text"), "00:45.00") << "stopped at the limit";
+    EXPECT_EQ(field(ended, "HUD/Clock/Lap", "Text", "text"), "00:35.00") << "stopped at the limit";
     EXPECT_TRUE(active(ended, "HUD/LoseTitle"));
     EXPECT_TRUE(active(ended, "HUD/OverBG"));
     EXPECT_FALSE(active(r.dumps.at(board - 1), "FailBoard"));
     EXPECT_EQ(field(r.dumps.at(board), "FailBoard/Panel/Cause", "Text", "text"), "OUT OF TIME");
-    EXPECT_FALSE(active(r.dumps.at(3015), "WinBoard"));
+    EXPECT_FALSE(active(r.dumps.at(2415), "WinBoard"));
 
     EXPECT_EQ(countLines(r.log, "info: Failed"), 1) << r.log;
     EXPECT_EQ(r.log.find("error:"), std::string::npos) << r.log;
 
     // The replay button loads the stage again: a fresh countdown and full clock.
-    const Json& replayed = r.dumps.at(3060);
+    const Json& replayed = r.dumps.at(2460);
     EXPECT_EQ(replayed["scene"], "Stage1");
     EXPECT_FALSE(active(replayed, "FailBoard"));
     EXPECT_FLOAT_EQ(field(replayed, "Run", "GameManager", "SetTime").get<float>(),

@@ -17,7 +17,7 @@ using test::dumpedActive;
 using test::dumpedField;
 using test::dumpedObject;
 
-constexpr int kEnd = 2200;
+constexpr int kEnd = 2400;
 
 std::future<test::GameRun> play(const std::string& fixture, const test::TempDir& data) {
     return test::runGameAsync("--scene Stage2 --difficulty 3 --data-dir " + data.path() +
@@ -46,9 +46,9 @@ TEST(Stage2, TheGapAndTheTurretsEachEndARunOnce) {
             EXPECT_LT(x, 99.0f);
             EXPECT_LT(y, 0.0f);
         } else {
-            // Stopped over the last low wall, up on the casting floor.
-            EXPECT_GT(x, 136.0f);
-            EXPECT_LT(x, 142.0f);
+            // Stopped past the last low wall, in the open before the straight turret.
+            EXPECT_GT(x, 196.0f);
+            EXPECT_LT(x, 203.0f);
             EXPECT_GT(y, 4.0f);
         }
     }

@@ -30,15 +30,16 @@ float heroY(const Json& dump) {
     return hero ? (*hero)["position"][1].get<float>() : 0.0f;
 }
 
-constexpr int kEnd = 2800;  // the portal near frame 2630, the board 2 s later
+constexpr int kEnd = 3600;  // the portal near frame 3400, the board 2 s later
 
-/// The scripted clear at `difficulty`, saving into `data` as player "tester", dumped at `frames`
+/// The committed clear of `difficulty`, saving into `data` as player "tester", dumped at `frames`
 /// and at the last frame.
 test::GameRun runClear(int difficulty, const test::TempDir& data, const std::string& frames) {
     return test::runGame("--scene Stage4 --difficulty " + std::to_string(difficulty) +
                          " --data-dir " + data.path() + " --player tester --input " +
-                         test::fixturePath("stage4_d2.txt") + " --frames " +
-                         std::to_string(kEnd) + frames + " --dump-at " + std::to_string(kEnd - 1));
+                         test::fixturePath("stage4_d" + std::to_string(difficulty) + ".txt") +
+                         " --frames " + std::to_string(kEnd) + frames + " --dump-at " +
+                         std::to_string(kEnd - 1));
 }
 
 TEST(Stage4, TheScriptedRunClearsTheOverpass) {
@@ -63,7 +64,7 @@ TEST(Stage4, TheScriptedRunClearsTheOverpass) {
     EXPECT_FALSE(dumpedActive(end, "FailBoard"));
     const float lap = dumpedField(end, "Run", "GameManager", "LapTime").get<float>();
     EXPECT_GT(lap, 30.0f);
-    EXPECT_LT(lap, record["TimeLimit02"].get<float>() * 0.6f);
+    EXPECT_LT(lap, record["TimeLimit02"].get<float>() * 0.8f);
     // 50 gold at intermediate pays 75.
     EXPECT_EQ(dumpedField(end, "Store", "DataSaver", "Gold"),
               record["GoldReward"].get<int>() * 3 / 2);
@@ -83,7 +84,7 @@ TEST(Stage4, TheScriptedRunClearsTheOverpass) {
     }
 }
 
-// On hard the same run pays double, keeps the stage's best time and reports it in milliseconds to
+// On hard the hard clear pays double, keeps the stage's best time and reports it in milliseconds to
 // stage 4's leaderboard.
 TEST(Stage4, AHardClearKeepsAndReportsTheBestTime) {
     test::TempDir data;

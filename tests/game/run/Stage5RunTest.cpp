@@ -5,6 +5,7 @@
 // runs go side by side.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <future>
 #include <string>
 
@@ -19,7 +20,7 @@ using test::dumpedActive;
 using test::dumpedField;
 using test::dumpedObject;
 
-constexpr int kEnd = 4000;      // past the hard limit (60 s of lap time from frame 180)
+constexpr int kEnd = 4000;      // past the hard limit (under 60 s of lap time from frame 180)
 constexpr int kClimbing = 700;  // in the first chimney, between two wall jumps
 
 std::future<test::GameRun> play(const std::string& input, const test::TempDir& data) {
@@ -51,8 +52,10 @@ TEST(Stage5, TheClockTheTurretAndTheDropEachEndARunOnce) {
         const float lap = dumpedField(end, "Run", "GameManager", "LapTime").get<float>();
         if (f == &idle) {
             // Still at the foot of the mast when the clock ran out.
+            std::ifstream in(std::string(VESPER_SOURCE_DIR) + "/assets/config/stages.json");
+            const float limit = Json::parse(in)["Stage5"]["TimeLimit03"].get<float>();
             EXPECT_NEAR(at.x, 5.5f, 0.01f);
-            EXPECT_NEAR(lap, 60.0f, 0.1f);
+            EXPECT_NEAR(lap, limit, 0.1f);
         } else if (f == &shot) {
             // On top of the equipment block, on the first floor (world y 30) and a block higher.
             EXPECT_GT(at.x, 7.0f);

@@ -1,9 +1,9 @@
 // Stage 6, the Vesper Core, played by the shipped binary on hard: each of its hazards ends a run
 // once. Left alone the hero is pushed back into the shaft by the first car; a stop in the vent
 // hall is caught by the surge; hanging at the ledge block's corner is met by the hall turret's
-// burst; a long wait behind the upper deck's parapet is met by the gantry turret above it; a
-// jump at the last gap without the dash falls short. The surge itself sleeps until the
-// hero enters the vent hall and halts short of the blast gate. The runs go side by side.
+// burst; a stop on the upper deck is met by the gantry turret above it; a jump at the last gap
+// without the dash falls short. The surge itself sleeps until the hero enters the vent hall and
+// then chases on. The runs go side by side.
 #include <gtest/gtest.h>
 
 #include <future>
@@ -21,7 +21,7 @@ using test::dumpedField;
 using test::dumpedObject;
 
 constexpr int kEnd = 3400;
-constexpr int kBeforeTheHall = 800;  // on the service road, the surge still asleep
+constexpr int kBeforeTheHall = 500;  // on the service road, the surge still asleep
 
 Vec2 positionOf(const Json& dump, const char* path) {
     const Json* o = dumpedObject(dump, path);
@@ -73,12 +73,13 @@ TEST(Stage6, TheCarsTheSurgeTheTurretAndTheGapEachEndARunOnce) {
             case 2:  // at the ledge block's corner, out of the roof's cover
                 EXPECT_NEAR(hero.x, 161.7f, 0.2f);
                 EXPECT_GT(hero.y, 7.0f);
-                // Long past the vent hall, the surge has halted short of the blast gate.
-                EXPECT_EQ(dumpedField(end, "Surge", "CoreSurge", "halted"), true);
-                EXPECT_LT(surge.x, 128.0f);
+                // Long past the vent hall the surge still chases, close behind but not there yet.
+                EXPECT_EQ(dumpedField(end, "Surge", "CoreSurge", "halted"), false);
+                EXPECT_GT(surge.x, 128.0f);
+                EXPECT_LT(surge.x + 0.5f, hero.x - 0.2f);
                 break;
-            case 4:  // behind the second parapet, which the straight shots do not pass
-                EXPECT_GT(hero.x, 195.0f);
+            case 4:  // stopped on the upper deck under the gantry turret
+                EXPECT_GT(hero.x, 194.0f);
                 EXPECT_LT(hero.x, 197.0f);
                 EXPECT_GT(hero.y, 12.0f);
                 EXPECT_LT(dumpedField(end, "Run", "GameManager", "LapTime").get<float>(), 50.0f);

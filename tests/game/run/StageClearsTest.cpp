@@ -1,9 +1,10 @@
 // Every stage's committed clears, one per difficulty (tests/fixtures/stageN_dD.txt), played by the
 // shipped binary: each clears once with no warning or error, and the stage's time limits in
 // assets/config/stages.json are the hard clear's time T x 2.2, x 1.7 and x 1.3, each rounded up
-// to 5 s (tools/stage_limits prints and writes them). The hard clear, the stage's first best,
-// keeps its recording beside the best time, and `--replay` of it ends with the same clear at the
-// same lap time to the millisecond. A stage's three runs share one test and run side by side.
+// to 5 s, and its author time T (tools/stage_limits prints and writes them). The hard clear, the
+// stage's first best, keeps its recording beside the best time, and `--replay` of it ends with the
+// same clear at the same lap time to the millisecond. A stage's three runs share one test and run
+// side by side.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -66,6 +67,7 @@ TEST_P(StageClears, EveryDifficultyClearsAndTheLimitsFollowTheHardClear) {
         clears.push_back({d, end, test::runGameAsync(args)});
     }
     float hardTime = 0;
+    float laps[3] = {};
     for (Clear& c : clears) {
         SCOPED_TRACE("difficulty " + std::to_string(c.difficulty));
         const test::GameRun run = c.run.get();
@@ -78,13 +80,20 @@ TEST_P(StageClears, EveryDifficultyClearsAndTheLimitsFollowTheHardClear) {
         const Json& end = run.dumps.at(c.end);
         EXPECT_EQ(test::dumpedField(end, "Run", "GameManager", "currentstage"), stage);
         EXPECT_TRUE(test::dumpedActive(end, "WinBoard"));
+        // The board shows the hard medal won: the committed expert clear sets the author time.
+        EXPECT_EQ(test::dumpedField(end, "WinBoard/Panel/Medal", "Text", "text"),
+                  c.difficulty == 3 ? "MEDAL : AUTHOR" : "");
         const float lap = test::dumpedField(end, "Run", "GameManager", "LapTime").get<float>();
-        // A clean run of a finished stage takes 35 to 70 s; the finale may take up to 90 s.
-        EXPECT_GT(lap, 30.0f);
-        EXPECT_LT(lap, stage == 6 ? 90.0f : 70.0f);
+        laps[c.difficulty - 1] = lap;
         if (c.difficulty == 3) hardTime = lap;
     }
     ASSERT_GT(hardTime, 0.0f);
+    // The expert's hard clear takes 30 to 70 s (the tutorial 25 to 50 s); the beginner's and the
+    // intermediate's are slower, and under their own limits (checked against stages.json below).
+    EXPECT_GE(hardTime, stage == 1 ? 25.0f : 30.0f);
+    EXPECT_LE(hardTime, stage == 1 ? 50.0f : 70.0f);
+    EXPECT_GE(laps[0], hardTime);
+    EXPECT_GE(laps[1], hardTime);
 
     std::string recording;
     for (const auto& f : std::filesystem::recursive_directory_iterator(data[2].path()))
@@ -104,6 +113,13 @@ TEST_P(StageClears, EveryDifficultyClearsAndTheLimitsFollowTheHardClear) {
     EXPECT_EQ(record["TimeLimit02"].get<int>(), limitFor(hardTime, 1.7))
         << "T = " << hardTime << " s: run tools/stage_limits --write";
     EXPECT_EQ(record["TimeLimit03"].get<int>(), limitFor(hardTime, 1.3))
+        << "T = " << hardTime << " s: run tools/stage_limits --write";
+    EXPECT_LT(laps[0], static_cast<float>(record["TimeLimit01"].get<int>()));
+    EXPECT_LT(laps[1], static_cast<float>(record["TimeLimit02"].get<int>()));
+    // The author time of the hard medals: T rounded up to the millisecond.
+    EXPECT_FLOAT_EQ(
+        record["AuthorTime"].get<float>(),
+        static_cast<float>(std::ceil(std::round(hardTime * 1000.0 * 1000.0) / 1000.0) / 1000.0))
         << "T = " << hardTime << " s: run tools/stage_limits --write";
 }
 
