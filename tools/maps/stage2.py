@@ -118,10 +118,12 @@ s.obj("Goal", "Portal", 163 + D, F + 4)
 # The scene: the stage frame around the foundry's own objects.
 world = s.world
 frame = {"include": "StageFrame", "overrides": {
-    "Main Camera:GameObject": {"transform": {"position": [14, world(0, F + 5)[1], -10]}},
+    "Main Camera:GameObject": {"transform": {"position": [15, world(0, F + 5)[1], -10]}},
     "Main Camera:Camera": {"backgroundColor": "#2a1420"},
     "Main Camera/BackgroundOverlay/Dusk Tint:SpriteRenderer": {"color": [1, 0.45, 0.2, 0.14]},
-    "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1.5},
+    # The view keeps the hall's back wall and end wall at its edges: no sky past them.
+    "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1.5,
+                                "limitX": True, "minX": 15, "maxX": 176 + D - 15},
     "DestinationCam:GameObject": {"transform": {"position": world(156 + D, F + 7)}},
     "Run:GameManager": {"currentstage": 2}},
     "children": {"Main Camera": [
