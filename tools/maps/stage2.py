@@ -30,7 +30,7 @@ S = F + 2                                           # the start floor, above the
 s.fill(2, 42, 0, S)                                 # start floor and the covered run
 s.fill(22, 40, S + 3, S + 4)                        # the covered run's roof
 # The turrets stand on open trusses (decor): their bullets would burst on a solid deck.
-TRUSSES = [(30, 40, S + 6), (131, 138, F + 5), (120 + D, 132 + D, F + 5)]
+TRUSSES = [(30, 40, S + 4), (137, 141, F + 2), (120 + D, 132 + D, F + 5)]
 s.fill(42, 54, 0, S - 2)                            # the slide chute, a step down, then a drop
 s.fill(42, 54, S - 2, S - 1, 'slide')
 s.fill(54, 56, 0, F)
@@ -93,17 +93,18 @@ s.put(113, F, "Sign")
 
 # Hazards and the portal.
 # Every turret's range keeps it inside the view of a hero it can hit: none fires unseen.
-s.obj("GantryTurret", "Turret", 35, S + 7, [
+s.obj("GantryTurret", "Turret", 35, S + 5, [
     ("RobotLaser.cooldown", "float", 2.0),
     ("Range:ZoneSize.width", "float", 20), ("Range:ZoneSize.height", "float", 12),
     ("Range:ZoneSize.offsetX", "float", 0), ("Range:ZoneSize.offsetY", "float", -5)])
-s.obj("LadleTurret", "Turret", 134.5, F + 6, [
+# The ladle turret stands at the roof's far end, low enough to stay clear of the clock.
+s.obj("LadleTurret", "Turret", 139.5, F + 3, [
     ("RobotLaser.cooldown", "float", 2.4),
-    ("Range:ZoneSize.width", "float", 30), ("Range:ZoneSize.height", "float", 14),
-    ("Range:ZoneSize.offsetX", "float", 2), ("Range:ZoneSize.offsetY", "float", -6)])
+    ("Range:ZoneSize.width", "float", 24), ("Range:ZoneSize.height", "float", 10),
+    ("Range:ZoneSize.offsetX", "float", -3.5), ("Range:ZoneSize.offsetY", "float", -3)])
 # The straight turret stands on the casting floor and fires level, a standing hero's chest high.
 aim = s.obj("CastAim", "TurretTarget", 104 + D, F + 1)
-s.obj("CastTurret", "TurretStraight", 147.4 + D, F, [
+s.obj("CastTurret", "TurretStraight", 144.4 + D, F, [
     ("RobotLaser.StraightTarget", "object", aim), ("RobotLaser.shootDelay", "float", 0.6),
     ("RobotLaser.cooldown", "float", 2.2), ("RobotLaser.InRangeRequiredStraight", "bool", True),
     ("Range:ZoneSize.width", "float", 14), ("Range:ZoneSize.height", "float", 8),
@@ -117,10 +118,12 @@ s.obj("Goal", "Portal", 163 + D, F + 4)
 # The scene: the stage frame around the foundry's own objects.
 world = s.world
 frame = {"include": "StageFrame", "overrides": {
-    "Main Camera:GameObject": {"transform": {"position": [14, world(0, F + 5)[1], -10]}},
+    "Main Camera:GameObject": {"transform": {"position": [15, world(0, F + 5)[1], -10]}},
     "Main Camera:Camera": {"backgroundColor": "#2a1420"},
     "Main Camera/BackgroundOverlay/Dusk Tint:SpriteRenderer": {"color": [1, 0.45, 0.2, 0.14]},
-    "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1.5},
+    # The view keeps the hall's back wall and end wall at its edges: no sky past them.
+    "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1.5,
+                                "limitX": True, "minX": 15, "maxX": 176 + D - 15},
     "DestinationCam:GameObject": {"transform": {"position": world(156 + D, F + 7)}},
     "Run:GameManager": {"currentstage": 2}},
     "children": {"Main Camera": [

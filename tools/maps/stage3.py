@@ -79,10 +79,12 @@ s.obj("Goal", "Portal", 185 + D, F)
 
 world = s.world
 frame = {"include": "StageFrame", "overrides": {
-    "Main Camera:GameObject": {"transform": {"position": [14, world(0, F + 5)[1], -10]}},
+    "Main Camera:GameObject": {"transform": {"position": [15, world(0, F + 5)[1], -10]}},
     "Main Camera:Camera": {"backgroundColor": "#0c1420"},
     "Main Camera/BackgroundOverlay/Dusk Tint:SpriteRenderer": {"color": [0.4, 0.8, 0.9, 0.12]},
-    "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1},
+    # The view starts at the channel's left end and stops at its end wall.
+    "PlayerCam:VirtualCamera": {"limitBelow": True, "lowestY": 1,
+                                "limitX": True, "minX": 15, "maxX": 200 + D - 15},
     "DestinationCam:GameObject": {"transform": {"position": world(181 + D, F + 4.5)}},
     "Run:GameManager": {"currentstage": 3}}}
 objects = [frame,
