@@ -18,18 +18,18 @@ using test::dumpedField;
 // Frames of the input file (its header names them).
 constexpr int kStageChosen = 945;  // HARD on, START focused
 constexpr int kStage = 951;        // the stage's first frame
-constexpr int kBoard = 3280;       // the win board is up
-constexpr int kBack = 3310;        // the lobby again, the hero beside the portal
-constexpr int kInPortal = 3340;
-constexpr int kPortalMenu = 3360;
-constexpr int kMastery = 3380;
-constexpr int kPortalAgain = 3410;
-constexpr int kShop = 3450;
-constexpr int kWalking = 3470;
-constexpr int kOptions = 3500;
-constexpr int kControls = 3560;
-constexpr int kOptionsPage = 3580;
-constexpr int kEnd = 3620;
+constexpr int kBoard = 2891;       // the win board is up
+constexpr int kBack = 2921;        // the lobby again, the hero beside the portal
+constexpr int kInPortal = 2951;
+constexpr int kPortalMenu = 2971;
+constexpr int kMastery = 2991;
+constexpr int kPortalAgain = 3021;
+constexpr int kShop = 3061;
+constexpr int kWalking = 3081;
+constexpr int kOptions = 3111;
+constexpr int kControls = 3171;
+constexpr int kOptionsPage = 3191;
+constexpr int kEnd = 3231;
 
 bool shownCanvas(const Json& dump, const char* path) {
     return dumpedField(dump, path, "Canvas", "enabled") == true && dumpedActive(dump, path);

@@ -56,7 +56,7 @@ TEST(Boards, KeysMoveTheFocusAndEnterPresses) {
         // Enter on the win board: AGAIN, focused first, plays the stage again.
         {"win", 1, "stage1_d3.txt", 0, {"return"}, "Stage1", "WinBoard"},
         // Right to LOBBY (the first arrow only shows the focus), then Enter.
-        {"fail", 2, "stage2_shot.txt", 2199, {"right", "right", "return"}, "Lobby", "FailBoard"},
+        {"fail", 2, "stage2_shot.txt", 0, {"right", "right", "return"}, "Lobby", "FailBoard"},
     };
     test::TempDir data[2];
     std::future<test::GameRun> runs[2];

@@ -52,8 +52,9 @@ TEST(Stage6, TheCarsTheSurgeTheTurretAndTheGapEachEndARunOnce) {
         const Json& end = run.dumps.at(kEnd - 1);
         test::expectLostOnce(run, end);
         EXPECT_EQ(run.log.find("warning:"), std::string::npos) << run.log;
-        const char* causes[kRuns] = {"FELL", "BURNED BY THE SURGE", "HIT BY A BULLET", "FELL",
-                                     "HIT BY A BULLET"};
+        // The gap's fall ends in the surge's reach: it chases on a leash to the portal.
+        const char* causes[kRuns] = {"FELL", "BURNED BY THE SURGE", "HIT BY A BULLET",
+                                     "BURNED BY THE SURGE", "HIT BY A BULLET"};
         EXPECT_EQ(dumpedField(end, "FailBoard/Panel/Cause", "Text", "text"), causes[i]);
         EXPECT_EQ(dumpedField(run.dumps.at(kBeforeTheHall), "Surge", "CoreSurge", "surging"),
                   false);

@@ -32,11 +32,6 @@
 namespace vesper {
 namespace {
 
-// Stages whose layout still lets a hazard or the portal slip under the HUD, or a turret fire from
-// out of view, along a committed clear. Take a stage off once its map is mended: the test then
-// holds it to what it checks.
-constexpr int kUnmended[] = {1, 2, 3};
-
 // The UI the stage draws over the world, by object path.
 constexpr const char* kCovers[] = {
     "HUD/Clock",
@@ -274,9 +269,6 @@ TEST_P(StageView, NothingThatHurtsHidesUnderTheHudOrFiresFromOutOfView) {
     if (!underButtons.empty())
         std::printf("%s: under the ability buttons (reported only):\n%s", path.c_str(),
                     describe(underButtons).c_str());
-    const bool unmended = std::count(std::begin(kUnmended), std::end(kUnmended), stage) > 0;
-    if (unmended && !findings.empty())
-        GTEST_SKIP() << "stage " << stage << " is not mended yet:\n" << report;
     EXPECT_TRUE(findings.empty()) << path << ":\n" << report;
 }
 
