@@ -11,7 +11,15 @@ work=$(mktemp -d "${dest%/*}/.box2d-fetch.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/lists/partial" "$work/cache/archives/partial" "$work/parts" "$work/src"
 keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-echo "deb-src [signed-by=$keyring] http://deb.debian.org/debian bookworm main" >"$work/sources.list"
+# The source package comes from the archive this machine already installs from (its own apt
+# sources name it), for the release it runs.
+archive=$(sed -n 's/^URIs:[[:space:]]*\([^[:space:]]*\/debian\)[[:space:]]*$/\1/p' \
+            /etc/apt/sources.list.d/*.sources 2>/dev/null | head -n 1)
+[ -n "$archive" ] || archive=$(sed -n 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]*\/debian\)[[:space:]].*/\2/p' \
+            /etc/apt/sources.list 2>/dev/null | head -n 1)
+[ -n "$archive" ] || { echo "fetch_box2d: no Debian archive in this machine's apt sources" >&2; exit 1; }
+suite=$(. /etc/os-release && echo "${VERSION_CODENAME:-bookworm}")
+echo "deb-src [signed-by=$keyring] $archive $suite main" >"$work/sources.list"
 opts=(-q -o "Dir::Etc::SourceList=$work/sources.list" -o "Dir::Etc::SourceParts=$work/parts"
       -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache" -o Debug::NoLocking=1)
 [ "$(id -u)" -eq 0 ] && opts+=(-o APT::Sandbox::User=root)
