@@ -8,6 +8,22 @@
 #include "app/CommandLine.h"
 #include "engine/core/Log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+namespace {
+/// The browser calls this once per animation frame; the page's run ends with the game's.
+void browserFrame(void* arg) {
+    auto* app = static_cast<vesper::App*>(arg);
+    if (app->frame()) return;
+    const int code = app->finish();
+    emscripten_cancel_main_loop();
+    delete app;
+    emscripten_force_exit(code);
+}
+}  // namespace
+#endif
+
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     vesper::Options options;
@@ -24,5 +40,18 @@ int main(int argc, char** argv) {
         std::printf("vesper %s (commit %s)\n", vesper::buildVersion(), vesper::buildCommit());
         return 0;
     }
+#ifdef __EMSCRIPTEN__
+    // A headless run (under node) keeps the plain loop; a page hands each frame back to the
+    // browser, which calls the next one from its animation frames.
+    if (!options.headless) {
+        auto* app = new vesper::App(options);
+        if (const int code = app->start(); code != 0) {
+            delete app;
+            return code;
+        }
+        emscripten_set_main_loop_arg(browserFrame, app, 0, true);
+        return 0;  // not reached: the main loop above never returns
+    }
+#endif
     return vesper::runApp(options);
 }

@@ -1,6 +1,7 @@
 #include "engine/core/NumberText.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -250,7 +251,19 @@ std::optional<double> parseDouble(std::string_view text, const NumberCulture& c)
     }
     if (!s.empty()) return std::nullopt;
     double v = 0;
+#ifdef __EMSCRIPTEN__
+    // The browser build's C++ library has no from_chars for doubles. Its strtod (musl's) rounds
+    // correctly too and reads this C form the same, a page's C library having only the C locale.
+    errno = 0;
+    char* end = nullptr;
+    v = std::strtod(plain.c_str(), &end);
+    const char* ptr = end;
+    const std::errc ec = errno == ERANGE        ? std::errc::result_out_of_range
+                         : end == plain.c_str() ? std::errc::invalid_argument
+                                                : std::errc();
+#else
     auto [ptr, ec] = std::from_chars(plain.data(), plain.data() + plain.size(), v);
+#endif
     if (ec == std::errc::result_out_of_range) {
         // Underflow reads as zero; overflow is no number.
         bool tiny = plain.find("e-") != std::string::npos;

@@ -3,13 +3,25 @@
 // when started, in the caller's frame; `co_await wait(s)` resumes it in the routine phase of the
 // first frame whose time is at least (now + s). Routines belong to a component and stop when its
 // object is destroyed or deactivated, or its scene unloads.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's C++ library (emscripten's) still has the coroutine types only as
+// experimental ones; the compiler finds them there.
+#include <experimental/coroutine>
+#endif
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 
 namespace vesper {
+
+#if __has_include(<coroutine>)
+namespace coro = std;
+#else
+namespace coro = std::experimental;
+#endif
 
 class RoutineScheduler;
 
@@ -22,10 +34,10 @@ public:
         RoutineScheduler* scheduler = nullptr;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
 
@@ -34,7 +46,7 @@ public:
         static void* operator new(std::size_t size);
         static void operator delete(void* p, std::size_t size) noexcept;
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

@@ -102,7 +102,9 @@ LocalGameServices::LocalGameServices(std::string root, std::string player)
     disk_ = std::make_shared<Disk>();
     disk_->root = root_;
     disk_->folder = playerFolder();
+#if VESPER_THREADS
     worker_ = std::thread([disk = disk_] { runWorker(*disk); });
+#endif
 }
 
 LocalGameServices::~LocalGameServices() {
@@ -111,6 +113,9 @@ LocalGameServices::~LocalGameServices() {
     // owns what it works on, and every write is atomic, so being cut off at exit loses nothing).
     // The worker never touches a callback, so they go now, on the main thread.
     for (auto& j : pending_) j->deliver = nullptr;
+#if !VESPER_THREADS
+    runQueuedWork();
+#else
     std::unique_lock<std::mutex> lock(disk_->mutex);
     disk_->stopping = true;
     disk_->wake.notify_all();
@@ -125,13 +130,13 @@ LocalGameServices::~LocalGameServices() {
                      " file requests still running at exit; they finish without the game");
         worker_.detach();
     }
+#endif
 }
 
 // Worker -------------------------------------------------------------------------------------
 
 void LocalGameServices::runWorker(Disk& disk) {
     for (;;) {
-        std::shared_ptr<Job> job;
         {
             std::unique_lock<std::mutex> lock(disk.mutex);
             disk.wake.wait(lock, [&] { return disk.stopping || !disk.queue.empty(); });
@@ -140,19 +145,36 @@ void LocalGameServices::runWorker(Disk& disk) {
                 disk.finished.notify_all();
                 return;
             }
-            job = disk.queue.front();
         }
-        if (job->beforeWork) job->beforeWork();
-        if (job->slowDisk > 0)
-            std::this_thread::sleep_for(std::chrono::duration<double>(job->slowDisk));
-        if (job->work) job->work(*job, disk);
-        {
-            std::lock_guard<std::mutex> lock(disk.mutex);
-            disk.queue.pop_front();
-            job->done = true;
-        }
-        disk.finished.notify_all();
+        runNextJob(disk);
     }
+}
+
+bool LocalGameServices::runNextJob(Disk& disk) {
+    std::shared_ptr<Job> job;
+    {
+        std::lock_guard<std::mutex> lock(disk.mutex);
+        if (disk.queue.empty()) return false;
+        job = disk.queue.front();
+    }
+    if (job->beforeWork) job->beforeWork();
+    if (job->slowDisk > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(job->slowDisk));
+    if (job->work) job->work(*job, disk);
+    {
+        std::lock_guard<std::mutex> lock(disk.mutex);
+        disk.queue.pop_front();
+        job->done = true;
+    }
+    disk.finished.notify_all();
+    return true;
+}
+
+void LocalGameServices::runQueuedWork() {
+#if !VESPER_THREADS
+    while (runNextJob(*disk_)) {
+    }
+#endif
 }
 
 bool LocalGameServices::ensurePlayerFolder(Job& job, Disk& disk) {
@@ -184,6 +206,7 @@ bool LocalGameServices::ensurePlayerFolder(Job& job, Disk& disk) {
 }
 
 bool LocalGameServices::finishWork(double seconds) {
+    runQueuedWork();
     std::unique_lock<std::mutex> lock(disk_->mutex);
     return disk_->finished.wait_for(lock, std::chrono::duration<double>(seconds),
                                     [this] { return disk_->queue.empty(); });
@@ -379,6 +402,8 @@ void LocalGameServices::beginFrame() {
 
 void LocalGameServices::deliverCallbacks() {
     if (pending_.empty()) return;
+    // Without a worker, the disk's work of earlier frames is done here, before its callbacks.
+    runQueuedWork();
     const Time& t = world().time();
     due_.clear();
     for (const auto& j : pending_)
@@ -415,7 +440,8 @@ void LocalGameServices::deliverCallbacks() {
         return a->due != b->due ? a->due < b->due : a->seq < b->seq;
     };
     for (size_t i = 1; i < due_.size(); ++i)
-        for (size_t k = i; k > 0 && before(due_[k], due_[k - 1]); --k) std::swap(due_[k], due_[k - 1]);
+        for (size_t k = i; k > 0 && before(due_[k], due_[k - 1]); --k)
+            std::swap(due_[k], due_[k - 1]);
     for (auto& j : due_) {
         if (!j->warning.empty()) log::warning(j->warning);
         if (!j->never && j->deliver) j->deliver(*j);

@@ -24,6 +24,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Threads.h"
 #include "engine/scene/World.h"
 #include "services/gameservices/GameServices.h"
 #include "services/gameservices/LeaderboardScreen.h"
@@ -121,6 +122,10 @@ private:
     ServiceFault faultFor(std::string_view call, const std::string& name) const;
     void submit(std::shared_ptr<Job> job, const ServiceFault& fault);
     static void runWorker(Disk& disk);
+    /// Runs the disk's oldest queued job; false when the queue was empty.
+    static bool runNextJob(Disk& disk);
+    /// Without threads: runs every queued job now, between frames. With a worker, nothing.
+    void runQueuedWork();
     static bool ensurePlayerFolder(Job& job, Disk& disk);  // worker thread
 
     std::string root_;
@@ -134,7 +139,9 @@ private:
     LeaderboardScreen screen_;
 
     std::shared_ptr<Disk> disk_;
+#if VESPER_THREADS
     std::thread worker_;
+#endif
 };
 
 /// $XDG_DATA_HOME/vesper/cloud (or ~/.local/share/vesper/cloud).
