@@ -10,6 +10,9 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
+
+extern "C" void vesper_web_start();  // app/web/library.js
 
 namespace {
 /// The browser calls this once per animation frame; the page's run ends with the game's.
@@ -44,6 +47,16 @@ int main(int argc, char** argv) {
     // A headless run (under node) keeps the plain loop; a page hands each frame back to the
     // browser, which calls the next one from its animation frames.
     if (!options.headless) {
+        vesper_web_start();
+        // The canvas fills the page: the window is the page's size (in CSS pixels; SDL makes the
+        // drawable the device's pixels), not the desktop's remembered one.
+        double cssW = 0, cssH = 0;
+        if (options.windowWidth <= 0 &&
+            emscripten_get_element_css_size("#canvas", &cssW, &cssH) == EMSCRIPTEN_RESULT_SUCCESS &&
+            cssW >= 1 && cssH >= 1) {
+            options.windowWidth = static_cast<int>(cssW);
+            options.windowHeight = static_cast<int>(cssH);
+        }
         auto* app = new vesper::App(options);
         if (const int code = app->start(); code != 0) {
             delete app;

@@ -1,0 +1,8 @@
+// The page's side of the browser build, linked into vesper.js (--js-library).
+mergeInto(LibraryManager.library, {
+  // Called once before the game starts. Its dependencies are what SDL's audio code calls in the
+  // page, which emscripten's own SDL port would ask for: the audio context resumes on the first
+  // key, click or touch (browsers start it suspended).
+  vesper_web_start__deps: ['$autoResumeAudioContext', '$dynCall'],
+  vesper_web_start: function () {},
+});
