@@ -375,6 +375,14 @@ int App::finish() {
     return s.exitCode;
 }
 
+int64_t App::framesRun() const {
+    return s_->frame;
+}
+
+std::string App::dumpLine() const {
+    return s_->world ? dumpStateLine(*s_->world) : std::string();
+}
+
 int runApp(const Options& options) {
     App app(options);
     if (const int code = app.start(); code != 0) return code;

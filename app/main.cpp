@@ -15,12 +15,30 @@
 extern "C" void vesper_web_start();  // app/web/library.js
 
 namespace {
+vesper::App* pageApp = nullptr;  // the page's run, for window.vesper (app/web/library.js)
+}  // namespace
+
+extern "C" {
+/// Frames the page's run has stepped.
+EMSCRIPTEN_KEEPALIVE double vesper_frames() {
+    return pageApp ? static_cast<double>(pageApp->framesRun()) : 0.0;
+}
+/// The state dump of the frame run last; valid until the next call.
+EMSCRIPTEN_KEEPALIVE const char* vesper_dump() {
+    static std::string line;
+    line = pageApp ? pageApp->dumpLine() : std::string();
+    return line.c_str();
+}
+}
+
+namespace {
 /// The browser calls this once per animation frame; the page's run ends with the game's.
 void browserFrame(void* arg) {
     auto* app = static_cast<vesper::App*>(arg);
     if (app->frame()) return;
     const int code = app->finish();
     emscripten_cancel_main_loop();
+    pageApp = nullptr;
     delete app;
     emscripten_force_exit(code);
 }
@@ -62,6 +80,7 @@ int main(int argc, char** argv) {
             delete app;
             return code;
         }
+        pageApp = app;
         emscripten_set_main_loop_arg(browserFrame, app, 0, true);
         return 0;  // not reached: the main loop above never returns
     }
