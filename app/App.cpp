@@ -372,10 +372,13 @@ bool App::frame() {
     if (!o.headless) {
         s.window.swap();
         if (frame == 0) startMark("shown");
-        // Vsync paces the frames where it works; elsewhere the limiter sleeps.
+            // Vsync paces the frames where it works; elsewhere the limiter sleeps. A browser paces
+            // them with its animation frames, and a sleep there would only spin.
+#ifndef __EMSCRIPTEN__
         const double now = static_cast<double>(SDL_GetPerformanceCounter()) / s.freq;
         const double wait = s.limiter.frameShown(now, world->time().targetFrameRate);
         if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+#endif
     }
     ++s.frame;
     return true;
@@ -401,6 +404,14 @@ int App::finish() {
         }
     }
     return s.exitCode;
+}
+
+int64_t App::framesRun() const {
+    return s_->frame;
+}
+
+std::string App::dumpLine() const {
+    return s_->world ? dumpStateLine(*s_->world) : std::string();
 }
 
 int runApp(const Options& options) {

@@ -1,6 +1,8 @@
 #pragma once
 // Builds a world from the command line and runs its frame loop, windowed or headless.
+#include <cstdint>
 #include <memory>
+#include <string>
 
 #include "app/CommandLine.h"
 
@@ -28,6 +30,10 @@ public:
     bool frame();
     /// Lets the settings writes and the audio recording finish; the process exit code.
     int finish();
+    /// Frames run so far.
+    int64_t framesRun() const;
+    /// The state dump's JSON line (as --dump-at prints it) for the frame run last.
+    std::string dumpLine() const;
 
 private:
     struct State;

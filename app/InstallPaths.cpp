@@ -13,6 +13,12 @@ std::string installedAssetsDir() {
 #endif
     namespace fs = std::filesystem;
     std::error_code ec;
+#ifdef __EMSCRIPTEN__
+    // The page's assets are packed into its data file (--preload-file) at /assets; the node
+    // build reads the machine's own files and finds them as a source tree's run does.
+    if (fs::is_directory("/assets/scenes", ec)) return "/assets";
+    return {};
+#endif
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) return {};
     const fs::path dir = (exe.parent_path() / VESPER_INSTALLED_ASSETS).lexically_normal();

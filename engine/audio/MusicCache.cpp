@@ -19,6 +19,7 @@
 #include "engine/audio/Score.h"
 #include "engine/core/FileOut.h"
 #include "engine/core/Log.h"
+#include "engine/core/Threads.h"
 
 namespace vesper {
 
@@ -257,8 +258,13 @@ std::unique_ptr<MusicTrack> renderScoreCached(const std::string& dir, const std:
 }
 
 void prepareOnMusicThread(std::shared_ptr<AudioClip> clip) {
+#if VESPER_THREADS
     static MusicThread thread;
     thread.post(std::move(clip));
+#else
+    // No music thread here: the score renders now (once; the cache keeps it).
+    clip->renderPendingNow();
+#endif
 }
 
 uint64_t musicCacheBytes(const std::string& dir) {

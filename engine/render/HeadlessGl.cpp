@@ -1,5 +1,22 @@
 #include "engine/render/HeadlessGl.h"
 
+#ifdef __EMSCRIPTEN__
+// A page draws into its canvas only: the browser build has no off-screen context.
+namespace vesper {
+
+gl::ProcLoader HeadlessGl::loader() {
+    return nullptr;
+}
+
+HeadlessGl::~HeadlessGl() = default;
+
+bool HeadlessGl::create(std::string& error) {
+    error = "no off-screen OpenGL in the browser build (a screenshot needs a window)";
+    return false;
+}
+
+}  // namespace vesper
+#else
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 
@@ -124,3 +141,4 @@ bool HeadlessGl::create(std::string& error, GlApi api) {
 }
 
 }  // namespace vesper
+#endif

@@ -1,7 +1,9 @@
 #include "engine/render/Renderer.h"
 
 #include <SDL2/SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL2/SDL_image.h>
+#endif
 #include <unistd.h>
 
 #include <algorithm>
@@ -714,6 +716,11 @@ bool Renderer::readCanvas(std::vector<uint8_t>& rgba, int& width, int& height) {
 }
 
 bool Renderer::saveScreenshot(const std::string& path, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    // A page is pictured by its browser (the canvas); this build writes no PNGs.
+    error = "screenshot " + path + ": not in the browser build";
+    return false;
+#else
     std::vector<uint8_t> rgba;
     int w = 0, h = 0;
     if (!readCanvas(rgba, w, h)) {
@@ -759,6 +766,7 @@ bool Renderer::saveScreenshot(const std::string& path, std::string& error) {
         return false;
     }
     return true;
+#endif
 }
 
 }  // namespace vesper

@@ -1,6 +1,17 @@
 #include "engine/render/SheetLoader.h"
 
+#ifdef __EMSCRIPTEN__
+// The browser build reads PNGs with stb_image (no SDL_image there).
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#include <stb_image.h>
+
+#include <fstream>
+#include <iterator>
+#else
 #include <SDL2/SDL_image.h>
+#endif
 
 #include <cstring>
 
@@ -11,6 +22,26 @@
 namespace vesper {
 
 bool loadPng(const std::string& path, Texture& out, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = path + ": cannot read the image (no such file)";
+        return false;
+    }
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    int w = 0, h = 0, n = 0;
+    stbi_uc* px = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()),
+                                        static_cast<int>(bytes.size()), &w, &h, &n, 4);
+    if (!px) {
+        error = path + ": cannot read the image (" + stbi_failure_reason() + ")";
+        return false;
+    }
+    out.width = w;
+    out.height = h;
+    out.rgba.assign(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    stbi_image_free(px);
+    return true;
+#else
     SDL_Surface* raw = IMG_Load(path.c_str());
     if (!raw) {
         error = path + ": cannot read the image (" + IMG_GetError() + ")";
@@ -33,6 +64,7 @@ bool loadPng(const std::string& path, Texture& out, std::string& error) {
                     static_cast<size_t>(s->w) * 4);
     SDL_FreeSurface(s);
     return true;
+#endif
 }
 
 namespace {

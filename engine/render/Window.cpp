@@ -1,7 +1,9 @@
 #include "engine/render/Window.h"
 
 #include <SDL2/SDL.h>
+#ifndef __EMSCRIPTEN__
 #include <SDL2/SDL_image.h>
+#endif
 
 #include "engine/input/Input.h"
 
@@ -42,8 +44,13 @@ bool Window::open(const std::string& title, int width, int height, bool fullscre
         int profile, major, minor;
         bool gles;
     };
+#ifdef __EMSCRIPTEN__
+    // A page has WebGL 2 only, which is OpenGL ES 3.0.
+    const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+#else
     const Attempt attempts[] = {{SDL_GL_CONTEXT_PROFILE_CORE, 3, 3, false},
                                 {SDL_GL_CONTEXT_PROFILE_ES, 3, 0, true}};
+#endif
     std::string lastError = "no OpenGL asked for";
     const GlAttempts wanted = glAttempts(api);
     for (const Attempt& a : attempts) {
@@ -92,6 +99,9 @@ bool Window::open(const std::string& title, int width, int height, bool fullscre
 }
 
 bool Window::setIcon(const std::string& pngPath, std::string& error) {
+#ifdef __EMSCRIPTEN__
+    return true;  // a page's icon is its own (index.html), not the canvas's
+#else
     SDL_Surface* icon = IMG_Load(pngPath.c_str());
     if (!icon) {
         error = "window icon " + pngPath + ": " + IMG_GetError();
@@ -100,6 +110,7 @@ bool Window::setIcon(const std::string& pngPath, std::string& error) {
     SDL_SetWindowIcon(window_, icon);
     SDL_FreeSurface(icon);
     return true;
+#endif
 }
 
 void Window::showCursor(bool shown) {

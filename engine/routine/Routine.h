@@ -3,13 +3,25 @@
 // when started, in the caller's frame; `co_await wait(s)` resumes it in the routine phase of the
 // first frame whose time is at least (now + s). Routines belong to a component and stop when its
 // object is destroyed or deactivated, or its scene unloads.
+#if __has_include(<coroutine>)
 #include <coroutine>
+#else
+// The browser build's C++ library (emscripten's) still has the coroutine types only as
+// experimental ones; the compiler finds them there.
+#include <experimental/coroutine>
+#endif
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <functional>
 
 namespace vesper {
+
+#if __has_include(<coroutine>)
+namespace coro = std;
+#else
+namespace coro = std::experimental;
+#endif
 
 class RoutineScheduler;
 
@@ -22,10 +34,10 @@ public:
         RoutineScheduler* scheduler = nullptr;
 
         Routine get_return_object() {
-            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+            return Routine(coro::coroutine_handle<promise_type>::from_promise(*this));
         }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() noexcept {}
         void unhandled_exception() noexcept { std::terminate(); }
 
@@ -37,7 +49,7 @@ public:
     /// Tops the free lists up to `count` frames of every size class up to `maxBytes`, so that a
     /// first play starts its routines without allocating (a world does so when it is made).
     static void reserveFrames(std::size_t count, std::size_t maxBytes);
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     explicit Routine(Handle h) : h_(h) {}

@@ -264,8 +264,16 @@ void SettingsStore::saveInBackground() {
         queued_ = std::move(text);
         queuedNumber_ = ++snapshots_;
     }
+#if VESPER_THREADS
     if (!writer_.joinable()) writer_ = std::thread([this] { writerLoop(); });
     queueChanged_.notify_all();
+#else
+    // No writer thread here: the snapshot is written now, by the same loop, which returns once
+    // nothing is queued.
+    stopping_ = true;
+    writerLoop();
+    stopping_ = false;
+#endif
 }
 
 void SettingsStore::finishWrites() {

@@ -14,6 +14,8 @@
 #include <string>
 #include <thread>
 
+#include "engine/core/Threads.h"
+
 #include "engine/scene/World.h"
 #include "game/settings/HeroCommand.h"
 
