@@ -81,23 +81,10 @@ TEST(SaveKill, AKilledSavingProcessLeavesEveryValueFileWhole) {
     std::uniform_int_distribution<int> pause(0, 40000);  // microseconds
     int rounds = 1;
     for (int cycle = 0; cycle < cycles; ++cycle) {
-        int ready[2];
-        ASSERT_EQ(pipe(ready), 0);
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(ready[0]);
-            saveForever(root.path(), rounds, ready[1]);
-        }
-        close(ready[1]);
-        char byte = 0;
-        const bool started = read(ready[0], &byte, 1) == 1;
-        close(ready[0]);
-        if (started) usleep(static_cast<useconds_t>(pause(random)));
-        ASSERT_EQ(kill(child, SIGKILL), 0);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(started && WIFSIGNALED(status)) << "the saving process ended on its own";
+        const unsigned pauseMicros = static_cast<unsigned>(pause(random));
+        ASSERT_TRUE(test::killWhileSaving(
+            [&](int ready) { saveForever(root.path(), rounds, ready); }, pauseMicros))
+            << "the saving process ended on its own";
         for (const char* n : kNames) {
             const std::string text = readFile(folder + "/" + n);
             const int round = roundOf(text, n);

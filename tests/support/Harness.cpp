@@ -1,6 +1,8 @@
 #include "tests/support/Harness.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -13,6 +15,27 @@
 #include "engine/ui/UISystem.h"
 
 namespace vesper::test {
+
+bool killWhileSaving(const std::function<void(int readyFd)>& saver, unsigned pauseMicros) {
+    int ready[2];
+    if (pipe(ready) != 0) return false;
+    const pid_t child = fork();
+    if (child < 0) return false;
+    if (child == 0) {
+        close(ready[0]);
+        saver(ready[1]);
+        _exit(0);  // a saver that returns ended on its own
+    }
+    close(ready[1]);
+    char byte = 0;
+    const bool started = read(ready[0], &byte, 1) == 1;
+    close(ready[0]);
+    if (started) usleep(pauseMicros);
+    if (kill(child, SIGKILL) != 0) return false;
+    int status = 0;
+    if (waitpid(child, &status, 0) != child) return false;
+    return started && WIFSIGNALED(status);
+}
 
 std::string fixturePath(const std::string& name) {
     return std::string(VESPER_TEST_DIR) + "/fixtures/" + name;

@@ -2,6 +2,7 @@
 // Test harness: a headless world with the whole game installed, built from JSON, stepped frame by
 // frame with chosen frame times, driven with keys and script lines, read through fields and the
 // captured log.
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,6 +31,11 @@ GlApi testGlApi();
 /// The same as the game's command line option (" --gl es"), or nothing.
 std::string glArgument();
 /// A fresh empty folder under the system's temporary folder, removed by the destructor.
+/// Forks a process that runs `saver(readyFd)`: it writes one byte to readyFd once it saves, then
+/// saves until it is killed. Waits for that byte, sleeps `pauseMicros`, kills the process with -9
+/// and reaps it. False when the saver never started or ended on its own.
+bool killWhileSaving(const std::function<void(int readyFd)>& saver, unsigned pauseMicros);
+
 class TempDir {
 public:
     TempDir();
