@@ -21,6 +21,9 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:quarantine_size_mb=16"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/support/ubsan.supp"
 export SDL_AUDIODRIVER=dummy
+# llvmpipe draws on the calling thread: its raster threads outlive every context, and the leak
+# check at exit, which stops and reads every thread, now and then crashes on one of them.
+export LP_NUM_THREADS=0 MESA_SHADER_CACHE_DISABLE=true
 export XDG_CONFIG_HOME="$work/xdg/config" XDG_DATA_HOME="$work/xdg/data"
 export XDG_STATE_HOME="$work/xdg/state" XDG_CACHE_HOME="$work/xdg/cache"
 mkdir -p "$XDG_CONFIG_HOME" "$XDG_DATA_HOME" "$XDG_STATE_HOME" "$XDG_CACHE_HOME"
