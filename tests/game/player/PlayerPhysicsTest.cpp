@@ -66,13 +66,22 @@ TEST_F(PlayerPhysics, TheGroundRayRestoresTheOriginalGravityWheneverGroundIsNear
 }
 
 TEST_F(PlayerPhysics, FacingOnlyTurnsWhileTheHeroIsFree) {
-    bool Player::*const stances[] = {&Player::m_dashing, &Player::m_dodging, &Player::m_ledgeGrab,
-                                     &Player::m_ledgeClimb, nullptr};
+    // Each stance by its transitions, and the one that ends it.
+    const struct {
+        const char* name;
+        std::vector<HeroEvent> enter;
+        HeroEvent leave;
+    } stances[] = {{"dashing", {HeroEvent::BeginDash}, HeroEvent::EndDash},
+                   {"dodging", {HeroEvent::BeginDodge}, HeroEvent::EndDodge},
+                   {"hanging", {HeroEvent::GrabLedge}, HeroEvent::LetGo},
+                   {"climbing", {HeroEvent::GrabLedge, HeroEvent::Climb}, HeroEvent::LetGo},
+                   {"free", {}, HeroEvent::StandUp}};
     build();
-    for (bool Player::*stance : stances) {
-        SCOPED_TRACE(stance ? "held in a stance" : "free");
+    for (const auto& c : stances) {
+        SCOPED_TRACE(c.name);
+        const bool stance = !c.enter.empty();
         hero->m_facingDirection = 1;
-        if (stance) hero->*stance = true;
+        for (HeroEvent e : c.enter) ASSERT_TRUE(hero->change(e));
         w.press("a");
         w.step(3);
         EXPECT_EQ(hero->m_facingDirection, stance ? 1 : -1);
@@ -81,7 +90,7 @@ TEST_F(PlayerPhysics, FacingOnlyTurnsWhileTheHeroIsFree) {
         w.step(3);
         // No input leaves facing and flip as they were.
         EXPECT_EQ(hero->m_facingDirection, stance ? 1 : -1);
-        if (stance) hero->*stance = false;
+        hero->change(c.leave);
         w.press("d");
         w.step(3);
         w.release("d");
