@@ -2,6 +2,7 @@
 // The hero: input and movement (PlayerFrame.cpp), surface sensing and ledges (PlayerPhysics.cpp),
 // timed actions (PlayerRoutines.cpp) and the touch-button operations. One hero per stage scene,
 // reached by everything else through Player::instance. `Gamestarted` says whether a run is live.
+// Its stance is one `HeroState` (HeroState.h); the stance flags below mirror it.
 #include <optional>
 
 #include "engine/core/Math.h"

@@ -189,6 +189,10 @@ TEST_F(HeroStateScene, SceneFlagsBecomeTheState) {
     EXPECT_FALSE(hero->state().fact(HeroFact::DashReady));
     EXPECT_TRUE(hero->m_ledgeGrab);
     EXPECT_TRUE(hero->flagsAgree());
+    // A flag written past the state is what the debug builds' frame step stops on.
+    hero->m_dashing = true;
+    EXPECT_FALSE(hero->flagsAgree());
+    hero->m_dashing = false;
 }
 
 TEST_F(HeroStateScene, ImpossibleSceneFlagsAreRefusedWithOneLine) {
