@@ -93,6 +93,7 @@ HeroFlags HeroState::flags() const {
     f.canDash = fact(HeroFact::DashReady);
     f.AccelerationSystem = fact(HeroFact::Acceleration);
     f.OnPlatForm = fact(HeroFact::OnPlatform);
+    f.Gamestarted = fact(HeroFact::RunLive);
     return f;
 }
 
@@ -141,6 +142,7 @@ bool HeroState::fromFlags(const HeroFlags& flags, HeroState& out, std::string& e
     s.set(HeroFact::Acceleration, flags.AccelerationSystem);
     s.set(HeroFact::OnPlatform, flags.OnPlatForm);
     s.set(HeroFact::Laying, flags.m_laying);
+    s.set(HeroFact::RunLive, flags.Gamestarted);
     out = s;
     return true;
 }

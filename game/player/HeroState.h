@@ -25,7 +25,7 @@ enum class HeroHold : std::uint8_t { None, Wall, Ledge, Climb };
 enum class WallJumpPush : std::uint8_t { None, Left, Right };
 
 /// Facts beside the stance that combine with anything: contacts the physics step senses, timers
-/// of the routines, and a stance only scene data sets (lying down).
+/// of the routines, a stance only scene data sets (lying down) and the run's live flag.
 enum class HeroFact : std::uint8_t {
     Grounded,      ///< m_grounded: the ground sensor touches (sensed, or cleared by a take-off)
     Moving,        ///< m_moving: the command drives the hero the way it faces
@@ -36,8 +36,9 @@ enum class HeroFact : std::uint8_t {
     Acceleration,  ///< AccelerationSystem: the speed bonus after a dash holds
     OnPlatform,    ///< OnPlatForm: a one-way platform under the body box
     Laying,        ///< m_laying: lying down (set by scene data only)
+    RunLive,       ///< Gamestarted: a stage run is live (the run sets it)
 };
-inline constexpr int kHeroFactCount = 9;
+inline constexpr int kHeroFactCount = 10;
 
 /// The transitions of the motion, the hold and the push.
 enum class HeroEvent : std::uint8_t {
@@ -66,7 +67,7 @@ struct HeroFlags {
          m_wallSlide = false, m_ledgeGrab = false, m_ledgeClimb = false, m_crouching = false,
          m_laying = false, m_rightwalljump = false, m_leftwalljump = false, m_dashing = false,
          JumpPressed = false, raycastHitToGround = false, canDash = true,
-         AccelerationSystem = false, OnPlatForm = false;
+         AccelerationSystem = false, OnPlatForm = false, Gamestarted = false;
     bool operator==(const HeroFlags&) const = default;
 };
 

@@ -109,7 +109,7 @@ HeroFlags Player::readFlags() const {
     return {m_grounded,         m_moving,     m_sliding,   m_dodging,          m_wallSlide,
             m_ledgeGrab,        m_ledgeClimb, m_crouching, m_laying,           m_rightwalljump,
             m_leftwalljump,     m_dashing,    JumpPressed, raycastHitToGround, canDash,
-            AccelerationSystem, OnPlatForm};
+            AccelerationSystem, OnPlatForm,   Gamestarted};
 }
 
 void Player::mirror() {
@@ -131,6 +131,7 @@ void Player::mirror() {
     canDash = f.canDash;
     AccelerationSystem = f.AccelerationSystem;
     OnPlatForm = f.OnPlatForm;
+    Gamestarted = f.Gamestarted;
 }
 
 bool Player::change(HeroEvent e) {

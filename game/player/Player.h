@@ -90,7 +90,7 @@ public:
     float m_disableMovementTimer = 0;  ///< movement lock holds while >= 0 (seconds)
     float m_gravity = 0;
     float m_maxSpeed = 4.5f;
-    bool Gamestarted = false;  ///< a stage run is live
+    bool Gamestarted = false;  ///< a stage run is live (the run notes it: HeroFact::RunLive)
     bool AccelerationSystem = false;
     bool OnPlatForm = false;
     AssetRef<PhysicsMaterial2D> WithFriction;

@@ -31,7 +31,7 @@ TEST_F(PlayerPhysics, PortalAndWaveCountUpToTwoUnitsBelowTheHero) {
     for (const RayCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "strip at x " << c.x);
         const int wins = run().wins, losses = run().losses;
-        hero->Gamestarted = true;
+        hero->note(HeroFact::RunLive, true);
         hover(c.x, 6);
         EXPECT_EQ(run().wins - wins, c.wins);
         EXPECT_EQ(run().losses - losses, c.losses);
@@ -43,7 +43,7 @@ TEST_F(PlayerPhysics, ThePortalWinsOnlyOnceTheRunIsLiveAndOnlyOnce) {
     build(0, 0.645f, block("Portal", "Portal", -1, -0.4f, 1, 0, "", true));
     w.step(10);
     EXPECT_EQ(run().wins, 0);
-    hero->Gamestarted = true;
+    hero->note(HeroFact::RunLive, true);
     w.step(10);
     EXPECT_EQ(run().wins, 1);
     EXPECT_FALSE(hero->Gamestarted);

@@ -82,7 +82,7 @@ TEST_F(PlayerRoutines, ARefusedDashSpendsNoCooldown) {
          }},
         {"before the run",
          [](Player& p) {
-             p.Gamestarted = false;
+             p.note(HeroFact::RunLive, false);
              return true;
          }},
     };
@@ -100,7 +100,7 @@ TEST_F(PlayerRoutines, ARefusedDashSpendsNoCooldown) {
             hero->change(e);
         hero->note(HeroFact::Grounded, true);
         hero->m_disableMovementTimer = -1;
-        hero->Gamestarted = true;
+        hero->note(HeroFact::RunLive, true);
     }
 }
 
