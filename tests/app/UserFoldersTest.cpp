@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 
+#include "services/gameservices/LocalGameServices.h"
 #include "tests/support/Harness.h"
 
 namespace vesper {
@@ -83,37 +84,43 @@ TEST(UserFolders, XdgFirstThenHomeThenSdlsPerUserFolder) {
         EXPECT_EQ(userFolder(UserFolder::Data), c.want[1]);
         EXPECT_EQ(userFolder(UserFolder::State), c.want[2]);
         EXPECT_EQ(userFolder(UserFolder::Cache), c.want[3]);
+        // The saved games are in the data folder's cloud/.
+        if (!c.want[1].empty()) {
+            EXPECT_EQ(defaultServiceRoot(), c.want[1] + "/cloud");
+        }
     }
 }
 
 // The game itself, started without HOME and without the XDG variables but the one SDL's
-// per-user folder follows on Linux (with none at all SDL has no folder here): its settings, log,
-// music cache and saved data all go to that folder.
+// per-user folder follows on Linux (with none at all SDL has no folder here): its settings, log
+// and music cache go to that folder (the saved games' folder is checked above: a run of two
+// frames may write none).
 TEST(UserFolders, WithoutHomeTheGameKeepsEverythingInSdlsPerUserFolder) {
     test::TempDir data;
+    test::TempDir out;  // a recorded mix waits for its music, so the track is surely cached
     const std::string pref = data.path() + "/vesper";
     fs::create_directories(pref + "/config");
     std::ofstream(pref + "/config/settings.json") << "{ not json";
     const std::string cmd =
         "env -u HOME -u XDG_CONFIG_HOME -u XDG_STATE_HOME -u XDG_CACHE_HOME -u LC_ALL LANG=C "
         "XDG_DATA_HOME='" +
-        data.path() + "' " + VESPER_BINARY + " --headless --frames 2 --scene Login 2>&1";
+        data.path() + "' " + VESPER_BINARY + " --headless --frames 2 --scene Login --audio-out " +
+        out.file("mix.wav") + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     ASSERT_NE(p, nullptr);
-    std::string out;
+    std::string log;
     std::array<char, 4096> buf{};
-    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) out.append(buf.data(), n);
-    EXPECT_EQ(pclose(p), 0) << out;
+    for (size_t n; (n = fread(buf.data(), 1, buf.size(), p)) > 0;) log.append(buf.data(), n);
+    EXPECT_EQ(pclose(p), 0) << log;
     // The broken settings file was the one read, and reported by its place.
-    EXPECT_NE(out.find("settings " + pref + "/config/settings.json"), std::string::npos) << out;
-    const std::string log = test::readFile(pref + "/state/vesper.log");
-    EXPECT_NE(log.find("info: vesper "), std::string::npos) << log;
+    EXPECT_NE(log.find("settings " + pref + "/config/settings.json"), std::string::npos) << log;
+    const std::string logFile = test::readFile(pref + "/state/vesper.log");
+    EXPECT_NE(logFile.find("info: vesper "), std::string::npos) << logFile;
     bool track = false;
     std::error_code ec;
     for (const auto& e : fs::directory_iterator(pref + "/cache/music", ec))
         track = track || e.path().extension() == ".ogg";
     EXPECT_TRUE(track) << "no music cached in " << pref << "/cache/music";
-    EXPECT_TRUE(fs::is_directory(pref + "/cloud")) << out;
     // Nothing went anywhere else in the folder given.
     for (const auto& e : fs::directory_iterator(data.path())) EXPECT_EQ(e.path(), fs::path(pref));
 }
