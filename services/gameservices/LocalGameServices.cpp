@@ -17,6 +17,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/PageStorage.h"
+#include "engine/core/UserFolders.h"
 #include "engine/input/Input.h"
 #include "engine/render/ScreenPainter.h"
 #include "services/ServiceConfig.h"
@@ -40,19 +41,14 @@ GameServices* gameServices(World& world) {
 }
 
 std::string defaultServiceRoot() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && *xdg == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd* pw = getpwuid(getuid());
-            home = pw ? pw->pw_dir : "/tmp";
-        }
-        base = std::string(home) + "/.local/share";
+    std::string base = userFolder(UserFolder::Data);
+    if (base.empty()) {
+        // Progress is never left unsaved for want of a folder: the account's own home, as the
+        // system knows it.
+        const passwd* pw = getpwuid(getuid());
+        base = std::string(pw && pw->pw_dir ? pw->pw_dir : "/tmp") + "/.local/share/vesper";
     }
-    return base + "/vesper/cloud";
+    return base + "/cloud";
 }
 
 std::string systemPlayerName() {

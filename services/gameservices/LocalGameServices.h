@@ -190,7 +190,8 @@ private:
     std::thread worker_;  // none without a disk thread
 };
 
-/// $XDG_DATA_HOME/vesper/cloud (or ~/.local/share/vesper/cloud).
+/// cloud/ in the game's data folder: $XDG_DATA_HOME/vesper/cloud (or ~/.local/share/vesper/cloud,
+/// or in SDL's per-user folder; engine/core/UserFolders.h).
 std::string defaultServiceRoot();
 /// The system user's name made into a valid player name ("player" if there is none).
 std::string systemPlayerName();
