@@ -32,8 +32,8 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/Game.h"
-#include "game/data/DesignRecords.h"
 #include "game/data/ClockText.h"
+#include "game/data/DesignRecords.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/run/RunRecorder.h"
 #include "game/settings/DeviceSettings.h"
@@ -63,6 +63,7 @@ std::unique_ptr<World> makeWorld(const Options& o) {
     installServices(*world, ServiceSetup{o.dataDir, o.player, o.replayFile.empty()});
     installGame(*world, GameSetup{o.difficulty, o.settingsPath});
     applyServiceFaults(*world, o.serviceFaults);
+    world->input().pinOnScreenControls(o.touch);
     return world;
 }
 

@@ -37,6 +37,8 @@ TEST(DeviceSettings, DefaultsAreTheShippedKeyboardMap) {
     EXPECT_EQ(b.key(HeroAction::Walk), "left ctrl");
     EXPECT_EQ(b.key(HeroAction::Restart), "r");
     EXPECT_EQ(b.button(HeroAction::Restart), "back");
+    EXPECT_EQ(b.key(HeroAction::Hourglass), "q");
+    EXPECT_EQ(b.button(HeroAction::Hourglass), "y");
     // The arrow keys run, crouch and climb too.
     EXPECT_EQ(b.key2(HeroAction::Right), "right");
     EXPECT_EQ(b.key2(HeroAction::Left), "left");
@@ -82,6 +84,33 @@ TEST(DeviceSettings, AFileSetsSecondKeysAndMayTakeTheDefaultOnes) {
     EXPECT_EQ(back.bindings.keys2, s.bindings.keys2);
     EXPECT_FALSE(DeviceSettings::parse(R"({"keys2": {"dash": "d"}})", "settings.json", s, error));
     EXPECT_NE(error.find("'d' is already right"), std::string::npos) << error;
+}
+
+// Files from before the hourglass had a key may give Q or Y to another action: theirs stand and
+// the hourglass goes without; a file that names the hourglass is checked as any other.
+TEST(DeviceSettings, AnOlderFileKeepsTheHourglassKeyItGaveAway) {
+    const struct {
+        const char* text;
+        const char* key;     // the hourglass's key after reading it
+        const char* button;  // and its button
+    } cases[] = {
+        {R"({"keys": {"dash": "q"}})", "", "y"},
+        {R"({"keys2": {"jump": "Q"}})", "", "y"},
+        {R"({"buttons": {"jump": "y", "slide": "a"}})", "q", ""},
+        {R"({"keys": {"dash": "q", "hourglass": "h"}})", "h", "y"},
+    };
+    for (const auto& c : cases) {
+        DeviceSettings s;
+        std::string error;
+        ASSERT_TRUE(DeviceSettings::parse(c.text, "settings.json", s, error)) << c.text << error;
+        EXPECT_EQ(s.bindings.key(HeroAction::Hourglass), c.key) << c.text;
+        EXPECT_EQ(s.bindings.button(HeroAction::Hourglass), c.button) << c.text;
+    }
+    DeviceSettings s;
+    std::string error;
+    EXPECT_FALSE(DeviceSettings::parse(R"({"keys": {"dash": "q", "hourglass": "q"}})",
+                                       "settings.json", s, error));
+    EXPECT_NE(error.find("'q' is already dash"), std::string::npos) << error;
 }
 
 TEST(DeviceSettings, AKeyTakenByAnotherActionOrUnknownIsRefused) {

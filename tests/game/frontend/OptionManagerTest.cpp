@@ -155,7 +155,7 @@ TEST_F(MenuTest, EscapeOnControlsGoesBackAPageAndARowWaitingKeepsItsKey) {
     w.tapKey("right");
     EXPECT_EQ(w.focusedName(), "Back");
     w.tapKey("up");
-    EXPECT_EQ(w.focusedName(), "Row8");
+    EXPECT_EQ(w.focusedName(), "Row9");
 
     w.tapKey("escape");
     EXPECT_FALSE(shown(w, controls));
