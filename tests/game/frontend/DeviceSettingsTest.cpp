@@ -238,10 +238,10 @@ TEST(SettingsStore, SavesAtomicallyAndReadsBack) {
         SettingsStore store(path);
         EXPECT_FALSE(std::filesystem::exists(path)) << "no file until something is saved";
         std::string error;
-        ASSERT_TRUE(store.edit().bindings.bindKey(HeroAction::Dash, "q", error));
+        ASSERT_TRUE(store.edit().bindings.bindKey(HeroAction::Dash, "k", error));
         store.edit().toggles["ghost"] = true;
         ASSERT_TRUE(store.save(error)) << error;
-        EXPECT_EQ(store.keys().key(HeroAction::Dash), Input::keyCode("q"));
+        EXPECT_EQ(store.keys().key(HeroAction::Dash), Input::keyCode("k"));
     }
     size_t files = 0;
     for ([[maybe_unused]] const auto& e :
@@ -249,7 +249,7 @@ TEST(SettingsStore, SavesAtomicallyAndReadsBack) {
         ++files;
     EXPECT_EQ(files, 1u) << "no temporary file left behind";
     SettingsStore again(path);
-    EXPECT_EQ(again.settings().bindings.key(HeroAction::Dash), "q");
+    EXPECT_EQ(again.settings().bindings.key(HeroAction::Dash), "k");
     EXPECT_TRUE(again.settings().toggle("ghost"));
 }
 
@@ -288,13 +288,13 @@ TEST(SettingsStore, TheNewestWriteWinsOverAnOlderBackgroundOne) {
     store.saveInBackground();
     taken.get_future().wait();
     std::string error;
-    ASSERT_TRUE(store.edit().bindings.bindKey(HeroAction::Dash, "q", error)) << error;
+    ASSERT_TRUE(store.edit().bindings.bindKey(HeroAction::Dash, "k", error)) << error;
     ASSERT_TRUE(store.save(error)) << error;
     resume.set_value();
     store.finishWrites();
     DeviceSettings s;
     ASSERT_TRUE(DeviceSettings::parse(readFile(path), path, s, error)) << error;
-    EXPECT_EQ(s.bindings.key(HeroAction::Dash), "q");
+    EXPECT_EQ(s.bindings.key(HeroAction::Dash), "k");
     EXPECT_EQ(s.windowWidth, 1000);
     // A later background write is newer again and lands.
     store.edit().windowWidth = 1100;
@@ -302,7 +302,7 @@ TEST(SettingsStore, TheNewestWriteWinsOverAnOlderBackgroundOne) {
     store.finishWrites();
     ASSERT_TRUE(DeviceSettings::parse(readFile(path), path, s, error)) << error;
     EXPECT_EQ(s.windowWidth, 1100);
-    EXPECT_EQ(s.bindings.key(HeroAction::Dash), "q");
+    EXPECT_EQ(s.bindings.key(HeroAction::Dash), "k");
 }
 
 // The real game with a settings file: a remapped jump (a key, or a gamepad button, which go

@@ -281,8 +281,8 @@ TEST_P(StageView, NothingThatHurtsHidesUnderTheHudOrFiresFromOutOfView) {
         return text;
     };
     std::vector<Finding> known;
-    std::erase_if(findings, [&](const Finding& f) {
-        if (!sinksOnTheClimb(stage, f.what)) return false;
+    std::erase_if(findings, [&known, s = stage](const Finding& f) {
+        if (!sinksOnTheClimb(s, f.what)) return false;
         known.push_back(f);
         return true;
     });
