@@ -66,6 +66,7 @@ std::unique_ptr<World> makeWorld(const Options& o) {
                     ServiceSetup{o.dataDir, o.player, o.replayFile.empty(), o.serviceDiskThread});
     installGame(*world, GameSetup{o.difficulty, o.settingsPath});
     applyServiceFaults(*world, o.serviceFaults);
+    world->input().pinOnScreenControls(o.touch);
     return world;
 }
 

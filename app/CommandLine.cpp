@@ -15,7 +15,7 @@ const char* usageText() {
            "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out "
            "FILE.wav]\n"
            "              [--assets DIR] [--service-faults LIST] [--cache-dir DIR]\n"
-           "              [--window WIDTHxHEIGHT] [--gl es|desktop]\n"
+           "              [--window WIDTHxHEIGHT] [--gl es|desktop] [--touch]\n"
            "       vesper --replay FILE [--headless] [OPTIONS]\n"
            "       vesper --help | --version\n"
            "\n"
@@ -39,6 +39,8 @@ const char* usageText() {
            "  --window WIDTHxHEIGHT  this run's window size (default: the size last left)\n"
            "  --gl es|desktop        OpenGL ES 3.0 or desktop OpenGL 3.3 only (default: desktop, "
            "then ES)\n"
+           "  --touch                keep the touch controls shown, as on a phone, while keys "
+           "play\n"
            "  --replay FILE          play a run recording back (its stage and difficulty; saves "
            "nothing)\n"
            "  --help                 print this and exit (-h too)\n"
@@ -104,8 +106,8 @@ bool parseArguments(const std::vector<std::string>& args, Options& o, std::strin
             const char* end = v.data() + v.size();
             const auto [ptr, ec] = std::from_chars(v.data(), end, n);
             if (v.empty() || ec != std::errc() || ptr != end || n < lo || n > hi) {
-                error = a + " takes a whole number from " + std::to_string(lo) + " to " + std::to_string(hi) +
-                        ", not '" + v + "'";
+                error = a + " takes a whole number from " + std::to_string(lo) + " to " +
+                        std::to_string(hi) + ", not '" + v + "'";
                 return false;
             }
             out = n;
@@ -115,6 +117,8 @@ bool parseArguments(const std::vector<std::string>& args, Options& o, std::strin
         std::string s;
         if (a == "--headless") {
             o.headless = true;
+        } else if (a == "--touch") {
+            o.touch = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--version") {

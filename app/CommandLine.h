@@ -3,6 +3,7 @@
 //        [--player NAME] [--input FILE] [--frames N] [--dt SECONDS] [--dump-at FRAME]...
 //        [--screenshot FILE --at FRAME] [--audio-out FILE.wav] [--assets DIR]
 //        [--service-faults LIST] [--cache-dir DIR] [--window WIDTHxHEIGHT] [--gl es|desktop]
+//        [--touch]
 //        vesper --replay FILE [--headless] ...
 //        vesper --help | --version
 #include <cstdint>
@@ -47,6 +48,8 @@ struct Options {
     std::string replayFile;
     /// --gl: which OpenGL the window or the off-screen context asks for.
     GlApi gl = GlApi::Automatic;
+    /// --touch: the on-screen controls stay shown, as on a phone, whatever plays.
+    bool touch = false;
 };
 
 /// Parses the command line; false with one clear message on an unknown or malformed argument.

@@ -468,6 +468,7 @@ void Input::beginFrame(int64_t frame) {
         gamepadInUse_ = false;
         if (p.id != kMousePointer) onScreenControls_ = true;
     }
+    if (controlsPinned_) onScreenControls_ = true;
 }
 
 }  // namespace vesper

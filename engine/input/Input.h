@@ -136,7 +136,13 @@ public:
     /// plays (a key press or gamepad use hides them until the next touch).
     bool onScreenControlsShown() const { return onScreenControls_; }
     /// Windowed runs say whether the machine has a touch screen; headless runs play as a phone.
-    void setTouchDevice(bool touch) { onScreenControls_ = touch; }
+    void setTouchDevice(bool touch) { onScreenControls_ = touch || controlsPinned_; }
+    /// Keeps the on-screen controls shown whatever plays (`--touch`): a phone's layout for
+    /// screenshots and checks of what the controls cover, with key and gamepad scripts.
+    void pinOnScreenControls(bool on) {
+        controlsPinned_ = on;
+        if (on) onScreenControls_ = true;
+    }
     /// A button or axis event from the platform (tests feed SDL events the same way).
     void queueGamepadButton(int button, bool down);
     /// Axis 0 left x, 1 left y (SDL's: y grows downwards), value -32768..32767.
@@ -219,6 +225,7 @@ private:
     Vec2 stick_{};
     bool gamepadInUse_ = false;
     bool onScreenControls_ = true;
+    bool controlsPinned_ = false;
     bool gamepadsEnabled_ = false;
     std::vector<std::pair<int32_t, _SDL_GameController*>> controllers_;  // instance id, handle
     uint32_t gamepadNoticeSerial_ = 0;

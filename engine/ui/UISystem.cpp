@@ -311,19 +311,28 @@ void UISystem::pressAt(Selectable& s) {
 
 void UISystem::pressGamepadButtons() {
     const Input& in = world().input();
+    const FocusGroup* top = topGroup();
     for (size_t i = 0; i < controls_.size(); ++i) {
         auto* b = dynamic_cast<Button*>(controls_[i]);
-        if (!b || b->gamepadCode() < 0) continue;
+        if (!b || (b->gamepadCode() < 0 && !b->hasShortcuts())) continue;
         const int code = b->gamepadCode();
-        if (in.gamepadPressed(code) && !b->pressed_ && b->interactable && isOnScreen(*b)) {
+        bool down = code >= 0 && in.gamepadPressed(code);
+        bool up = code >= 0 && in.gamepadReleased(code);
+        if (b->hasShortcuts()) {
+            const Canvas* canvas = b->gameObject().getComponentInParent<Canvas>();
+            const bool covered = top && canvas && top->canvasOrder() > canvas->sortOrder;
+            const int k1 = b->shortcutKey(0), k2 = b->shortcutKey(1), pad = b->shortcutPad();
+            if (!covered) down = down || in.pressed(k1) || in.pressed(k2) || in.gamepadPressed(pad);
+            up = up || in.released(k1) || in.released(k2) || in.gamepadReleased(pad);
+        }
+        if (down && !b->pressed_ && b->interactable && isOnScreen(*b)) {
             const Rect area = areaOf(*b);
             gamepadHolds_.push_back(b);
             b->pressed_ = true;
             b->over_ = true;
             b->pointerDown(area.center(), area);
         }
-        if (in.gamepadReleased(code) &&
-            std::find(gamepadHolds_.begin(), gamepadHolds_.end(), b) != gamepadHolds_.end()) {
+        if (up && std::find(gamepadHolds_.begin(), gamepadHolds_.end(), b) != gamepadHolds_.end()) {
             eraseValue(gamepadHolds_, static_cast<Selectable*>(b));
             b->pressed_ = false;
             b->over_ = false;

@@ -1,11 +1,13 @@
 #include "game/player/Ability.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/data/DataSaver.h"
 #include "game/player/Player.h"
 #include "game/player/StageRun.h"
+#include "game/settings/DeviceSettings.h"
 
 namespace vesper {
 
@@ -38,12 +40,25 @@ void Ability::start() {
     updateCooldownLength();
     if (abilityImage1) abilityImage1->fillAmount = 0;
     cooldownleft = cooldown1;
+    bindHourglassKeys();
     if (DataSaver::instance && DataSaver::instance->Mastery06 > 0 && HourglassObject)
         HourglassObject->setActive(true);
 }
 
+void Ability::bindHourglassKeys() {
+    // The hourglass's keys and gamepad button press its on-screen button, in the input phase as
+    // a finger does: recordings and replays see one kind of press.
+    if (!HourglassObject) return;
+    auto* button = HourglassObject->getComponent<Button>();
+    if (!button) return;
+    const HeroKeys& keys = heroKeys(world());
+    button->setShortcuts(keys.key(HeroAction::Hourglass), keys.key2(HeroAction::Hourglass),
+                         keys.button(HeroAction::Hourglass));
+}
+
 void Ability::update() {
     updateCooldownLength();
+    bindHourglassKeys();
     Dash();
 }
 

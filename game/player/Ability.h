@@ -1,7 +1,8 @@
 #pragma once
 // The stage's on-screen ability controls: the dash cooldown shown on the dash button (a draining
 // overlay and a seconds counter, started by the frame that sees the hero dashing) and the
-// once-per-run hourglass button, shown when the hourglass skill has a level. The dash routine
+// once-per-run hourglass button, shown when the hourglass skill has a level and pressed by the
+// hourglass's bound keys and gamepad button too. The dash routine
 // waits `cooldown1` seconds after each dash.
 #include "engine/scene/Component.h"
 
@@ -34,6 +35,7 @@ public:
 
 private:
     void updateCooldownLength();
+    void bindHourglassKeys();
     char text_[16] = {};
 };
 

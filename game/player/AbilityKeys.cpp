@@ -6,8 +6,8 @@
 #include "engine/input/Input.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
-#include "game/settings/DeviceSettings.h"
 #include "game/player/Ability.h"
+#include "game/settings/DeviceSettings.h"
 
 namespace vesper {
 
@@ -46,11 +46,14 @@ void AbilityKeys::lateUpdate() {
     else
         std::snprintf(line_, sizeof line_, "DASH  %s  READY", key);
     if (dashText) dashText->setText(line_);
-    // The hourglass has its gamepad button (Y) and its touch button; no key of its own.
-    const bool hourglass =
-        ability->HourglassObject && ability->HourglassObject->activeSelf() && pad;
+    // The hourglass's row while its button is there to use.
+    const auto hg = static_cast<size_t>(HeroAction::Hourglass);
+    const bool hourglass = ability->HourglassObject && ability->HourglassObject->activeSelf();
     if (hourglassRow && hourglassRow->activeSelf() != hourglass) hourglassRow->setActive(hourglass);
-    if (hourglass && hourglassText) hourglassText->setText("HOURGLASS  Y");
+    if (!hourglass || !hourglassText) return;
+    upper(pad ? b.buttons[hg] : b.keys[hg], key, sizeof key);
+    std::snprintf(hourglassLine_, sizeof hourglassLine_, "HOURGLASS  %s", key);
+    hourglassText->setText(hourglassLine_);
 }
 
 }  // namespace vesper

@@ -1,7 +1,8 @@
 #pragma once
 // The keyboard and gamepad player's view of the abilities: while the on-screen controls are hidden
 // (keys or a gamepad play), a small corner of the HUD shows the dash's bound key or button with
-// its cooldown, and the hourglass's button while it is there to use. The touch buttons hide then.
+// its cooldown, and the hourglass's key or button while it is there to use. The touch buttons hide
+// then.
 #include "engine/scene/Component.h"
 
 namespace vesper {
@@ -17,12 +18,13 @@ public:
     GameObject* panel = nullptr;         ///< the corner, shown while the touch controls are hidden
     Text* dashText = nullptr;            ///< "DASH  E  1.4" / "DASH  E  READY"
     GameObject* hourglassRow = nullptr;  ///< shown while the hourglass can be used
-    Text* hourglassText = nullptr;       ///< "HOURGLASS  Y"
+    Text* hourglassText = nullptr;       ///< "HOURGLASS  Q" / "HOURGLASS  Y"
 
     void lateUpdate() override;
 
 private:
     char line_[48] = {};
+    char hourglassLine_[48] = {};
 };
 
 }  // namespace vesper

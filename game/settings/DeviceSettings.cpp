@@ -1,5 +1,6 @@
 #include "game/settings/DeviceSettings.h"
 
+#include <cctype>
 #include <cstdlib>
 
 #include "engine/core/Log.h"
@@ -54,6 +55,33 @@ bool onlyActions(const Json& j, const std::string& where, const char* what, std:
         }
     return true;
 }
+
+bool sameName(std::string a, std::string b) {
+    for (char& c : a) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (char& c : b) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return a == b;
+}
+
+// Whether a section gives `name` to an action other than `action`.
+bool givenToOther(const Json* section, const char* action, const std::string& name) {
+    if (!section || name.empty()) return false;
+    for (auto it = section->begin(); it != section->end(); ++it)
+        if (it.key() != action && it->is_string() && sameName(it->get<std::string>(), name))
+            return true;
+    return false;
+}
+
+// The hourglass had no key nor bound button before, so files of that time may give Q or Y to
+// another action: there the file's binding stands and the hourglass goes without.
+void yieldHourglass(const Json* keys, const Json* keys2, const Json* buttons, HeroBindings& b) {
+    const auto i = static_cast<size_t>(HeroAction::Hourglass);
+    const char* name = HeroBindings::actionName(HeroAction::Hourglass);
+    const bool keyNamed = keys && keys->contains(name);
+    if (!keyNamed && (givenToOther(keys, name, b.keys[i]) || givenToOther(keys2, name, b.keys[i])))
+        b.keys[i].clear();
+    if (!(buttons && buttons->contains(name)) && givenToOther(buttons, name, b.buttons[i]))
+        b.buttons[i].clear();
+}
 }  // namespace
 
 std::string DeviceSettings::defaultPath() {
@@ -82,6 +110,7 @@ bool DeviceSettings::parse(const std::string& text, const std::string& label, De
         return false;
     const Json* keys2 = nullptr;
     if (!section(j, "keys2", label, keys2, error)) return false;
+    yieldHourglass(keys, keys2, buttons, s.bindings);
     if (keys) {
         const std::string where = label + ": keys";
         // Start from no keys so that a file may move a key between two actions, or to one that

@@ -9,7 +9,7 @@ namespace vesper {
 
 namespace {
 constexpr std::array<const char*, kHeroActionCount> kNames{
-    "right", "left", "crouch", "climb", "jump", "slide", "dash", "walk", "restart"};
+    "right", "left", "crouch", "climb", "jump", "slide", "dash", "walk", "restart", "hourglass"};
 
 bool sameKey(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -23,9 +23,9 @@ bool sameKey(std::string_view a, std::string_view b) {
 
 HeroBindings HeroBindings::defaults() {
     HeroBindings b;
-    b.keys = {"d", "a", "s", "w", "space", "left shift", "e", "left ctrl", "r"};
-    b.keys2 = {"right", "left", "down", "up", "", "", "", "", ""};
-    b.buttons = {"", "", "", "", "a", "b", "x", "", "back"};
+    b.keys = {"d", "a", "s", "w", "space", "left shift", "e", "left ctrl", "r", "q"};
+    b.keys2 = {"right", "left", "down", "up", "", "", "", "", "", ""};
+    b.buttons = {"", "", "", "", "a", "b", "x", "", "back", "y"};
     return b;
 }
 

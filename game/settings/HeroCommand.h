@@ -12,8 +12,21 @@ namespace vesper {
 class Input;
 class Joystick;
 
-/// The actions a key can be bound to. Restart is not the hero's: the stage run reads it.
-enum class HeroAction { Right, Left, Crouch, Climb, Jump, Slide, Dash, Walk, Restart, Count };
+/// The actions a key can be bound to. Restart is not the hero's: the stage run reads it. The
+/// hourglass presses its on-screen button (`Ability` binds its keys and button to it).
+enum class HeroAction {
+    Right,
+    Left,
+    Crouch,
+    Climb,
+    Jump,
+    Slide,
+    Dash,
+    Walk,
+    Restart,
+    Hourglass,
+    Count
+};
 inline constexpr size_t kHeroActionCount = static_cast<size_t>(HeroAction::Count);
 
 /// Keys (SDL key names, lower case) and gamepad buttons (SDL controller button names) per action.
@@ -26,10 +39,11 @@ struct HeroBindings {
     std::array<std::string, kHeroActionCount> buttons;
 
     /// The keyboard map the game ships with: A / D (or the arrows) run, S (down) crouch, W (up)
-    /// climb, Space jump, Left Shift slide, E dash, Left Control walk, R restart; gamepad A jump,
-    /// B slide, X dash, Back restart.
+    /// climb, Space jump, Left Shift slide, E dash, Left Control walk, R restart, Q hourglass;
+    /// gamepad A jump, B slide, X dash, Back restart, Y hourglass.
     static HeroBindings defaults();
-    /// "right", "left", "crouch", "climb", "jump", "slide", "dash", "walk", "restart".
+    /// "right", "left", "crouch", "climb", "jump", "slide", "dash", "walk", "restart",
+    /// "hourglass".
     static const char* actionName(HeroAction a);
     /// The action named `name`, or Count.
     static HeroAction actionNamed(std::string_view name);

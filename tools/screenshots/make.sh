@@ -20,5 +20,5 @@ shot() {  # NAME FRAME ARGS...
   echo "$out/$name.png"
 }
 shot login 150 --scene Login
-shot stage1 540 --scene Stage1 --input tests/fixtures/stage1_d2.txt
+shot stage1 540 --scene Stage1 --input tests/fixtures/stage1_d2.txt --touch
 shot stage4 900 --scene Stage4 --input tests/fixtures/stage4_d2.txt --difficulty 2

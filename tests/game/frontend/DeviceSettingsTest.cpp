@@ -37,6 +37,8 @@ TEST(DeviceSettings, DefaultsAreTheShippedKeyboardMap) {
     EXPECT_EQ(b.key(HeroAction::Walk), "left ctrl");
     EXPECT_EQ(b.key(HeroAction::Restart), "r");
     EXPECT_EQ(b.button(HeroAction::Restart), "back");
+    EXPECT_EQ(b.key(HeroAction::Hourglass), "q");
+    EXPECT_EQ(b.button(HeroAction::Hourglass), "y");
     // The arrow keys run, crouch and climb too.
     EXPECT_EQ(b.key2(HeroAction::Right), "right");
     EXPECT_EQ(b.key2(HeroAction::Left), "left");
@@ -82,6 +84,33 @@ TEST(DeviceSettings, AFileSetsSecondKeysAndMayTakeTheDefaultOnes) {
     EXPECT_EQ(back.bindings.keys2, s.bindings.keys2);
     EXPECT_FALSE(DeviceSettings::parse(R"({"keys2": {"dash": "d"}})", "settings.json", s, error));
     EXPECT_NE(error.find("'d' is already right"), std::string::npos) << error;
+}
+
+// Files from before the hourglass had a key may give Q or Y to another action: theirs stand and
+// the hourglass goes without; a file that names the hourglass is checked as any other.
+TEST(DeviceSettings, AnOlderFileKeepsTheHourglassKeyItGaveAway) {
+    const struct {
+        const char* text;
+        const char* key;     // the hourglass's key after reading it
+        const char* button;  // and its button
+    } cases[] = {
+        {R"({"keys": {"dash": "q"}})", "", "y"},
+        {R"({"keys2": {"jump": "Q"}})", "", "y"},
+        {R"({"buttons": {"jump": "y", "slide": "a"}})", "q", ""},
+        {R"({"keys": {"dash": "q", "hourglass": "h"}})", "h", "y"},
+    };
+    for (const auto& c : cases) {
+        DeviceSettings s;
+        std::string error;
+        ASSERT_TRUE(DeviceSettings::parse(c.text, "settings.json", s, error)) << c.text << error;
+        EXPECT_EQ(s.bindings.key(HeroAction::Hourglass), c.key) << c.text;
+        EXPECT_EQ(s.bindings.button(HeroAction::Hourglass), c.button) << c.text;
+    }
+    DeviceSettings s;
+    std::string error;
+    EXPECT_FALSE(DeviceSettings::parse(R"({"keys": {"dash": "q", "hourglass": "q"}})",
+                                       "settings.json", s, error));
+    EXPECT_NE(error.find("'q' is already dash"), std::string::npos) << error;
 }
 
 TEST(DeviceSettings, AKeyTakenByAnotherActionOrUnknownIsRefused) {
@@ -209,10 +238,10 @@ TEST(SettingsStore, SavesAtomicallyAndReadsBack) {
         SettingsStore store(path);
         EXPECT_FALSE(std::filesystem::exists(path)) << "no file until something is saved";
         std::string error;
-        ASSERT_TRUE(store.edit().bindings.bindKey(HeroAction::Dash, "q", error));
+        ASSERT_TRUE(store.edit().bindings.bindKey(HeroAction::Dash, "k", error));
         store.edit().toggles["ghost"] = true;
         ASSERT_TRUE(store.save(error)) << error;
-        EXPECT_EQ(store.keys().key(HeroAction::Dash), Input::keyCode("q"));
+        EXPECT_EQ(store.keys().key(HeroAction::Dash), Input::keyCode("k"));
     }
     size_t files = 0;
     for ([[maybe_unused]] const auto& e :
@@ -220,7 +249,7 @@ TEST(SettingsStore, SavesAtomicallyAndReadsBack) {
         ++files;
     EXPECT_EQ(files, 1u) << "no temporary file left behind";
     SettingsStore again(path);
-    EXPECT_EQ(again.settings().bindings.key(HeroAction::Dash), "q");
+    EXPECT_EQ(again.settings().bindings.key(HeroAction::Dash), "k");
     EXPECT_TRUE(again.settings().toggle("ghost"));
 }
 
@@ -259,13 +288,13 @@ TEST(SettingsStore, TheNewestWriteWinsOverAnOlderBackgroundOne) {
     store.saveInBackground();
     taken.get_future().wait();
     std::string error;
-    ASSERT_TRUE(store.edit().bindings.bindKey(HeroAction::Dash, "q", error)) << error;
+    ASSERT_TRUE(store.edit().bindings.bindKey(HeroAction::Dash, "k", error)) << error;
     ASSERT_TRUE(store.save(error)) << error;
     resume.set_value();
     store.finishWrites();
     DeviceSettings s;
     ASSERT_TRUE(DeviceSettings::parse(readFile(path), path, s, error)) << error;
-    EXPECT_EQ(s.bindings.key(HeroAction::Dash), "q");
+    EXPECT_EQ(s.bindings.key(HeroAction::Dash), "k");
     EXPECT_EQ(s.windowWidth, 1000);
     // A later background write is newer again and lands.
     store.edit().windowWidth = 1100;
@@ -273,7 +302,7 @@ TEST(SettingsStore, TheNewestWriteWinsOverAnOlderBackgroundOne) {
     store.finishWrites();
     ASSERT_TRUE(DeviceSettings::parse(readFile(path), path, s, error)) << error;
     EXPECT_EQ(s.windowWidth, 1100);
-    EXPECT_EQ(s.bindings.key(HeroAction::Dash), "q");
+    EXPECT_EQ(s.bindings.key(HeroAction::Dash), "k");
 }
 
 // The real game with a settings file: a remapped jump (a key, or a gamepad button, which go

@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
 #include "game/player/StageRun.h"
 #include "game/settings/DeviceSettings.h"
@@ -155,7 +156,7 @@ TEST_F(MenuTest, EscapeOnControlsGoesBackAPageAndARowWaitingKeepsItsKey) {
     w.tapKey("right");
     EXPECT_EQ(w.focusedName(), "Back");
     w.tapKey("up");
-    EXPECT_EQ(w.focusedName(), "Row8");
+    EXPECT_EQ(w.focusedName(), "Row9");
 
     w.tapKey("escape");
     EXPECT_FALSE(shown(w, controls));
@@ -175,6 +176,32 @@ TEST_F(MenuTest, EscapeOnControlsGoesBackAPageAndARowWaitingKeepsItsKey) {
     tap(w, "OptionMenu/OptionButton");
     EXPECT_TRUE(shown(w, "OptionMenu/OptionBG/Panel"));
     EXPECT_FALSE(shown(w, controls));
+}
+
+// Every control of the menu's pages is a finger's target: 30 canvas pixels or more on its short
+// side (the sliders' and toggles' touch areas included, not only what they draw).
+TEST_F(MenuTest, EveryControlOfThePagesIsAFingerWide) {
+    menu().Ingame = true;
+    tap(w, "OptionMenu/OptionButton");
+    ASSERT_TRUE(open());
+    for (const char* page : {"Panel", "Controls", "Credits"})
+        w.find(std::string("OptionMenu/OptionBG/") + page)->setActive(true);
+    w.step();
+    std::vector<std::string> seen;
+    auto visit = [&](auto& self, GameObject& o) -> void {
+        if (!o.activeInHierarchy()) return;
+        const auto* rt = o.getComponent<RectTransform>();
+        if (o.getComponent<Selectable>() && rt) {
+            const Rect r = rt->screenRect();
+            EXPECT_GE(std::min(r.w, r.h), 30.0f) << o.path() << " is " << r.w << " x " << r.h;
+            seen.push_back(o.name());
+        }
+        for (const Transform* t : o.transform().children()) self(self, t->gameObject());
+    };
+    visit(visit, *w.find("OptionMenu/OptionBG"));
+    for (const char* name :
+         {"Close", "BGMVolume", "Fullscreen", "ControlsButton", "Row0", "Row9", "Reset", "Replay"})
+        EXPECT_NE(std::find(seen.begin(), seen.end(), name), seen.end()) << name;
 }
 
 // CREDITS is a page of the menu as CONTROLS is; FULLSCREEN asks the frame loop, through the

@@ -11,6 +11,7 @@
 #include "game/data/DataSaver.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
+#include "game/settings/DeviceSettings.h"
 #include "tests/support/Harness.h"
 
 namespace vesper::test {
@@ -103,7 +104,7 @@ TEST_F(AbilityTest, TheDisplayStartsWithTheDashAndDrainsOverTheCooldown) {
 }
 
 // Keys or a gamepad hide the touch buttons with the joystick; the HUD's corner then shows the
-// dash's bound key (or button) and its cooldown, and the hourglass's Y while it can be used.
+// dash's bound key (or button) and its cooldown, and the hourglass's while it can be used.
 TEST_F(AbilityTest, KeysAndAGamepadShowTheCooldownsInTheCorner) {
     start(0, 1);
     auto line = [&](const char* row) {
@@ -114,7 +115,8 @@ TEST_F(AbilityTest, KeysAndAGamepadShowTheCooldownsInTheCorner) {
     EXPECT_FALSE(w->input().onScreenControlsShown());
     EXPECT_TRUE(w.find("Controls/Keys")->activeSelf());
     EXPECT_EQ(line("Dash"), "DASH  E  READY");
-    EXPECT_FALSE(w.find("Controls/Keys/Hourglass")->activeSelf()) << "no key of its own";
+    EXPECT_TRUE(w.find("Controls/Keys/Hourglass")->activeSelf());
+    EXPECT_EQ(line("Hourglass"), "HOURGLASS  Q");
     ASSERT_TRUE(hero().change(HeroEvent::BeginDash));
     w.step(6);
     hero().change(HeroEvent::EndDash);
@@ -161,6 +163,54 @@ TEST_F(AbilityTest, TheHourglassWorksOnlyWhileTheRunIsLive) {
     tapHourglass();
     EXPECT_FALSE(hourglassShown());
     EXPECT_TRUE(run.HourglassActive);
+}
+
+// The hourglass's key (Q) and gamepad button (Y) press its button as a finger does; a key bound
+// in its place takes over, and a menu open over the run keeps them.
+TEST(AbilityButtons, TheHourglassHasAKeyAndAGamepadButton) {
+    const std::string menu = R"(,
+      {"name": "Menu", "components": [{"type": "RectTransform"}, {"type": "Canvas",
+        "fields": {"sortOrder": 50}}, {"type": "FocusGroup"}],
+       "children": [{"name": "Ok", "components": [{"type": "RectTransform"}, {"type": "Image"},
+        {"type": "Button"}]}]}]})";
+    const struct {
+        const char* what;
+        const char* rebind;  // the hourglass's first key, or none
+        bool menuOpen;
+        const char* key;  // or the gamepad's Y
+        bool works;
+    } cases[] = {
+        {"Q", nullptr, false, "q", true},
+        {"the gamepad's Y", nullptr, false, nullptr, true},
+        {"Q once H is bound", "h", false, "q", false},
+        {"H once bound", "h", false, "h", true},
+        {"Q under the menu", nullptr, true, "q", false},
+        {"Y under the menu", nullptr, true, nullptr, false},
+    };
+    for (const auto& c : cases) {
+        TestWorld w;
+        std::string scene = stage(0, 1);
+        if (c.menuOpen) scene.replace(scene.size() - 2, 2, menu);
+        w.build(scene);
+        if (c.rebind) {
+            auto* store = w->system<SettingsStore>();
+            ASSERT_NE(store, nullptr);
+            std::string error;
+            ASSERT_TRUE(store->edit().bindings.bindKey(HeroAction::Hourglass, c.rebind, error))
+                << error;
+            store->rebind();
+        }
+        w.stepSeconds(3.1f);
+        ASSERT_TRUE(Player::instance->Gamestarted);
+        if (c.key) {
+            w.tapKey(c.key);
+        } else {
+            w->input().queueGamepadButton(Input::gamepadButtonCode("y"), true);
+            w.step();
+        }
+        EXPECT_EQ(GameManager::instance->HourglassActive, c.works) << c.what;
+        EXPECT_EQ(w.find("Controls/HourglassButton")->activeSelf(), !c.works) << c.what;
+    }
 }
 
 TEST_F(AbilityTest, AnHourglassPressAfterTheRunEndedDoesNothing) {

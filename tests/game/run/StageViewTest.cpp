@@ -1,8 +1,8 @@
 // What the player sees along every committed clear (tests/fixtures/stageN_dD.txt), played frame
-// by frame in a headless world at the 480 x 270 canvas: no hazard (a turret, its aiming line, a
-// bullet, a car) and no goal portal is drawn under the HUD clock, the options gear or a shown
-// on-screen control, and every bullet that flies into the view left a turret that stood inside
-// the camera's view when it fired.
+// by frame in a headless world at the 480 x 270 canvas with the touch controls kept shown (as on
+// a phone, `--touch`): no hazard (a turret, its aiming line, a bullet, a car) and no goal portal
+// is drawn under the HUD clock, the options gear or an on-screen control, and every bullet that
+// flies into the view left a turret that stood inside the camera's view when it fired.
 // Rectangles are measured on the canvas: the world's through the drawing camera, the UI's from
 // their layout.
 #include <gtest/gtest.h>
@@ -49,11 +49,6 @@ constexpr const char* kCovers[] = {
 struct Cover {
     const char* name;
     Rect rect;  // canvas pixels, origin top-left
-    // The ability buttons in the bottom-right corner cover the floor 12 to 15 units ahead of a
-    // running hero, at the hero's own level: every car and the portal pass under them, and no
-    // framing keeps them clear (a view low enough puts the turrets under the clock). They are to
-    // hide while the keyboard or a gamepad plays; until then what they cover is reported only.
-    bool reportOnly = false;
 };
 
 /// The on-screen rectangle of a UI object, when it is drawn at all.
@@ -105,23 +100,36 @@ bool drawnBounds(const GameObject& o, Rect& out) {
 struct Finding {
     std::string what;
     int first = 0, last = 0, frames = 0;
+    Rect at;  // where it was first seen, canvas pixels
 };
 
 class StageView : public ::testing::TestWithParam<std::pair<int, int>> {
 protected:
     std::vector<Finding> findings;
-    std::vector<Finding> underButtons;  // under the ability buttons, reported only
-    void note(int frame, const std::string& what, bool provisional = false) {
-        std::vector<Finding>& list = provisional ? underButtons : findings;
-        for (Finding& f : list)
+    void note(int frame, const std::string& what, const Rect& at = {}) {
+        for (Finding& f : findings)
             if (f.what == what) {
                 f.last = frame;
                 ++f.frames;
                 return;
             }
-        list.push_back({what, frame, frame, 1});
+        findings.push_back({what, frame, frame, 1, at});
     }
 };
+
+// Stage 5 is a climb: its shaft and upper turrets sink out through the view's bottom corners,
+// under the joystick and the ability buttons, as the hero climbs away above them (the controls'
+// corners leave no room beside them). Until those two turrets are placed again, what they and
+// their shots show there is listed, not failed; anything else on stage 5 fails.
+bool sinksOnTheClimb(int stage, const std::string& what) {
+    if (stage != 5) return false;
+    for (const char* known :
+         {"turret ShaftTurret under Controls/", "aiming line of ShaftTurret under Controls/",
+          "turret UpperTurret under AbilityButtons/", "aiming line of UpperTurret under Ability",
+          "a bullet under Controls/Joystick"})
+        if (what.rfind(known, 0) == 0) return true;
+    return false;
+}
 
 std::string readText(const std::string& path) {
     std::ifstream in(path);
@@ -146,6 +154,7 @@ TEST_P(StageView, NothingThatHurtsHidesUnderTheHudOrFiresFromOutOfView) {
     const std::string script = readText(path);
     Options options;
     options.difficulty = difficulty;
+    options.touch = true;
     test::TestWorld w(options);
     ASSERT_TRUE(w.loadScene("Stage" + std::to_string(stage)));
     w.script(script);
@@ -161,6 +170,7 @@ TEST_P(StageView, NothingThatHurtsHidesUnderTheHudOrFiresFromOutOfView) {
     std::vector<CarMoveForward*> cars;
     std::vector<Cover> covers;
     bool cleared = false;
+    int frames = 0, buttonsShown = 0;  // the touch buttons stay up while the keys play
 
     const int end = lastInputFrame(script) + 600;
     for (int frame = 0; frame < end && !cleared; ++frame) {
@@ -174,15 +184,16 @@ TEST_P(StageView, NothingThatHurtsHidesUnderTheHudOrFiresFromOutOfView) {
         covers.clear();
         for (const char* p : kCovers) {
             Rect r;
-            if (!shownRect(world, p, r)) continue;
-            const bool ability = std::string(p).rfind("AbilityButtons/", 0) == 0;
-            covers.push_back({p, r, ability});
+            if (shownRect(world, p, r)) covers.push_back({p, r});
         }
+        Rect jump;
+        ++frames;
+        if (shownRect(world, "AbilityButtons/JumpButton", jump)) ++buttonsShown;
         auto under = [&](const Rect& worldBox, const std::string& what) {
             const Rect c = toCanvas(*cam, worldBox);
             for (const Cover& cover : covers)
                 if (cover.rect.overlaps(c)) {
-                    note(frame, what + " under " + cover.name, cover.reportOnly);
+                    note(frame, what + " under " + cover.name, c);
                     return;
                 }
         };
@@ -205,8 +216,7 @@ TEST_P(StageView, NothingThatHurtsHidesUnderTheHudOrFiresFromOutOfView) {
                                      [&](const Cover& c) { return c.rect.contains(s); });
                     if (hit != covers.end()) {
                         note(frame,
-                             "aiming line of " + t->gameObject().name() + " under " + hit->name,
-                             hit->reportOnly);
+                             "aiming line of " + t->gameObject().name() + " under " + hit->name);
                         break;
                     }
                 }
@@ -257,19 +267,29 @@ TEST_P(StageView, NothingThatHurtsHidesUnderTheHudOrFiresFromOutOfView) {
         }
     }
     EXPECT_TRUE(cleared) << path << " did not clear in this world";
+    EXPECT_GT(buttonsShown, frames * 9 / 10) << "the touch controls hid while the keys played";
 
     auto describe = [](const std::vector<Finding>& list) {
         std::string text;
         for (const Finding& f : list)
             text += "  " + f.what + ": frames " + std::to_string(f.first) + " to " +
-                    std::to_string(f.last) + " (" + std::to_string(f.frames) + ")\n";
+                    std::to_string(f.last) + " (" + std::to_string(f.frames) + "), first at " +
+                    std::to_string(static_cast<int>(f.at.x)) + "," +
+                    std::to_string(static_cast<int>(f.at.y)) + " " +
+                    std::to_string(static_cast<int>(f.at.w)) + "x" +
+                    std::to_string(static_cast<int>(f.at.h)) + "\n";
         return text;
     };
-    const std::string report = describe(findings);
-    if (!underButtons.empty())
-        std::printf("%s: under the ability buttons (reported only):\n%s", path.c_str(),
-                    describe(underButtons).c_str());
-    EXPECT_TRUE(findings.empty()) << path << ":\n" << report;
+    std::vector<Finding> known;
+    std::erase_if(findings, [&known, s = stage](const Finding& f) {
+        if (!sinksOnTheClimb(s, f.what)) return false;
+        known.push_back(f);
+        return true;
+    });
+    if (!known.empty())
+        std::printf("%s: sinking under the touch controls (listed):\n%s", path.c_str(),
+                    describe(known).c_str());
+    EXPECT_TRUE(findings.empty()) << path << ":\n" << describe(findings);
 }
 
 std::vector<std::pair<int, int>> everyClear() {
