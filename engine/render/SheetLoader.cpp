@@ -12,6 +12,7 @@
 #else
 #include <SDL2/SDL_image.h>
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -57,14 +58,18 @@ bool loadPng(const std::string& path, Texture& out, std::string& error) {
     static std::mutex mutex;
     static std::unordered_map<std::string, std::shared_ptr<const Decoded> > kept;
     static size_t keptBytes = 0;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    const auto changed =
-        ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
-    const std::string key = ec || !sharingDecodedAssets()
-                                ? std::string()
-                                : path + '\n' + std::to_string(size) + '\n' +
-                                      std::to_string(changed.time_since_epoch().count());
+    std::string key;
+    if (sharingDecodedAssets()) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        const auto changed =
+            ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(changed.time_since_epoch());
+        if (!ec)
+            key = path + '\n' + std::to_string(static_cast<unsigned long long>(size)) + '\n' +
+                  std::to_string(static_cast<long long>(ns.count()));
+    }
     if (!key.empty()) {
         std::lock_guard<std::mutex> lock(mutex);
         if (auto it = kept.find(key); it != kept.end()) {
