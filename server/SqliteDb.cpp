@@ -60,7 +60,7 @@ protected:
     std::vector<std::string> migration(int n) const override { return schemaMigration(n, false); }
 
 private:
-    static constexpr size_t kReaders = 4;
+    static constexpr size_t kReaders = 12;
 
     /// A write waiting for its commit.
     struct Write {
