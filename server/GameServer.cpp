@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <mutex>
+#include <thread>
 #include <unordered_map>
 
 #include "app/InstallPaths.h"
@@ -26,8 +27,9 @@ namespace {
 constexpr size_t kSecretBytes = 32;      // 256 random bits a secret and a token
 constexpr size_t kMaxValueBytes = 4096;  // a cloud value is a number or a short text
 constexpr int kMaxTop = 100;
-constexpr int kWorkers = 64;         // requests served at once
-constexpr int kMaxWaitingRuns = 16;  // runs waiting for the replay; more are asked to come back
+constexpr int kWorkers = 256;  // connections served at once (a kept-alive one holds a worker)
+// Runs waiting for a replay thread; more are asked to come back.
+constexpr int kMaxWaitingRuns = 64;
 
 int64_t nowSeconds() {
     return static_cast<int64_t>(std::time(nullptr));
@@ -115,7 +117,7 @@ struct GameServer::State {
     std::unique_ptr<RateLimiter> limiter;
     std::unordered_map<std::string, int> boards;  // board id -> stage
     std::mutex logMutex;
-    std::atomic<int> waitingRuns{0};
+    std::unique_ptr<RunCheckPool> replays;
 
     void logLine(const std::string& text) {
         if (config.quiet) return;
@@ -184,6 +186,11 @@ bool GameServer::open(const ServerConfig& config, std::string& error) {
     s.db = openDb(config.db, error);
     if (!s.db) return false;
     s.limiter = std::make_unique<RateLimiter>(config.ratePerSecond, config.rateBurst);
+    const int threads = config.replayThreads > 0
+                            ? config.replayThreads
+                            : std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
+    s.replays = std::make_unique<RunCheckPool>(threads, kMaxWaitingRuns,
+                                               RunCheckSetup{config.assetsDir, config.cacheDir});
     if (!config.tlsCert.empty()) {
         auto tls =
             std::make_unique<httplib::SSLServer>(config.tlsCert.c_str(), config.tlsKey.c_str());
@@ -200,6 +207,9 @@ bool GameServer::open(const ServerConfig& config, std::string& error) {
     http.set_read_timeout(10, 0);
     http.set_write_timeout(10, 0);
     http.set_keep_alive_max_count(1000);
+    // Answers go out at once: a small reply on a kept-alive connection must not wait for the
+    // client's delayed acknowledgement.
+    http.set_tcp_nodelay(true);
     http.new_task_queue = [] { return new httplib::ThreadPool(kWorkers); };
 
     http.set_pre_routing_handler([&s](const httplib::Request& req, httplib::Response& res) {
@@ -352,7 +362,11 @@ bool GameServer::open(const ServerConfig& config, std::string& error) {
         const auto found = s.boards.find(board);
         if (found == s.boards.end()) return refuse(res, 404, "no such board: " + board);
         const int stage = found->second;
-        RunCheck check = checkRun(req.body, {s.config.assetsDir, s.config.cacheDir});
+        RunCheck check;
+        if (!s.replays->check(req.body, check)) {
+            res.set_header("Retry-After", "1");
+            return refuse(res, 503, "every replay thread is busy: send the run again shortly");
+        }
         if (!check.readable) return refuse(res, 400, "not a run recording: " + check.error);
         const RunRecording& r = check.recorded;
         if (r.stage != stage)
@@ -498,6 +512,10 @@ bool GameServer::serve() {
 
 void GameServer::stop() {
     if (http_) http_->stop();
+}
+
+int GameServer::replayThreads() const {
+    return state_->replays ? state_->replays->threads() : 0;
 }
 
 }  // namespace vesper::server

@@ -20,6 +20,7 @@ struct ServerConfig {
     std::string tlsCert, tlsKey;
     std::string assetsDir;  ///< the game's assets, for replays (empty: installed or source)
     std::string cacheDir;   ///< music cache of the replay worlds (empty: none)
+    int replayThreads = 0;  ///< runs replayed at once (0: one per core)
     int64_t tokenSeconds = 7 * 24 * 3600;  ///< how long a session token lasts
     double ratePerSecond = 20;             ///< requests a client address may make, sustained
     double rateBurst = 60;                 ///< ... and at once
@@ -42,6 +43,8 @@ public:
     bool serve();
     /// Stops serving (from any thread).
     void stop();
+    /// Runs replayed at once (the replay threads).
+    int replayThreads() const;
 
 private:
     struct State;

@@ -39,9 +39,11 @@ public:
         auto c = take(error);
         if (!c) return DbStatus::Failed;
         try {
-            pqxx::work w(*c);
+            // Every call is one statement, a transaction of its own: no BEGIN and COMMIT round
+            // trips around it.
+            pqxx::nontransaction w(*c);
             const pqxx::result r = w.exec_params(sql, pqxx::prepare::make_dynamic_params(values));
-            w.commit();
+            w.commit();  // closes it: the connection may go back to the pool below
             if (rows) {
                 for (const auto& row : r) {
                     DbRow out;

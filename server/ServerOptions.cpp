@@ -27,7 +27,7 @@ const char* serverUsage() {
     return "usage: vesper-server [--listen HOST:PORT] [--db sqlite:PATH|postgresql://...]\n"
            "                     [--tls-cert FILE --tls-key FILE] [--assets DIR] [--cache-dir "
            "DIR]\n"
-           "                     [--rate PER_SECOND] [--quiet]\n"
+           "                     [--rate PER_SECOND] [--replay-threads N] [--quiet]\n"
            "  --listen     address to serve (default 127.0.0.1:8765)\n"
            "  --db         database (default sqlite:$XDG_DATA_HOME/vesper/server.db)\n"
            "  --tls-cert, --tls-key  serve HTTPS with this certificate and key (PEM)\n"
@@ -35,6 +35,7 @@ const char* serverUsage() {
            "  --cache-dir  music cache of the replays (default "
            "$XDG_CACHE_HOME/vesper/server-music)\n"
            "  --rate       requests a second one address may make (default 20, bursts of 3x)\n"
+           "  --replay-threads  runs replayed at once (default: one per core)\n"
            "  --quiet      no line per request";
 }
 
@@ -87,6 +88,14 @@ bool parseServerArgs(const std::vector<std::string>& args, ServerConfig& config,
             }
             config.ratePerSecond = static_cast<double>(*rate);
             config.rateBurst = 3.0 * static_cast<double>(*rate);
+        } else if (a == "--replay-threads") {
+            if (!value(v)) return false;
+            const auto n = parseInt(v);
+            if (!n || *n < 1 || *n > 256) {
+                error = "--replay-threads " + v + ": expected a whole number from 1 to 256";
+                return false;
+            }
+            config.replayThreads = static_cast<int>(*n);
         } else {
             error = "unknown option '" + a + "'";
             return false;

@@ -41,9 +41,10 @@ int main(int argc, char** argv) {
     gServer = &server;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
-    std::fprintf(stderr, "info: vesper-server %s listening on %s:%d (%s)\n", vesper::buildVersion(),
-                 config.host.c_str(), server.port(),
-                 config.db.rfind("sqlite:", 0) == 0 ? config.db.c_str() : "postgresql");
+    std::fprintf(stderr, "info: vesper-server %s listening on %s:%d (%s, %d replay threads)\n",
+                 vesper::buildVersion(), config.host.c_str(), server.port(),
+                 config.db.rfind("sqlite:", 0) == 0 ? config.db.c_str() : "postgresql",
+                 server.replayThreads());
     std::fflush(stderr);
     return server.serve() ? 0 : 1;
 }

@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <unordered_map>
 
 #include "engine/audio/MusicCache.h"
 #include "engine/audio/MusicTrack.h"
@@ -144,6 +146,32 @@ bool convert(SDL_AudioFormat format, int channels, int rate, const void* data, i
     return true;
 }
 
+/// A sound rendered from its description; shared by every world of the process while
+/// sharingDecodedAssets(): the same text renders the same samples, and nothing changes a clip's
+/// samples once it is made.
+std::shared_ptr<void> renderedSound(const std::string& name, const std::string& text,
+                                    const std::string& label, std::string& err) {
+    constexpr size_t kMostKept = 256;  // more than the game's sounds; edited ones are not kept
+    if (!sharingDecodedAssets()) {
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = name;
+        return renderSoundDescription(text, label, *clip, err) ? clip : nullptr;
+    }
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::shared_ptr<AudioClip>> kept;
+    const std::string key = name + '\n' + text;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = kept.find(key); it != kept.end()) return it->second;
+    }
+    auto clip = std::make_shared<AudioClip>();
+    clip->name = name;
+    if (!renderSoundDescription(text, label, *clip, err)) return nullptr;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (kept.size() >= kMostKept) return clip;
+    return kept.try_emplace(key, std::move(clip)).first->second;
+}
+
 /// Reads folder/NAME with the first extension that exists.
 std::shared_ptr<void> loadFrom(Assets& a, const std::string& folder, const std::string& kind,
                                const std::string& name, const std::string& cacheDir,
@@ -165,7 +193,7 @@ std::shared_ptr<void> loadFrom(Assets& a, const std::string& folder, const std::
             // that names several tracks pays only for the one it plays.
             return clip;
         }
-        return renderSoundDescription(text, label, *clip, err) ? clip : nullptr;
+        return renderedSound(name, text, label, err);
     }
     for (const char* ext : {".wav", ".ogg"}) {
         const std::string file = base + ext;

@@ -2,10 +2,13 @@
 
 #include <SDL2/SDL_rwops.h>
 
+#include <atomic>
 #include <cctype>
 #include <filesystem>
+#include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/data/AssetJson.h"
 #include "engine/data/LayerFile.h"
 #include "engine/data/SceneFile.h"
 
@@ -18,6 +21,41 @@ Assets::Assets(World& world, std::string root) : world_(world), root_(std::move(
               [](Assets& a, const std::string& name, std::string& err) -> std::shared_ptr<void> {
                   return loadPrefab(a.world(), name, err);
               });
+}
+
+namespace {
+std::atomic<bool> gShareDecoded{false};
+}  // namespace
+
+void shareDecodedAssets(bool on) {
+    gShareDecoded.store(on, std::memory_order_relaxed);
+}
+
+bool sharingDecodedAssets() {
+    return gShareDecoded.load(std::memory_order_relaxed);
+}
+
+bool parseAssetJson(const std::string& text, const std::string& label, Json& out,
+                    std::string& error) {
+    if (!sharingDecodedAssets()) return parseJson(text, label, out, error);
+    constexpr size_t kMostKeptBytes = 32u << 20;  // of text: the game's assets, many times over
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::shared_ptr<const Json>> kept;
+    static size_t keptBytes = 0;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = kept.find(text); it != kept.end()) {
+            out = *it->second;
+            return true;
+        }
+    }
+    if (!parseJson(text, label, out, error)) return false;
+    std::lock_guard<std::mutex> lock(mutex);
+    if (keptBytes + text.size() <= kMostKeptBytes && !kept.count(text)) {
+        keptBytes += text.size();
+        kept.emplace(text, std::make_shared<const Json>(out));
+    }
+    return true;
 }
 
 void installAssets(World& world) {
@@ -98,8 +136,11 @@ bool Assets::readBytes(std::string_view relative, std::vector<unsigned char>& ou
 
 bool checkAssetName(std::string_view kind, const std::string& name, std::string& error) {
     bool ok = !name.empty();
-    for (char c : name) ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
-    if (!ok) error = std::string(kind) + " name '" + name + "' may hold only letters, digits, '_' and '-'";
+    for (char c : name)
+        ok = ok && (std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-');
+    if (!ok)
+        error =
+            std::string(kind) + " name '" + name + "' may hold only letters, digits, '_' and '-'";
     return ok;
 }
 

@@ -57,6 +57,13 @@ private:
     std::unordered_set<std::string> loading_;  // refs being loaded: catches cycles
 };
 
+/// Whether the worlds of this process share what they only read once it is decoded (images,
+/// sounds rendered from their descriptions) rather than decode it again: on in a server that
+/// replays run after run in fresh worlds; off in the game (the default), whose one world lets
+/// the pixels go once the GPU has them.
+void shareDecodedAssets(bool on);
+bool sharingDecodedAssets();
+
 /// Gives `world` its assets (prefabs among them) and its scene reader (assets/scenes/<name>.json).
 /// installEngine does this before every other module.
 void installAssets(World& world);

@@ -1,5 +1,7 @@
 #include "engine/data/SceneFile.h"
 
+#include "engine/data/AssetJson.h"
+
 #include "engine/scene/GameObject.h"
 #include "engine/scene/World.h"
 
@@ -19,7 +21,7 @@ bool SceneFile::read(const Assets& assets, const std::string& name, std::string&
 
 bool SceneFile::parse(const std::string& text, const std::string& label, std::string& error) {
     label_ = label;
-    if (!parseJson(text, label, doc_, error)) return false;
+    if (!parseAssetJson(text, label, doc_, error)) return false;
     if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array()) {
         error = label + ": expected {\"objects\": [...]}";
         return false;
@@ -332,7 +334,7 @@ bool buildInclude(World& world, const Json& j, LoadContext& ctx, const std::stri
     }
     std::string text;
     Json doc;
-    if (!world.assets().readText(label, text, error) || !parseJson(text, label, doc, error)) {
+    if (!world.assets().readText(label, text, error) || !parseAssetJson(text, label, doc, error)) {
         error = place + ": " + error;
         return false;
     }
@@ -419,7 +421,7 @@ std::shared_ptr<Prefab> loadPrefab(World& world, const std::string& name, std::s
     }
     if (!world.assets().readText(label, text, error)) return nullptr;
     Json doc;
-    if (!parseJson(text, label, doc, error)) return nullptr;
+    if (!parseAssetJson(text, label, doc, error)) return nullptr;
     if (!doc.is_object() || !doc.contains("object")) {
         error = label + ": expected {\"object\": {...}}";
         return nullptr;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "engine/data/AssetJson.h"
 #include "engine/data/Json.h"
 
 namespace vesper {
@@ -260,7 +261,7 @@ bool parseTiledMapChecked(const std::string& text, const std::string& name, Asse
     out.name = name;
     out.label = label;
     Json j;
-    if (!parseJson(text, label, j, error)) return false;
+    if (!parseAssetJson(text, label, j, error)) return false;
     if (!j.is_object() || textOr(j, "type", "") != "map") {
         error = label + ": expected a Tiled map ({\"type\": \"map\", ...})";
         return false;

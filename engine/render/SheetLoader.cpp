@@ -11,6 +11,12 @@
 #include <iterator>
 #else
 #include <SDL2/SDL_image.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
 #endif
 
 #include <cstring>
@@ -42,6 +48,37 @@ bool loadPng(const std::string& path, Texture& out, std::string& error) {
     stbi_image_free(px);
     return true;
 #else
+    // Worlds made one after another in one process (a server replaying runs) decode each image
+    // once: the pixels are kept by the file's path, size and time of change.
+    struct Decoded {
+        int width = 0, height = 0;
+        std::vector<uint8_t> rgba;
+    };
+    constexpr size_t kMostKeptBytes = 64u << 20;
+    static std::mutex mutex;
+    static std::unordered_map<std::string, std::shared_ptr<const Decoded> > kept;
+    static size_t keptBytes = 0;
+    std::string key;
+    if (sharingDecodedAssets()) {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        const auto changed =
+            ec ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(path, ec);
+        const auto ns =
+            std::chrono::duration_cast<std::chrono::nanoseconds>(changed.time_since_epoch());
+        if (!ec)
+            key = path + '\n' + std::to_string(static_cast<unsigned long long>(size)) + '\n' +
+                  std::to_string(static_cast<long long>(ns.count()));
+    }
+    if (!key.empty()) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (auto it = kept.find(key); it != kept.end()) {
+            out.width = it->second->width;
+            out.height = it->second->height;
+            out.rgba = it->second->rgba;
+            return true;
+        }
+    }
     SDL_Surface* raw = IMG_Load(path.c_str());
     if (!raw) {
         error = path + ": cannot read the image (" + IMG_GetError() + ")";
@@ -63,6 +100,14 @@ bool loadPng(const std::string& path, Texture& out, std::string& error) {
                         static_cast<size_t>(y) * static_cast<size_t>(s->pitch),
                     static_cast<size_t>(s->w) * 4);
     SDL_FreeSurface(s);
+    if (!key.empty()) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (keptBytes + out.rgba.size() <= kMostKeptBytes && !kept.count(key)) {
+            keptBytes += out.rgba.size();
+            kept.emplace(key,
+                         std::make_shared<const Decoded>(Decoded{out.width, out.height, out.rgba}));
+        }
+    }
     return true;
 #endif
 }

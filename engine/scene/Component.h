@@ -4,6 +4,7 @@
 // each physics step, update and lateUpdate each frame, trigger messages after physics steps,
 // onDisable when it stops being active and enabled, onDestroy at the end of the frame it was
 // destroyed in.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -107,8 +108,9 @@ namespace detail {
 World* runningWorld();
 /// The world a component belongs to, or null for an object that is not a component.
 World* worldOfComponent(const Component* c);
-/// A fresh index into every world's table of instances, one per InstanceSlot.
-int newInstanceIndex();
+/// The index into every world's table of instances of the slot whose index is `slot` (-1
+/// until claimed): claims a fresh one once, whichever thread asks first.
+int claimInstanceIndex(std::atomic<int>& slot);
 void* instanceIn(World* w, int index);
 void setInstanceIn(World* w, int index, void* p);
 }  // namespace detail
@@ -143,10 +145,11 @@ private:
             return detail::worldOfComponent(dynamic_cast<const Component*>(p));
     }
     int index() const {
-        if (index_ < 0) index_ = detail::newInstanceIndex();
-        return index_;
+        const int i = index_.load(std::memory_order_acquire);
+        return i >= 0 ? i : detail::claimInstanceIndex(index_);
     }
-    mutable int index_ = -1;
+    // Claimed on first use; replays on several threads may be first at once.
+    mutable std::atomic<int> index_{-1};
 };
 
 // Reference fields ------------------------------------------------------------------------------

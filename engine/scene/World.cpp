@@ -4,6 +4,7 @@
 #include <cassert>
 
 #include <filesystem>
+#include <mutex>
 
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -36,9 +37,16 @@ World* runningWorld() {
 World* worldOfComponent(const Component* c) {
     return c ? &c->world() : nullptr;
 }
-int newInstanceIndex() {
+int claimInstanceIndex(std::atomic<int>& slot) {
+    static std::mutex mutex;
     static int next = 0;
-    return next++;
+    std::lock_guard<std::mutex> lock(mutex);
+    int i = slot.load(std::memory_order_acquire);
+    if (i < 0) {
+        i = next++;
+        slot.store(i, std::memory_order_release);
+    }
+    return i;
 }
 void* instanceIn(World* w, int index) {
     return w ? w->instanceAt(index) : nullptr;

@@ -113,6 +113,9 @@ int main(int argc, char** argv) {
             std::this_thread::sleep_for(std::chrono::milliseconds(5 * t));
             httplib::Client c("127.0.0.1", port);
             c.set_read_timeout(60, 0);
+            // One connection a thread, kept open as a game keeps its own.
+            c.set_keep_alive(true);
+            c.set_tcp_nodelay(true);
             // Each thread plays its share of the players, one session after another, round robin
             // until the time is up.
             std::vector<std::pair<std::string, std::string>> mine;  // name, token
@@ -160,7 +163,7 @@ int main(int argc, char** argv) {
                     if (!run.empty() && step % runsEvery == 0) {
                         timed(kRun, [&] {
                             // A busy run checker says when to come back, as a game would.
-                            for (int tries = 0; tries < 30; ++tries) {
+                            for (int tries = 0; tries < 100; ++tries) {
                                 auto r = c.Post("/v1/boards/" + board + "/runs", auth, run,
                                                 "text/plain");
                                 if (r && r->status == 503 && r->has_header("Retry-After")) {
@@ -191,10 +194,13 @@ int main(int argc, char** argv) {
         std::printf("| %s | %zu | %d | %.2f | %.2f |\n", k.name, n, k.errors.load(), p50, p99);
         if (!k.firstError.empty()) std::fprintf(stderr, "%s: %s\n", k.name, k.firstError.c_str());
     }
+    // The server runs on this machine (loopback): its replays share these cores.
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     std::printf(
-        "\n%ld requests in %.1f s: %.0f requests a second; %d runs verified (%.2f a second); "
-        "%d errors, %d runs sent again after a busy answer\n",
+        "\n%ld requests in %.1f s: %.0f requests a second; %d runs verified (%.2f a second, "
+        "%.2f a second per core of %u); %d errors, %d runs sent again after a busy answer\n",
         requests.load(), wall, static_cast<double>(requests.load()) / wall, runsAccepted.load(),
-        runsAccepted.load() / wall, errors, retries.load());
+        runsAccepted.load() / wall, runsAccepted.load() / wall / cores, cores, errors,
+        retries.load());
     return errors == 0 ? 0 : 1;
 }

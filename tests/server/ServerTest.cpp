@@ -8,7 +8,11 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <thread>
+#include <vector>
 
+#include "app/RunCheck.h"
+#include "engine/data/Assets.h"
 #include "game/data/ClockText.h"
 #include "game/run/RunRecording.h"
 #include "tests/server/ServerFixture.h"
@@ -235,6 +239,38 @@ std::string backendName(const ::testing::TestParamInfo<const char*>& p) {
     return p.param;
 }
 INSTANTIATE_TEST_SUITE_P(Db, ServerRoutes, ::testing::Values("sqlite", "postgresql"), backendName);
+
+TEST(ServerReplays, RunsSentAtOnceReplaySideBySideWithTheVerdictsOfOneAtATime) {
+    const std::string& run = clearRecording(1, 3, "stage1_d3.txt");
+    ASSERT_FALSE(run.empty()) << "the hard clear of stage 1 saved no recording";
+    const std::string runs[] = {run, withLine(run, "lap ", "lap 20.5"), commandsLate(run)};
+    RunCheck alone[3];
+    // One at a time, each world decoding its own assets.
+    for (int i = 0; i < 3; ++i) alone[i] = checkRun(runs[i], {});
+    ASSERT_TRUE(alone[0].asRecorded);
+    ASSERT_FALSE(alone[1].asRecorded);
+
+    // Each run twice, all sent at once to four replay threads that share what they decode.
+    RunCheckPool pool(4, 8, {});
+    RunCheck together[6];
+    bool taken[6] = {};
+    std::vector<std::thread> senders;
+    for (int i = 0; i < 6; ++i)
+        senders.emplace_back([&, i] { taken[i] = pool.check(runs[i % 3], together[i]); });
+    for (std::thread& t : senders) t.join();
+    EXPECT_GE(pool.mostAtOnce(), 2) << "the runs were replayed one at a time";
+    for (int i = 0; i < 6; ++i) {
+        const RunCheck& a = alone[i % 3];
+        const RunCheck& b = together[i];
+        ASSERT_TRUE(taken[i]) << i;
+        EXPECT_EQ(b.ended, a.ended) << i;
+        EXPECT_EQ(b.won, a.won) << i;
+        EXPECT_EQ(b.asRecorded, a.asRecorded) << i;
+        EXPECT_EQ(leaderboardScore(b.lapTime), leaderboardScore(a.lapTime)) << i;
+        EXPECT_EQ(b.replayedText, a.replayedText) << i;
+    }
+    shareDecodedAssets(false);  // the pool shares decoded assets; the other tests' worlds do not
+}
 
 TEST(ServerLimits, AnAddressThatFloodsIsSlowedDown) {
     TempDir dir;
