@@ -22,6 +22,9 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;
     std::string player;
+    /// The game service's disk work on a thread of its own (false: between frames, as the
+    /// browser build, which has no threads, always runs it). Not a command-line option.
+    bool serviceDiskThread = true;
     std::string inputFile;
     std::optional<int64_t> frames;
     std::optional<float> dt;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/PageStorage.h"
 #include "engine/data/Json.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
@@ -247,6 +248,7 @@ bool SettingsStore::write(const std::string& text, uint64_t number, std::string&
     if (!files::ensureFolder(folder, error)) return false;
     if (!files::writeAtomically(folder, nameOf(path_), text, error)) return false;
     written_ = number;
+    page::storageChanged();  // the browser keeps the settings past the page
     return true;
 }
 
