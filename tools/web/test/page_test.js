@@ -108,9 +108,13 @@ const upright = { ...phone, width: 390, height: 844, isLandscape: false };
 const consoleErrors = [];
 let networkGone = false;
 
-async function openPage(browser, url) {
+// The replays draw on the same phone's screen at one device pixel per CSS pixel: a lap time does
+// not depend on it, and the software renderer draws nine times fewer pixels.
+const replayScreen = { ...phone, deviceScaleFactor: 1 };
+
+async function openPage(browser, url, viewport = phone) {
   const page = await browser.newPage();
-  await page.emulate({ viewport: phone, userAgent: await browser.userAgent() });
+  await page.emulate({ viewport, userAgent: await browser.userAgent() });
   page.on("console", (m) => {
     fs.appendFileSync(path.join(out, "console.txt"), `${m.type()} ${url}: ${m.text()}\n`);
     if (m.type() === "error") consoleErrors.push(`${url}: ${m.text()}`);
@@ -165,6 +169,12 @@ async function tap(page, spot) {
   await touch(page, "touchEnd", []);
 }
 const heroOf = (dump) => object(dump, "Hero").position;
+// The stage's dump once its win board is up (the lap time is final then), else null.
+async function clearedOf(page) {
+  const d = await dumpOf(page);
+  const board = d && object(d, "WinBoard/Panel/NewBest") && object(d, "WinBoard");
+  return board && board.active && lapOf(d) > 0 ? d : null;
+}
 
 async function main() {
   const server = http.createServer(serve);
@@ -184,14 +194,15 @@ async function main() {
   try {
     // The login, from a first visit: the first frame, then PLAY OFFLINE by touch to the lobby.
     if (want("login") || want("offline")) {
-      const page = await openPage(browser, `${origin}/`);
+      // A sign-in that fails keeps the login up until PLAY OFFLINE is pressed.
+      const page = await openPage(browser, `${origin}/?service-faults=signin=fail`);
       const firstFrame = await until("the first frame", 60, () =>
         page.evaluate(() => window.vesperFirstFrame || 0));
       figures.firstFrameMs = Math.round(firstFrame);
       note(`first frame ${figures.firstFrameMs} ms after navigation (first visit)`);
       const login = await until("the login", 30, async () => {
         const d = await dumpOf(page);
-        return d && d.scene === "Login" && d.frame > 150 ? d : null;
+        return d && d.scene === "Login" && d.time > 2 ? d : null;
       });
       check(object(login, "Login/Safe/PlayOffline/Label").components.Text.text === "PLAY OFFLINE",
         "the login shows PLAY OFFLINE");
@@ -243,23 +254,27 @@ async function main() {
       }
       await sleep(700);
       const moved = await dumpOf(page);
-      const jump = await pageSpot(page, moved, "Controls/Jump", "Controls");
-      const jumpShown = object(moved, "Controls/Jump").active;
-      await touch(page, "touchStart", [{ x: stick.x + 48 * stick.scale, y: stick.y, id: 7 }, { ...jump, id: 3 }]);
-      let top = heroOf(moved)[1];
+      // Then back left over the flat start, and JUMP with a second finger while the first holds.
+      const jump = await pageSpot(page, moved, "AbilityButtons/JumpButton", "AbilityButtons");
+      const left = { x: stick.x - 48 * stick.scale, y: stick.y, id: 7 };
+      await touch(page, "touchMove", [left]);
+      await sleep(400);
+      const held = await dumpOf(page);
+      await touch(page, "touchStart", [left, { ...jump, id: 3 }]);
+      let top = heroOf(held)[1];
       for (let i = 0; i < 8; i++) {
         await sleep(60);
-        const d = await dumpOf(page);
-        top = Math.max(top, heroOf(d)[1]);
+        top = Math.max(top, heroOf(await dumpOf(page))[1]);
       }
-      await touch(page, "touchEnd", [{ x: stick.x + 48 * stick.scale, y: stick.y, id: 7 }]);
+      await touch(page, "touchEnd", [left]);
+      await page.screenshot({ path: path.join(out, "touch.png") });
       await sleep(300);
       const after = await dumpOf(page);
       await touch(page, "touchEnd", []);
-      figures.touch = { from, moved: heroOf(moved), top, after: heroOf(after) };
+      figures.touch = { from, moved: heroOf(moved), held: heroOf(held), top, after: heroOf(after) };
       check(heroOf(moved)[0] > from[0] + 1, `a drag on the joystick walks the hero right (x ${from[0].toFixed(2)} -> ${heroOf(moved)[0].toFixed(2)})`);
-      check(jumpShown && top > heroOf(moved)[1] + 0.5 && heroOf(after)[0] > heroOf(moved)[0] + 0.5,
-        `a second finger on JUMP while the first holds the stick: up ${(top - heroOf(moved)[1]).toFixed(2)}, on ${(heroOf(after)[0] - heroOf(moved)[0]).toFixed(2)}`);
+      check(top > heroOf(held)[1] + 1 && heroOf(after)[0] < heroOf(held)[0] - 1,
+        `a second finger on JUMP while the first holds the stick left: up ${(top - heroOf(held)[1]).toFixed(2)}, left ${(heroOf(held)[0] - heroOf(after)[0]).toFixed(2)}`);
       await page.close();
     }
 
@@ -297,12 +312,9 @@ async function main() {
       for (let i = 0; i < files.length; i++) {
         const stage = files[i][5];
         const page = await openPage(browser,
-          `${origin}/?scene=Stage${stage}&difficulty=3&input=fixtures/${files[i]}&fixed=1`);
+          `${origin}/?scene=Stage${stage}&difficulty=3&input=fixtures/${files[i]}&fixed=1`, replayScreen);
         const t0 = Date.now();
-        const done = await until(`Stage${stage}'s clear`, 600, async () => {
-          const f = await frameOf(page);
-          return f > expected[i].end ? dumpOf(page) : null;
-        }, 500);
+        const done = await until(`Stage${stage}'s clear`, 600, () => clearedOf(page), 500);
         const seconds = (Date.now() - t0) / 1000;
         const lap = lapOf(done);
         figures.clears[`Stage${stage}`] = { lap, native: expected[i].lap, frames: done.frame,
@@ -315,13 +327,12 @@ async function main() {
 
     // The best time of a clear is still there after a reload (the browser's storage).
     if (want("reload")) {
-      const f = path.join(fixtures, "stage1_d3.txt");
       const url = `${origin}/?scene=Stage1&difficulty=3&input=fixtures/stage1_d3.txt&fixed=1&player=reload`;
-      const end = lastInputFrame(f) + 600;
-      const board = (page) => until("the win board", 600, async () =>
-        ((await frameOf(page)) > end ? dumpOf(page) : null), 500);
-      const page = await openPage(browser, url);
+      const board = (page) => until("the win board", 600, () => clearedOf(page), 500);
+      const page = await openPage(browser, url, replayScreen);
       const first = await board(page);
+      // Everything saved so far is in the browser's storage before the page goes.
+      await page.evaluate(() => window.vesper.saved && window.vesper.saved());
       const newBest = (d) => object(d, "WinBoard/Panel/NewBest").active;
       await page.reload({ waitUntil: "load" });
       const second = await board(page);
@@ -362,10 +373,10 @@ async function main() {
       networkGone = true;
       server.closeAllConnections();
       await new Promise((r) => server.close(r));
-      const page = await openPage(browser, `${origin}/`);
+      const page = await openPage(browser, `${origin}/?service-faults=signin=fail`);
       const login = await until("the login with the network gone", 60, async () => {
         const d = await dumpOf(page);
-        return d && d.scene === "Login" && d.frame > 150 ? d : null;
+        return d && d.scene === "Login" && d.time > 2 ? d : null;
       }).catch((e) => (note(e.message), null));
       let lobby = null;
       if (login) {
