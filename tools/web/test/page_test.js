@@ -345,26 +345,30 @@ async function main() {
     // frames it ran in 20 s of its hard clear's input, and the gaps between them. A figure, not a
     // check; docs/performance.md keeps it.
     if (want("bench")) {
-      const page = await openPage(browser, `${origin}/?scene=Stage4&difficulty=3&input=fixtures/stage4_d3.txt`);
-      await until("Stage 4", 60, async () => (await frameOf(page)) > 60);
-      const run = await page.evaluate(() => new Promise((resolve) => {
-        const gaps = [];
-        let last = performance.now(), f0 = window.vesper.frame();
-        const t0 = last;
-        (function tick(now) {
-          gaps.push(now - last);
-          last = now;
-          if (now - t0 < 20000) requestAnimationFrame(tick);
-          else resolve({ seconds: (now - t0) / 1000, frames: window.vesper.frame() - f0, gaps });
-        })(t0);
-      }));
-      const sorted = run.gaps.slice(1).sort((a, b) => a - b);
-      const pct = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
-      figures.stage4 = { fps: Math.round((run.frames / run.seconds) * 10) / 10, frames: run.frames,
-        seconds: Math.round(run.seconds * 10) / 10, medianMs: Math.round(pct(0.5) * 10) / 10,
-        p99Ms: Math.round(pct(0.99) * 10) / 10, over20Ms: sorted.filter((g) => g > 20).length };
-      note(`Stage 4 paced: ${figures.stage4.fps} frames/s over ${figures.stage4.seconds} s, frame gap median ${figures.stage4.medianMs} ms, 99th ${figures.stage4.p99Ms} ms, ${figures.stage4.over20Ms} over 20 ms`);
-      await page.close();
+      figures.stage4 = {};
+      for (const screen of [phone, replayScreen]) {
+        const page = await openPage(browser, `${origin}/?scene=Stage4&difficulty=3&input=fixtures/stage4_d3.txt`, screen);
+        await until("Stage 4", 60, async () => (await frameOf(page)) > 60);
+        const run = await page.evaluate(() => new Promise((resolve) => {
+          const gaps = [];
+          let last = performance.now();
+          const f0 = window.vesper.frame(), t0 = last;
+          (function tick(now) {
+            gaps.push(now - last);
+            last = now;
+            if (now - t0 < 20000) requestAnimationFrame(tick);
+            else resolve({ seconds: (now - t0) / 1000, frames: window.vesper.frame() - f0, gaps });
+          })(t0);
+        }));
+        const sorted = run.gaps.slice(1).sort((x, y) => x - y);
+        const pct = (q) => sorted[Math.min(sorted.length - 1, Math.floor(q * sorted.length))];
+        const r = { fps: Math.round((run.frames / run.seconds) * 10) / 10, frames: run.frames,
+          seconds: Math.round(run.seconds * 10) / 10, medianMs: Math.round(pct(0.5) * 10) / 10,
+          p99Ms: Math.round(pct(0.99) * 10) / 10, over20Ms: sorted.filter((g) => g > 20).length };
+        figures.stage4[`scale${screen.deviceScaleFactor}`] = r;
+        note(`Stage 4 paced at scale ${screen.deviceScaleFactor}: ${r.fps} frames/s over ${r.seconds} s, frame gap median ${r.medianMs} ms, 99th ${r.p99Ms} ms, ${r.over20Ms} over 20 ms`);
+        await page.close();
+      }
     }
 
     // The network gone after the first visit: the page still loads from the worker's copy and
