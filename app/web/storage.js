@@ -21,6 +21,7 @@
     ready: false,    // the first read is done
     syncing: false,
     again: false,    // a change came while a write was under way
+    warned: false,   // a failed write was said
     waiting: [],     // resolved when nothing is left to write
     persist: function () {
       if (!storage.holder || !storage.ready) return;
@@ -31,7 +32,11 @@
       storage.syncing = true;
       FS.syncfs(false, function (err) {
         storage.syncing = false;
-        if (err) console.warn('storage: the saves could not be written to the browser\'s storage (' + err + '); they are kept in the page until the next write');
+        // Said once: a storage that refuses (a private window, a full disk) refuses every write.
+        if (err && !storage.warned) {
+          storage.warned = true;
+          console.warn('storage: the saves could not be written to the browser\'s storage (' + err + '); the page keeps them and tries again with the next save');
+        }
         if (storage.again) {
           storage.again = false;
           storage.persist();
