@@ -11,6 +11,7 @@
 #include "app/BuildInfo.h"
 #include "app/CommandLine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UISystem.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -43,10 +44,42 @@ EMSCRIPTEN_KEEPALIVE void vesper_page_shown() {
 }
 }
 
+// The page's safe area (page.js keeps it in window.vesperPage): left, bottom, right, top in CSS
+// pixels, then the canvas's CSS width and height. 0 before the page has measured.
+EM_JS(int, vesper_page_safe_area, (float* out), {
+    var p = window.vesperPage;
+    if (!p || !(p.width > 0) || !(p.height > 0)) return 0;
+    for (var i = 0; i < 4; i++) HEAPF32[(out >> 2) + i] = p.insets[i];
+    HEAPF32[(out >> 2) + 4] = p.width;
+    HEAPF32[(out >> 2) + 5] = p.height;
+    return 1;
+});
+
 namespace {
+/// The cut-outs of the phone's screen as the browser gives them (CSS env(safe-area-inset-*)),
+/// in the canvas's logical pixels.
+class PageSafeArea : public vesper::SafeAreaSource {
+public:
+    std::optional<vesper::Insets> insets(vesper::Vec2 canvas) override {
+        float v[6];
+        if (!vesper_page_safe_area(v) || (v[0] <= 0 && v[1] <= 0 && v[2] <= 0 && v[3] <= 0))
+            return std::nullopt;
+        const float sx = canvas.x / v[4], sy = canvas.y / v[5];
+        return vesper::Insets{v[0] * sx, v[1] * sy, v[2] * sx, v[3] * sy};
+    }
+};
+
+bool unpaced = false;  // fixed=1: the frames run as fast as the page can take them
+
 /// The browser calls this once per animation frame; the page's run ends with the game's.
 void browserFrame(void* arg) {
     auto* app = static_cast<vesper::App*>(arg);
+    if (unpaced) {
+        // A replay of fixed frames needs no clock: it steps again as soon as the browser has
+        // had its turn (a message per frame, not an animation frame).
+        unpaced = false;
+        emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    }
     if (app->frame()) return;
     const int code = app->finish();
     emscripten_cancel_main_loop();
@@ -78,6 +111,10 @@ int main(int argc, char* argv[]) {
     // browser, which calls the next one from its animation frames.
     if (!options.headless) {
         vesper_web_start();
+        vesper::setPlatformSafeAreaSource([]() -> std::unique_ptr<vesper::SafeAreaSource> {
+            return std::make_unique<PageSafeArea>();
+        });
+        unpaced = options.dt.has_value();
         // The canvas fills the page: the window is the page's size (in CSS pixels; SDL makes the
         // drawable the device's pixels), not the desktop's remembered one.
         double cssW = 0, cssH = 0;

@@ -68,13 +68,25 @@ std::optional<Insets> insetsFromEnvironment() {
     return Insets{v[0], v[1], v[2], v[3]};
 }
 
+std::unique_ptr<SafeAreaSource> (*platformSafeArea)() = nullptr;
+
+std::unique_ptr<SafeAreaSource> defaultSafeAreaSource() {
+    const char* text = std::getenv("VESPER_SAFE_AREA_INSETS");
+    if (platformSafeArea && !(text && *text)) return platformSafeArea();
+    return environmentSafeAreaSource();
+}
+
 }  // namespace
 
 std::unique_ptr<SafeAreaSource> environmentSafeAreaSource() {
     return std::make_unique<EnvironmentSafeArea>(insetsFromEnvironment());
 }
 
-UISystem::UISystem() : safeAreaSource_(environmentSafeAreaSource()) {
+void setPlatformSafeAreaSource(std::unique_ptr<SafeAreaSource> (*make)()) {
+    platformSafeArea = make;
+}
+
+UISystem::UISystem() : safeAreaSource_(defaultSafeAreaSource()) {
     insets_ = safeAreaSource_->insets(Vec2{480, 270});
     canvases_.reserve(16);
     shown_.reserve(16);

@@ -56,6 +56,10 @@ public:
 };
 /// The VESPER_SAFE_AREA_INSETS source (a malformed value warns once and means no insets).
 std::unique_ptr<SafeAreaSource> environmentSafeAreaSource();
+/// Gives every UISystem made from now on a source from `make` (the platform layer's: a page's
+/// CSS safe area, a phone's cut-out), unless VESPER_SAFE_AREA_INSETS is set, which still wins so
+/// that a run can stand in for any screen. Null goes back to the environment's source alone.
+void setPlatformSafeAreaSource(std::unique_ptr<SafeAreaSource> (*make)());
 class Image;
 class ScreenPainter;
 

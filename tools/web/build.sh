@@ -111,5 +111,5 @@ echo "web: building the game" >&2
   emcmake cmake -S . -B build/web-build -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DVESPER_WEB_PREFIX="$prefix" -DVESPER_BOX2D_SOURCE="$src/box2d-$box2d_version" \
     -DCMAKE_RUNTIME_OUTPUT_DIRECTORY="$root/build/web" >/dev/null
-cmake --build build/web-build -j "$jobs" --target vesper vesper_node
+cmake --build build/web-build -j "$jobs" --target vesper vesper_page vesper_node
 ls -l build/web build/web-node
