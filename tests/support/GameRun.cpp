@@ -17,7 +17,7 @@ GameRun runBinary(const std::string& launch, const std::string& args, const std:
     GameRun r;
     std::unique_ptr<TempDir> profile;
     std::string home;
-    if (args.find("--data-dir") == std::string::npos) {
+    if (args.find("--data-dir") == std::string::npos && env.empty()) {
         profile = std::make_unique<TempDir>();
         home = "XDG_DATA_HOME='" + profile->path() + "' ";
     }
@@ -50,7 +50,21 @@ GameRun runBinary(const std::string& launch, const std::string& args, const std:
 }  // namespace
 
 GameRun runGame(const std::string& args, const std::string& env) {
-    return runBinary("", "--headless " + args, env);
+    GameRun r = runBinary("", "--headless " + args, env);
+    // Now and then LeakSanitizer's own exit check crashes while it stops the GL driver's threads
+    // (its tracer faults), which says nothing about the game. A run in a fresh profile of its own
+    // leaves nothing behind, so it can go once more; one with a data folder or settings of its
+    // own must not.
+    const bool checkerCrashed =
+        r.code != 0 &&
+        r.log.find("LeakSanitizer has encountered a fatal error") != std::string::npos &&
+        r.log.find("Tracer caught signal") != std::string::npos;
+    if (checkerCrashed && args.find("--data-dir") == std::string::npos && env.empty()) {
+        std::fprintf(stderr, "note: the leak check crashed at exit; running once more: %s\n",
+                     args.c_str());
+        r = runBinary("", "--headless " + args, env);
+    }
+    return r;
 }
 
 GameRun runGameWindowed(const std::string& args, const std::string& env) {
