@@ -22,6 +22,8 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;
     std::string player;
+    /// --service: vesper-server's address (empty: the settings file's "service", else none).
+    std::string service;
     std::string inputFile;
     std::optional<int64_t> frames;
     std::optional<float> dt;

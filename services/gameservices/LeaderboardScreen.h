@@ -4,6 +4,7 @@
 // Escape closes it too (the service checks the key); while it is open it takes every press
 // (handleTap, through the screen layers' input catcher), so nothing below reacts.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,8 +27,9 @@ public:
     LeaderboardScreen(const LeaderboardScreen&) = delete;
     LeaderboardScreen& operator=(const LeaderboardScreen&) = delete;
 
-    /// Shows the entries (best first) through `layers` (may be null: nothing is drawn); `note`
-    /// replaces the list when not empty.
+    /// Shows the entries (best first; one more after the top ten: the player's own further
+    /// down) through `layers` (may be null: nothing is drawn); `note` replaces the list when not
+    /// empty.
     void open(ScreenLayers* layers, const std::string& title,
               const std::vector<LeaderboardEntry>& entries, const std::string& player,
               const std::string& note = {});
@@ -42,7 +44,14 @@ public:
     struct Row {
         std::string rank, player, time;
         bool mine = false;
+        int64_t run = 0;  ///< an online entry whose ghost a tap races (0: none)
     };
+    /// A tap on a row with a run (online boards): race that run's ghost.
+    std::function<void(int64_t run)> onRace;
+    /// Races the ghost of the row at `index`; false when it has none.
+    bool race(size_t index);
+    /// The row at a canvas point, or -1.
+    static int rowAt(Vec2 canvas, Vec2 point, size_t rows);
     const std::string& title() const { return title_; }
     const std::vector<Row>& rows() const { return rows_; }
     const std::string& note() const { return note_; }
