@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SceneManager.h"
@@ -13,13 +12,10 @@
 #include "engine/ui/Toggle.h"
 #include "game/data/ClockText.h"
 #include "game/data/DataSaver.h"
-#include "game/data/DesignRecords.h"
 #include "game/data/GPGSIds.h"
 #include "game/data/GoogleCloudSave.h"
-#include "game/data/Medals.h"
 #include "game/frontend/LobbyUIManager.h"
-#include "game/run/RunRecorder.h"
-#include "game/run/RunRecording.h"
+#include "game/data/Medals.h"
 #include "services/gameservices/GameServices.h"
 
 namespace vesper {
@@ -211,35 +207,7 @@ void StageChoose::Ranking() {
     if (currentstage < 1 || currentstage > 6) return;
     GameServices* service = gameServices(world());
     const std::string id = GPGSIds::bestTimeBoardId(world(), currentstage);
-    if (!service || id.empty()) return;
-    // An online board's run can be raced from the board.
-    service->onRaceGhost = [this](const std::string&, const std::string& recording) {
-        RaceGhost(recording);
-    };
-    service->ShowLeaderboard(id);
-}
-
-void StageChoose::RaceGhost(const std::string& recording) {
-    RunRecording r;
-    std::string error;
-    if (!RunRecording::parse(recording, r, error) ||
-        !checkMasteryLevels(world().assets(), r.mastery, error) || r.stage < 1 || r.stage > 6) {
-        log::warning("the board's run cannot be raced: " +
-                     (error.empty() ? std::string("no stage") : error));
-        return;
-    }
-    RunRecorder* tape = world().system<RunRecorder>();
-    if (!tape) return;
-    const int stage = r.stage;
-    tape->setBest(stage, std::move(r));
-    currentstage = stage;
-    currentdifficulty = 3;  // boards are of hard runs
-    if (DataSaver::instance) DataSaver::instance->CurrentDifficulty = 3;
-    GameStartButtonClicked();
-}
-
-void StageChoose::onDestroy() {
-    if (GameServices* service = gameServices(world())) service->onRaceGhost = nullptr;
+    if (service && !id.empty()) service->ShowLeaderboard(id);
 }
 
 void StageChoose::SelectDashColor(int num) {

@@ -52,9 +52,6 @@ public:
     void ToggleSelector(int num);
     /// Opens the game service's leaderboard of the chosen stage.
     void Ranking();
-    /// Races `recording` (a run from the stage's online board) as the ghost, at hard.
-    void RaceGhost(const std::string& recording);
-    void onDestroy() override;
     /// A dash-colour button: 1 default, 2 red, 3 green, 4 yellow, 5 RGB; saved at once.
     void SelectDashColor(int num);
     /// Leaves the lobby for the chosen stage (build index stage + 1).

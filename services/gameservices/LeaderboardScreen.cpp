@@ -25,6 +25,7 @@ void LeaderboardScreen::open(ScreenLayers* layers, const std::string& title,
     title_ = title;
     note_ = note;
     rows_.clear();
+    selected_ = -1;
     if (note_.empty() && entries.empty()) note_ = "NO SCORES YET";
     if (note_.empty()) {
         for (const auto& e : entries) {
@@ -60,6 +61,12 @@ bool LeaderboardScreen::handleTap(Vec2 point) {
         race(static_cast<size_t>(row));
     }
     return true;
+}
+
+void LeaderboardScreen::moveSelection(int step) {
+    if (!note_.empty() || rows_.empty()) return;
+    const int last = static_cast<int>(rows_.size()) - 1;
+    selected_ = selected_ < 0 ? 0 : std::clamp(selected_ + step, 0, last);
 }
 
 bool LeaderboardScreen::race(size_t index) {
@@ -115,6 +122,14 @@ void LeaderboardScreen::draw(ScreenPainter& painter) const {
         overlay::textCentred(painter, note_, cx, p.y + p.h * 0.5f - 4, overlay::kText, 1);
     } else {
         float y = p.y + kFirstRowY;
+        if (selected_ >= 0 && selected_ < static_cast<int>(rows_.size())) {
+            const float sy = y + kRowStep * static_cast<float>(selected_) - 2;
+            const Rect r{p.x + 12, sy, p.w - 24, 13};
+            painter.fillRect({r.x, r.y, r.w, 1}, overlay::kHighlight);
+            painter.fillRect({r.x, r.y + r.h - 1, r.w, 1}, overlay::kHighlight);
+            painter.fillRect({r.x, r.y, 1, r.h}, overlay::kHighlight);
+            painter.fillRect({r.x + r.w - 1, r.y, 1, r.h}, overlay::kHighlight);
+        }
         for (const Row& r : rows_) {
             const Color c = r.mine ? overlay::kHighlight : overlay::kText;
             if (r.mine)

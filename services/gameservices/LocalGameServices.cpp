@@ -635,7 +635,22 @@ void LocalGameServices::raceGhost(const std::string& leaderboardId, int64_t entr
 // Frame --------------------------------------------------------------------------------------
 
 void LocalGameServices::beginFrame() {
-    if (screen_.isOpen() && world().input().getKeyDown("escape")) screen_.close();
+    if (!screen_.isOpen()) return;
+    static const int kUp = Input::gamepadButtonCode("dpup"),
+                     kDown = Input::gamepadButtonCode("dpdown"), kA = Input::gamepadButtonCode("a"),
+                     kB = Input::gamepadButtonCode("b");
+    Input& in = world().input();
+    if (in.getKeyDown("escape") || in.gamepadPressed(kB)) {
+        screen_.close();
+    } else if (in.getKeyDown("up") || in.gamepadPressed(kUp)) {
+        screen_.moveSelection(-1);
+    } else if (in.getKeyDown("down") || in.gamepadPressed(kDown)) {
+        screen_.moveSelection(1);
+    } else if ((in.getKeyDown("return") || in.getKeyDown("keypad enter") ||
+                in.gamepadPressed(kA)) &&
+               screen_.selected() >= 0) {
+        screen_.race(static_cast<size_t>(screen_.selected()));
+    }
 }
 
 void LocalGameServices::deliverCallbacks() {

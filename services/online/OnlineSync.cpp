@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <nlohmann/json.hpp>
 #include <thread>
@@ -343,7 +344,10 @@ struct OnlineSync::State {
             sendRuns = runs;
         }
         bool changed = false, reached = true;
-        for (const auto& [file, text] : sendFiles) {
+        for (const auto& entry : sendFiles) {
+            // Named copies: the requests' lambdas below take them.
+            const std::string& file = entry.first;
+            const std::string& text = entry.second;
             const std::string path = "/v1/files/" + file;
             const Answer got =
                 signedIn(c, [&](const httplib::Headers& h) { return answer(c.Get(path, h)); });
@@ -389,7 +393,9 @@ struct OnlineSync::State {
             if (files.count(file) && files[file] == text) files.erase(file);
             changed = true;
         }
-        for (const auto& [board, text] : sendRuns) {
+        for (const auto& entry : sendRuns) {
+            const std::string& board = entry.first;
+            const std::string& text = entry.second;
             if (!reached) break;
             const std::string path = "/v1/boards/" + board + "/runs";
             const Answer a = signedIn(c, [&](const httplib::Headers& h) {
@@ -506,6 +512,14 @@ bool OnlineSync::checkUrl(const std::string& url, std::string& error) {
 
 void OnlineSync::start(files::SaveJournal& journal, std::vector<std::string>& notes) {
     State& s = *state_;
+    // Temporary files a crash left behind (only the folder's holder gets here).
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(s.folder, ec)) {
+        const std::string n = entry.path().filename().string();
+        for (const char* mine : {kAccountFile, kStateFile})
+            if (n.rfind(std::string(mine) + ".tmp", 0) == 0)
+                std::filesystem::remove(entry.path(), ec);
+    }
     {
         std::lock_guard<std::mutex> lock(s.mutex);
         s.loadFiles(notes);
@@ -534,8 +548,11 @@ void OnlineSync::start(files::SaveJournal& journal, std::vector<std::string>& no
 #if VESPER_ONLINE
     auto c = s.client();
     std::map<std::string, std::string> server;
+    // The loads wait for this: a server that answers slowly counts as offline after a while.
+    const auto giveUpAt = std::chrono::steady_clock::now() + std::chrono::seconds(kAnswerSeconds);
     bool reached = !s.session(*c, false).empty();
     for (const auto& n : cloudNames()) {
+        if (reached && std::chrono::steady_clock::now() > giveUpAt) reached = false;
         if (!reached) break;
         const Answer a = s.signedIn(*c, [&](const httplib::Headers& h) {
             return State::answer(c->Get("/v1/files/" + n, h));

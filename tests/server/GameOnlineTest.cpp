@@ -14,6 +14,9 @@
 
 #include "app/CommandLine.h"
 #include "game/data/ClockText.h"
+#include "engine/scene/SceneManager.h"
+#include "game/run/GameManager.h"
+#include "game/run/RunRecorder.h"
 #include "game/run/RunRecording.h"
 #include "services/gameservices/LocalGameServices.h"
 #include "services/gameservices/SaveNotices.h"
@@ -252,7 +255,9 @@ TEST(GameOnline, OfflineKeepsProgressAndTheQueueGoesUpOnceWhenTheServerIsBack) {
         EXPECT_EQ(screen.rows()[0].player, "ana");
         EXPECT_TRUE(screen.rows()[0].mine);
         EXPECT_EQ(screen.rows()[0].time, formatScoreTime(leaderboardScore(rec.lapTime)));
-        ASSERT_TRUE(screen.race(0));
+        d.world->tapKey("down");  // the first row, then race it
+        EXPECT_EQ(screen.selected(), 0);
+        d.world->tapKey("return");
         d.games->finishWork();
         d.world->step(10);
         ASSERT_FALSE(raced.empty());
@@ -326,6 +331,31 @@ TEST(GameOnline, AHardWinSendsItsRunToTheBoard) {
     ASSERT_EQ(b["top"].size(), 1u) << b.dump() << r.log;
     EXPECT_EQ(b["top"][0]["ms"], leaderboardScore(rec.lapTime));
     EXPECT_EQ(b["me"]["rank"], 1);
+}
+
+TEST(GameOnline, ARunPickedOnABoardIsRacedAtHardAsTheGhost) {
+    const std::string& run = clearRecording(1, 3, "stage1_d3.txt");
+    ASSERT_FALSE(run.empty());
+    RunRecording rec;
+    std::string error;
+    ASSERT_TRUE(RunRecording::parse(run, rec, error)) << error;
+    TestWorld w;
+    ASSERT_TRUE(w.loadScene("Lobby"));
+    w.step(5);
+    RunRecorder* tape = w->system<RunRecorder>();
+    ASSERT_TRUE(tape);
+    EXPECT_FALSE(tape->raceFromBoard("not a run", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(w->scenes().activeName(), "Lobby");  // a refused run changes nothing
+    ASSERT_TRUE(tape->raceFromBoard(run, error)) << error;
+    w.step(10);
+    EXPECT_EQ(w->scenes().activeName(), "Stage1");
+    ASSERT_TRUE(GameManager::instance);
+    EXPECT_EQ(GameManager::instance->currentdifficulty, 3);
+    const RunRecording* ghost = tape->ghost();
+    ASSERT_TRUE(ghost);
+    EXPECT_EQ(ghost->lapTime, rec.lapTime);
+    EXPECT_EQ(ghost->commands.size(), rec.commands.size());
 }
 
 }  // namespace
