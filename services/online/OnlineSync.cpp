@@ -605,12 +605,13 @@ void OnlineSync::start(files::SaveJournal& journal, std::vector<std::string>& no
             }
         }
         if (!ok) notes.push_back("online service: the server's values were not kept: " + error);
-        notes.push_back("online service: " + std::to_string(take.size()) +
-                        " values taken from the server");
+        s.notes.push_back("online service: " + std::to_string(take.size()) +
+                          " values taken from the server");
+        s.hasNotes = true;
     }
     if (reached) {
         s.online = true;
-        notes.push_back("online service: signed in to " + s.url + " as " + s.name);
+        s.note("online service: signed in to " + s.url + " as " + s.name);
     } else {
         s.wentOffline();
         notes.push_back("online service: " + s.url +
