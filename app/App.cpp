@@ -23,6 +23,7 @@
 #include "engine/core/FileOut.h"
 #include "engine/core/Log.h"
 #include "engine/core/NumberText.h"
+#include "engine/core/PageStorage.h"
 #include "engine/data/Assets.h"
 #include "engine/data/StateDump.h"
 #include "engine/input/Input.h"
@@ -32,8 +33,9 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/Game.h"
-#include "game/data/DesignRecords.h"
 #include "game/data/ClockText.h"
+#include "game/data/DesignRecords.h"
+#include "game/frontend/AppLifecycle.h"
 #include "game/frontend/DisplayOptions.h"
 #include "game/run/RunRecorder.h"
 #include "game/settings/DeviceSettings.h"
@@ -61,7 +63,8 @@ std::unique_ptr<World> makeWorld(const Options& o) {
     registerGameTypes(world->types());
     installEngine(*world, EngineSetup{o.headless, o.cacheDir});
     // A replay neither reads nor writes progress: it runs without the game service.
-    installServices(*world, ServiceSetup{o.dataDir, o.player, o.replayFile.empty()});
+    installServices(*world,
+                    ServiceSetup{o.dataDir, o.player, o.replayFile.empty(), o.serviceDiskThread});
     installGame(*world, GameSetup{o.difficulty, o.settingsPath});
     // vesper-server, from the command line or the device settings; without it everything stays
     // on this device.
@@ -114,6 +117,7 @@ struct App::State {
         }
     } runLog;
     Options o;
+    bool pageHidden = false;
     // The GL contexts outlive the world, whose renderer frees its GPU objects in them.
     Window window;
     HeadlessGl offscreen;
@@ -427,6 +431,24 @@ int64_t App::framesRun() const {
 
 std::string App::dumpLine() const {
     return s_->world ? dumpStateLine(*s_->world) : std::string();
+}
+
+void App::pageHidden() {
+    State& s = *s_;
+    if (!s.world || s.pageHidden) return;
+    s.pageHidden = true;
+    // Keys and fingers down as the page went are up when it comes back.
+    s.world->input().releaseAll();
+    if (auto* lifecycle = s.world->system<AppLifecycle>()) lifecycle->goneAway();
+    if (s.windowMemory) s.windowMemory->flush();
+    page::storageChanged();
+}
+
+void App::pageShown() {
+    State& s = *s_;
+    if (!s.world || !s.pageHidden) return;
+    s.pageHidden = false;
+    s.world->input().queueAppEvent(AppEvent::Foreground);
 }
 
 int runApp(const Options& options) {

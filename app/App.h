@@ -34,6 +34,12 @@ public:
     int64_t framesRun() const;
     /// The state dump's JSON line (as --dump-at prints it) for the frame run last.
     std::string dumpLine() const;
+    /// A page went out of sight or is being left (a browser runs no frames then): the way to
+    /// the background at once, as a window's lost focus goes in a frame: the run waits behind
+    /// the menu, the sound stops, the settings and the saved games are written out.
+    void pageHidden();
+    /// The page is seen again: the next frame starts the clock afresh and the sound plays.
+    void pageShown();
 
 private:
     struct State;

@@ -24,6 +24,9 @@ struct Options {
     std::string player;
     /// --service: vesper-server's address (empty: the settings file's "service", else none).
     std::string service;
+    /// The game service's disk work on a thread of its own (false: between frames, as the
+    /// browser build, which has no threads, always runs it). Not a command-line option.
+    bool serviceDiskThread = true;
     std::string inputFile;
     std::optional<int64_t> frames;
     std::optional<float> dt;

@@ -13,6 +13,7 @@
 
 #include "app/BuildInfo.h"
 #include "engine/core/Log.h"
+#include "engine/core/UserFolders.h"
 
 namespace vesper {
 
@@ -62,18 +63,14 @@ void onTerminate() {
 }  // namespace
 
 std::string runLogFolder() {
-    const char* state = std::getenv("XDG_STATE_HOME");
-    if (state && state[0] == '/') return std::string(state) + "/vesper";
-    const char* home = std::getenv("HOME");
-    if (home && home[0]) return std::string(home) + "/.local/state/vesper";
-    return {};
+    return userFolder(UserFolder::State);
 }
 
 bool openRunLog(std::string& path, std::string& error) {
     namespace fs = std::filesystem;
     const std::string dir = runLogFolder();
     if (dir.empty()) {
-        error = "no log file: neither XDG_STATE_HOME nor HOME is set";
+        error = "no log file: neither XDG_STATE_HOME nor HOME is set and SDL gives no user folder";
         return false;
     }
     std::error_code ec;

@@ -1,14 +1,13 @@
 #pragma once
 // The run's log file, for bug reports: $XDG_STATE_HOME/vesper/vesper.log (else
-// ~/.local/state/vesper/), holding every log line of this run. The last five runs are kept:
+// ~/.local/state/vesper/, else state/ in SDL's per-user folder), holding every log line of this run. The last five runs are kept:
 // vesper.log is the newest, vesper.1.log the one before, up to vesper.4.log. A crash (a fatal
 // signal or an uncaught exception) prints where the log is.
 #include <string>
 
 namespace vesper {
 
-/// The folder the logs go to, from the environment; empty when neither XDG_STATE_HOME nor HOME
-/// is set.
+/// The folder the logs go to (engine/core/UserFolders.h); empty when there is none.
 std::string runLogFolder();
 
 /// Rotates the older logs, opens a fresh vesper.log for this run and sends the engine log to it

@@ -33,6 +33,14 @@ EMSCRIPTEN_KEEPALIVE const char* vesper_dump() {
     line = pageApp ? pageApp->dumpLine() : std::string();
     return line.c_str();
 }
+/// The page went out of sight or is being left (visibilitychange, pagehide).
+EMSCRIPTEN_KEEPALIVE void vesper_page_hidden() {
+    if (pageApp) pageApp->pageHidden();
+}
+/// The page is seen again.
+EMSCRIPTEN_KEEPALIVE void vesper_page_shown() {
+    if (pageApp) pageApp->pageShown();
+}
 }
 
 namespace {

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,13 @@ using Clock = std::chrono::steady_clock;
 
 constexpr float kDt = 1.0f / 60.0f;
 constexpr int64_t kLimit = 6000;
+
+/// The calling thread's CPU time.
+double threadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 /// Waits until every score the loaded scene plays (its sources play when they wake, at the load)
 /// is in memory (read from the cache, or rendered into it the first time), so its reading is not
@@ -61,8 +69,9 @@ void firstPlay(benchmark::State& state, const StageClear& clear) {
             return;
         }
         waitForMusic(*run.world);
-        std::vector<double> times;
+        std::vector<double> times, cpuTimes;
         times.reserve(kLimit);
+        cpuTimes.reserve(kLimit);
         int64_t allocatingFrames = 0;
         uint64_t allocs = 0, startAllocs = 0, winAllocs = 0;
         int64_t firstAllocating = -1;
@@ -74,8 +83,10 @@ void firstPlay(benchmark::State& state, const StageClear& clear) {
             if (tracing) std::fprintf(stderr, "frame %zu\n", times.size());
             const uint64_t a = vesper::bench::threadAllocationCount();
             const auto t0 = Clock::now();
+            const double c0 = threadCpuSeconds();
             run.world->step(kDt);
             times.push_back(std::chrono::duration<double>(Clock::now() - t0).count());
+            cpuTimes.push_back(threadCpuSeconds() - c0);
             const uint64_t n = vesper::bench::threadAllocationCount() - a;
             mainAllocs += n;
             // The first frame runs the stage's starts: part of its load, counted apart.
@@ -105,6 +116,13 @@ void firstPlay(benchmark::State& state, const StageClear& clear) {
         state.counters["first frame ms"] = times.front() * 1000;
         state.counters["median frame ms"] = median * 1000;
         state.counters["first / median"] = times.front() / median;
+        // The same in the main thread's CPU time, which a loaded machine's waits do not inflate.
+        std::vector<double> cpuSorted = cpuTimes;
+        std::sort(cpuSorted.begin(), cpuSorted.end());
+        const double cpuMedian = cpuSorted[cpuSorted.size() / 2];
+        state.counters["first cpu ms"] = cpuTimes.front() * 1000;
+        state.counters["median cpu ms"] = cpuMedian * 1000;
+        state.counters["first / median cpu"] = cpuMedian > 0 ? cpuTimes.front() / cpuMedian : 0;
         state.counters["worst / median"] = sorted.back() / median;
         state.counters["frames"] = static_cast<double>(times.size());
         state.counters["allocs"] = static_cast<double>(allocs);

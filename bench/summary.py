@@ -147,6 +147,10 @@ for name, b in sorted(bench.items()):
         row(f"{stage} first play: first frame against the median frame",
             f"{b['first / median']:.2f} x ({b['first frame ms']:.2f} / {b['median frame ms']:.2f} ms)",
             "<= 3 x", b["first / median"] <= 3)
+        if "first / median cpu" in b:
+            row(f"  the same in the main thread's CPU time",
+                f"{b['first / median cpu']:.2f} x ({b['first cpu ms']:.2f} / {b['median cpu ms']:.2f} ms)",
+                "<= 3 x", b["first / median cpu"] <= 3)
         row(f"{stage} first play: allocations after the first frame (its starts "
             f"{b.get('start allocs', 0):.0f}, the win board's frame {b.get('win allocs', 0):.0f})",
             f"{b['allocs']:.0f} in {b['allocating frames']:.0f} of {b['frames']:.0f} frames",

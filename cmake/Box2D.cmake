@@ -16,9 +16,14 @@ if(NOT EXISTS "${VESPER_BOX2D_SOURCE}/src/dynamics/b2_world.cpp")
 endif()
 
 file(GLOB_RECURSE box2d_srcs "${VESPER_BOX2D_SOURCE}/src/*.cpp")
-add_library(box2d STATIC ${box2d_srcs})
+# Box2D's settings file comes from third_party/box2d_user instead: the same defaults, with its
+# heap memory through lists the physics world fills at load (Box2DHeap.h).
+list(FILTER box2d_srcs EXCLUDE REGEX "/common/b2_settings\\.cpp$")
+add_library(box2d STATIC ${box2d_srcs} ${CMAKE_SOURCE_DIR}/third_party/box2d_user/Box2DSettings.cpp
+            ${CMAKE_SOURCE_DIR}/third_party/box2d_user/Box2DHeap.cpp)
 add_library(box2d::box2d ALIAS box2d)
 set_target_properties(box2d PROPERTIES CXX_STANDARD 11 CXX_EXTENSIONS OFF
                       POSITION_INDEPENDENT_CODE ON)
 target_include_directories(box2d SYSTEM PUBLIC "${VESPER_BOX2D_SOURCE}/include")
 target_include_directories(box2d PRIVATE "${VESPER_BOX2D_SOURCE}/src")
+

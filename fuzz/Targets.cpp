@@ -25,10 +25,10 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/World.h"
 #include "game/data/GoogleCloudSave.h"
-#include "game/settings/DeviceSettings.h"
 #include "game/player/Player.h"
 #include "game/run/RunRecorder.h"
 #include "game/run/RunRecording.h"
+#include "game/settings/DeviceSettings.h"
 #include "services/gameservices/Leaderboards.h"
 #include "services/gameservices/LocalGameServices.h"
 
@@ -95,7 +95,7 @@ std::string text(const uint8_t* data, size_t size) {
 // The hero runs right and dashes, so the values that shape a run (mastery levels, the dash
 // colour) are used, not only stored.
 void playStage(World& w, int frames) {
-    if (Player::instance) Player::instance->Gamestarted = true;
+    if (Player::instance) Player::instance->note(HeroFact::RunLive, true);
     static const int right = Input::keyCode("d"), dash = Input::keyCode("e"),
                      jump = Input::keyCode("space");
     for (int i = 0; i < frames; ++i) {

@@ -21,7 +21,8 @@ void installServices(World& world, const ServiceSetup& setup) {
     if (!config.load(world.assets(), error)) log::error(error);
     if (setup.gameService) {
         world.addSystem<SaveNotices>();
-        auto& games = world.addSystem<LocalGameServices>(setup.dataDir, setup.player);
+        auto& games = world.addSystem<LocalGameServices>(setup.dataDir, setup.player,
+                                                         setup.diskThread && VESPER_THREADS);
         // A windowed game never waits for the disk; a headless run does, so it repeats exactly.
         games.settings.waitForWork = world.config().headless;
     }

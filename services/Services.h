@@ -14,6 +14,8 @@ struct ServiceSetup {
     std::string player;   ///< --player; empty: the system user
     /// false: no game service, so nothing is read or saved (a replay leaves progress alone)
     bool gameService = true;
+    /// false: the game service's disk work runs between frames (always so without threads)
+    bool diskThread = true;
 };
 
 void registerServiceTypes(TypeRegistry& types);

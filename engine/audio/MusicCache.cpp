@@ -20,6 +20,7 @@
 #include "engine/core/FileOut.h"
 #include "engine/core/Log.h"
 #include "engine/core/Threads.h"
+#include "engine/core/UserFolders.h"
 
 namespace vesper {
 
@@ -200,11 +201,8 @@ private:
 }  // namespace
 
 std::string defaultMusicCacheDir() {
-    if (const char* xdg = std::getenv("XDG_CACHE_HOME"); xdg && *xdg == '/')
-        return std::string(xdg) + "/vesper/music";
-    if (const char* home = std::getenv("HOME"); home && *home == '/')
-        return std::string(home) + "/.cache/vesper/music";
-    return {};
+    const std::string cache = userFolder(UserFolder::Cache);
+    return cache.empty() ? cache : cache + "/music";
 }
 
 std::string musicCacheName(const std::string& clipName, const std::string& text) {

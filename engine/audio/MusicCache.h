@@ -19,8 +19,9 @@ namespace vesper {
 struct AudioClip;
 class MusicTrack;
 
-/// The cache folder a game run uses when none is given: $XDG_CACHE_HOME/vesper/music, else
-/// ~/.cache/vesper/music; empty when neither is known.
+/// The cache folder a game run uses when none is given: music/ in the game's cache folder
+/// ($XDG_CACHE_HOME/vesper/music, else ~/.cache/vesper/music, else SDL's per-user folder's
+/// cache/music, engine/core/UserFolders.h); empty when there is none.
 std::string defaultMusicCacheDir();
 
 /// The cache file name for a score (without the folder).

@@ -14,6 +14,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/scene/GameObject.h"
+#include "third_party/box2d_user/Box2DHeap.h"
 
 namespace vesper {
 
@@ -212,7 +213,7 @@ struct PhysicsWorld::Impl final : b2ContactFilter, b2ContactListener {
 // Lifetime
 // -----------------------------------------------------------------------------------------
 
-PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
+PhysicsWorld::PhysicsWorld() : impl_((box2dHeap::reserve(), std::make_unique<Impl>(*this))) {
     bodies_.reserve(64);
     colliders_.reserve(512);
     pairs_.reserve(256);
@@ -221,6 +222,12 @@ PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>(*this)) {
 }
 
 PhysicsWorld::~PhysicsWorld() = default;
+
+// Box2D's heap memory is topped up once the scene's bodies are made, so the first contacts
+// and the first pooled copies' fixtures of its play take memory reserved at its load.
+void PhysicsWorld::sceneLoaded() {
+    box2dHeap::reserve();
+}
 
 const b2World& PhysicsWorld::box2d() const {
     return impl_->world;

@@ -44,6 +44,7 @@ public:
     ~PhysicsWorld() override;
 
     void fixedStep(float dt) override;
+    void sceneLoaded() override;
     bool simulates() const override { return true; }
 
     /// Units per second squared; (0, -9.81) by default.

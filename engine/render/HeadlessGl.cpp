@@ -10,7 +10,7 @@ gl::ProcLoader HeadlessGl::loader() {
 
 HeadlessGl::~HeadlessGl() = default;
 
-bool HeadlessGl::create(std::string& error) {
+bool HeadlessGl::create(std::string& error, GlApi) {
     error = "no off-screen OpenGL in the browser build (a screenshot needs a window)";
     return false;
 }

@@ -16,11 +16,14 @@ public:
 
     void beginFrame() override;
 
+    /// The way to the background, now. A platform event comes in a frame; a browser's page
+    /// that goes out of sight runs no more frames, so it calls this at once.
+    void goneAway();
+
     /// Times the app went away (for the log and the tests).
     int timesAway() const { return timesAway_; }
 
 private:
-    void goneAway();
     void cameBack();
     int timesAway_ = 0;
 };

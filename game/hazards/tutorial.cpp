@@ -77,14 +77,18 @@ void tutorial::reflect(TypeBuilder<tutorial>& t) {
         .field("touchDash", &tutorial::touchDash);
 }
 
+// The font is read at the scene's load, not in its first frame.
+void tutorial::awake() {
+    std::string error;
+    font_ = world().assets().load<PixelFont>("font:pixel", error);
+    if (!font_) log::error("tutorial: " + error);
+}
+
 void tutorial::start() {
     // Room for the longer prompt now, so that showing it mid-run costs no allocation.
     if (tutorialtext)
         tutorialtext->text.reserve(std::max(std::strlen(kGrabPrompt), std::strlen(kDashPrompt)));
     if (glyphLabel) glyphLabel->text.reserve(sizeof label_);
-    std::string error;
-    font_ = world().assets().load<PixelFont>("font:pixel", error);
-    if (!font_) log::error("tutorial: " + error);
 }
 
 void tutorial::update() {

@@ -42,6 +42,7 @@ public:
     /// The device the glyph is drawn for: 0 keyboard, 1 gamepad, 2 touch.
     int glyphDevice() const { return shownDevice_; }
 
+    void awake() override;
     void start() override;
     void update() override;
 

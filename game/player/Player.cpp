@@ -1,6 +1,7 @@
 #include "game/player/Player.h"
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Log.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SpriteRenderer.h"
@@ -95,6 +96,57 @@ void Player::reflect(TypeBuilder<Player>& t) {
 
 void Player::awake() {
     instance = this;
+    // The flags as the scene file (or the copied template) set them become the state.
+    std::string error;
+    if (!HeroState::fromFlags(readFlags(), state_, error)) {
+        log::error("hero '" + gameObject().name() + "': " + error + "; it starts standing");
+        state_ = HeroState{};
+    }
+    mirror();
+}
+
+HeroFlags Player::readFlags() const {
+    return {m_grounded,         m_moving,     m_sliding,   m_dodging,          m_wallSlide,
+            m_ledgeGrab,        m_ledgeClimb, m_crouching, m_laying,           m_rightwalljump,
+            m_leftwalljump,     m_dashing,    JumpPressed, raycastHitToGround, canDash,
+            AccelerationSystem, OnPlatForm,   Gamestarted};
+}
+
+void Player::mirror() {
+    const HeroFlags f = state_.flags();
+    m_grounded = f.m_grounded;
+    m_moving = f.m_moving;
+    m_sliding = f.m_sliding;
+    m_dodging = f.m_dodging;
+    m_wallSlide = f.m_wallSlide;
+    m_ledgeGrab = f.m_ledgeGrab;
+    m_ledgeClimb = f.m_ledgeClimb;
+    m_crouching = f.m_crouching;
+    m_laying = f.m_laying;
+    m_rightwalljump = f.m_rightwalljump;
+    m_leftwalljump = f.m_leftwalljump;
+    m_dashing = f.m_dashing;
+    JumpPressed = f.JumpPressed;
+    raycastHitToGround = f.raycastHitToGround;
+    canDash = f.canDash;
+    AccelerationSystem = f.AccelerationSystem;
+    OnPlatForm = f.OnPlatForm;
+    Gamestarted = f.Gamestarted;
+}
+
+bool Player::change(HeroEvent e) {
+    const bool accepted = state_.apply(e);
+    mirror();
+    return accepted;
+}
+
+void Player::note(HeroFact f, bool on) {
+    state_.set(f, on);
+    mirror();
+}
+
+bool Player::flagsAgree() const {
+    return readFlags() == state_.flags();
 }
 
 void Player::onDestroy() {

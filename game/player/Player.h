@@ -2,12 +2,14 @@
 // The hero: input and movement (PlayerFrame.cpp), surface sensing and ledges (PlayerPhysics.cpp),
 // timed actions (PlayerRoutines.cpp) and the touch-button operations. One hero per stage scene,
 // reached by everything else through Player::instance. `Gamestarted` says whether a run is live.
+// Its stance is one `HeroState` (HeroState.h); the stance flags below mirror it.
 #include <optional>
 
 #include "engine/core/Math.h"
 #include "engine/data/Assets.h"
 #include "engine/physics/PhysicsMaterial2D.h"
 #include "engine/scene/Component.h"
+#include "game/player/HeroState.h"
 #include "game/settings/HeroCommand.h"
 
 namespace vesper {
@@ -65,7 +67,9 @@ public:
     Sensor_Vesper* m_wallSensorL1 = nullptr;
     Sensor_Vesper* m_wallSensorL2 = nullptr;
 
-    // Stance, written by the frame step, the physics step and the routines.
+    // The hero's state as the scene files and the dump name it: a mirror of `state()`, written
+    // only through its transitions (change, note). Scene data sets them before `awake`, which
+    // takes them into the state.
     bool m_grounded = false;
     bool m_moving = false;
     bool m_sliding = false;
@@ -86,7 +90,7 @@ public:
     float m_disableMovementTimer = 0;  ///< movement lock holds while >= 0 (seconds)
     float m_gravity = 0;
     float m_maxSpeed = 4.5f;
-    bool Gamestarted = false;  ///< a stage run is live
+    bool Gamestarted = false;  ///< a stage run is live (the run notes it: HeroFact::RunLive)
     bool AccelerationSystem = false;
     bool OnPlatForm = false;
     AssetRef<PhysicsMaterial2D> WithFriction;
@@ -114,8 +118,8 @@ public:
     void HitFeedback();
     void RespawnHero();
     void DisableMovement(float time);
-    bool IsWallSliding() const { return m_wallSlide; }
-    void ResetDodging() { m_dodging = false; }
+    bool IsWallSliding() const { return state_.hold() == HeroHold::Wall; }
+    void ResetDodging() { change(HeroEvent::EndDodge); }
     void DisableWallSensors();
     void SetPositionToClimbPosition();
     void SpawnDustEffect(GameObject* dust, float dustXOffset, float dustYOffset);
@@ -135,6 +139,15 @@ public:
     Routine ResetDodgingDelay();
     Routine FallTimer();
     Routine JumpPressedReset();
+
+    /// The hero's state; the public flags above mirror it.
+    const HeroState& state() const { return state_; }
+    /// A transition of the state, mirrored into the flags; false when the state refuses it.
+    bool change(HeroEvent e);
+    /// Sets a fact of the state, mirrored into its flag.
+    void note(HeroFact f, bool on);
+    /// The public flags show what the state holds (false: something wrote a flag directly).
+    bool flagsAgree() const;
 
     /// The movement lock: input may not drive the hero while it holds.
     bool movementLocked() const { return m_disableMovementTimer >= 0; }
@@ -168,11 +181,18 @@ private:
     void frameActions();
     void setVelocityX(float vx);
     void wallSensorsDisable(float seconds);
+    /// Blinds the wall sensors after leaving a wall or a ledge, gives the weight back and ends
+    /// the wall slide's animation and sound.
+    void blindWallSensors();
     void faceInput();
     void senseLedge();
     void animBool(std::string_view name, bool value);
     void animTrigger(std::string_view name);
 
+    HeroFlags readFlags() const;
+    void mirror();
+
+    HeroState state_;
     HeroCommand command_;
     std::optional<HeroCommand> playedBack_;  // a played-back command for this frame step
     HeroCommand taps_;                       // touch-button operations since the last frame step

@@ -1,6 +1,8 @@
 // The hero's frame step: the frame's command to a horizontal command, speed, stance and the action
 // chain; the jump and wall jump, with forgiving jumps' kept presses; the touch-button
 // operations.
+#include <cassert>
+
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Rigidbody2D.h"
@@ -58,6 +60,7 @@ void Player::readCommand() {
 }
 
 void Player::update() {
+    assert(flagsAgree() && "a hero flag was written past the hero's state");
     readCommand();
     const HeroCommand& in = command_;
     const float horizontal = in.horizontal;
@@ -67,8 +70,7 @@ void Player::update() {
     if (!m_moving && m_animator) m_animator->setInteger("AnimState", 0);
     if (m_grounded) {
         AmountOfWallJump = MaximumAmountOfWallJump;
-        m_rightwalljump = false;
-        m_leftwalljump = false;
+        change(HeroEvent::EndPush);
     }
 
     // Drop through a one-way platform: "s", or a jump press with the stick held down.
@@ -87,8 +89,8 @@ void Player::update() {
     else
         inputRaw = 0;
 
-    m_moving = !movementLocked() && !m_laying && inputRaw != 0 &&
-               static_cast<int>(inputRaw) == m_facingDirection;
+    note(HeroFact::Moving, !movementLocked() && !m_laying && inputRaw != 0 &&
+                               static_cast<int>(inputRaw) == m_facingDirection);
     if (m_body2d) m_body2d->setMaterial(m_moving ? NoFriction : WithFriction);
 
     forgiving_ = deviceSettings(world()).toggle(DeviceSettings::kForgivingJumps);
@@ -130,8 +132,8 @@ void Player::frameActions() {
                !m_ledgeClimb && Gamestarted) {
         startRoutine("ResetDodgingDelay");
     } else if ((in.climbPressed || vertical >= kStickUp) && m_ledgeGrab) {
-        DisableWallSensors();
-        m_ledgeClimb = true;
+        change(HeroEvent::Climb);
+        blindWallSensors();
         if (m_body2d) m_body2d->setGravityScale(0);
         m_disableMovementTimer = kClimbLock;
         animTrigger("LedgeClimb");
@@ -139,14 +141,14 @@ void Player::frameActions() {
         DisableWallSensors();
     } else if ((in.crouchHeld || vertical <= kStickCrouch) && m_grounded && !m_dashing &&
                !m_dodging && !m_ledgeGrab && !m_ledgeClimb) {
-        m_crouching = true;
+        change(HeroEvent::Crouch);
         animBool("Crouching", true);
         if (m_body2d) setVelocityX(m_body2d->velocity().x * 0.5f);  // a skid to a stop while held
     } else if (in.crouchReleased || vertical == 0 ||
                ((horizontal >= kStickStand || horizontal <= -kStickStand ||
                  vertical > kStickCrouch) &&
                 m_crouching)) {
-        m_crouching = false;
+        change(HeroEvent::StandUp);
         animBool("Crouching", false);
     } else {
         if (!m_moving) return;
@@ -215,10 +217,10 @@ bool Player::takeOff() {
         coyote_ = false;
         keptPressAge_ = 1e9f;
         animTrigger("Jump");
-        m_grounded = false;
+        note(HeroFact::Grounded, false);
         animBool("Grounded", false);
         if (m_groundSensor) m_groundSensor->Disable(kJumpSensorGap);
-        JumpPressed = false;
+        note(HeroFact::JumpPressed, false);
     };
 
     if (!m_wallSlide) {
@@ -227,8 +229,7 @@ bool Player::takeOff() {
         return true;
     }
     if (AmountOfWallJump <= 0) return false;
-    m_leftwalljump = false;
-    m_rightwalljump = false;
+    change(HeroEvent::EndPush);
     m_body2d->setVelocity({m_jumpForce * static_cast<float>(-m_facingDirection), m_jumpForce});
     m_facingDirection = -m_facingDirection;
     if (m_SR) m_SR->flipX = !m_SR->flipX;
@@ -237,10 +238,10 @@ bool Player::takeOff() {
     // Input back toward the wall is ignored until the hero is grounded again.
     if (m_facingDirection == -1) {
         log::info("left wall jump");
-        m_leftwalljump = true;
+        change(HeroEvent::PushLeft);
     } else {
         log::info("right wall jump");
-        m_rightwalljump = true;
+        change(HeroEvent::PushRight);
     }
     return true;
 }
@@ -260,7 +261,7 @@ void Player::Hurt() {
     animTrigger("Hurt");
     m_disableMovementTimer = kHurtLock;
     DisableWallSensors();
-    m_dodging = false;
+    change(HeroEvent::EndDodge);
 }
 
 void Player::HitFeedback() {

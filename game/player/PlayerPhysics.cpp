@@ -1,6 +1,7 @@
 // The hero's physics step: what lies below it (platforms, ground, the goal portal, slide surfaces,
 // the wave), which way it faces, ground contact, wall slides and ledge grabs; and the two ways out
 // of the wall and ledge states.
+#include <cassert>
 #include <cmath>
 
 #include "engine/anim/Animator.h"
@@ -37,13 +38,14 @@ bool touching(const Sensor_Vesper* s) {
 }  // namespace
 
 void Player::fixedUpdate() {
+    assert(flagsAgree() && "a hero flag was written past the hero's state");
     PhysicsWorld* physics = world().system<PhysicsWorld>();
     if (!physics) return;
 
     if (boxCollider2d) {
         const Bounds2D box = boxCollider2d->bounds();
-        OnPlatForm = static_cast<bool>(
-            physics->boxcast(box.center, box.size, 0, {0, -1}, kPlatformCast, Platform));
+        note(HeroFact::OnPlatform, static_cast<bool>(physics->boxcast(
+                                       box.center, box.size, 0, {0, -1}, kPlatformCast, Platform)));
     }
 
     // The rays follow the hero's own down, which is world down while its rotation stays fixed.
@@ -54,7 +56,8 @@ void Player::fixedUpdate() {
     // Ground close below gives the hero its weight back, except on a ledge: a hero hanging (or
     // climbing) low over the ground would fall off the ledge still marked as hanging, and then
     // could neither run, jump nor dash until it "climbed" from the ground.
-    raycastHitToGround = static_cast<bool>(physics->raycast(origin, down, kDownRay, GroundLayer));
+    note(HeroFact::GroundBelow,
+         static_cast<bool>(physics->raycast(origin, down, kDownRay, GroundLayer)));
     if (raycastHitToGround && m_body2d && !m_ledgeGrab && !m_ledgeClimb)
         m_body2d->setGravityScale(originalgravity);
 
@@ -64,26 +67,28 @@ void Player::fixedUpdate() {
     // On a slide surface the mark flips every step, so the push repeats every second step.
     if (physics->raycast(origin, down, kDownRay, SlideableObject) && !m_sliding) {
         if (m_body2d) m_body2d->setGravityScale(kSlideGravity);
-        m_sliding = true;
-        m_crouching = false;
+        change(HeroEvent::SlideOnSurface);
         animBool("Crouching", false);
         animTrigger("DodgeSliding2");
         setVelocityX(m_dodgeForce * static_cast<float>(m_facingDirection));
     } else {
-        m_sliding = false;
+        note(HeroFact::SurfaceSlide, false);
         animTrigger("DodgeSliding3");
     }
 
     if (const RaycastHit2D wave = physics->raycast(origin, down, kDownRay, WaveLayer);
         wave && Gamestarted && StageRun::instance) {
         // The core's surge lies on the wave's layer: the fail board tells them apart.
-        const LossSource* source = wave.object ? wave.object->getComponentInParent<LossSource>() : nullptr;
+        const LossSource* source =
+            wave.object ? wave.object->getComponentInParent<LossSource>() : nullptr;
         StageRun::instance->loseBy(source ? source->lossCause() : LossCause::Wave);
     }
 
     if (!m_dashing && !m_dodging && !m_wallSlide && !m_ledgeGrab && !m_ledgeClimb) faceInput();
 
-    m_grounded = touching(m_groundSensor);
+    // Ground under the feet ends a wall slide at once; the slide's sound stops below.
+    const bool wasSliding = m_wallSlide;
+    note(HeroFact::Grounded, touching(m_groundSensor));
     animBool("Grounded", m_grounded);
     animBool("raycastGround", raycastHitToGround);
 
@@ -91,9 +96,9 @@ void Player::fixedUpdate() {
 
     const bool r1 = m_wallSensorR1->State(), r2 = m_wallSensorR2->State();
     const bool l1 = m_wallSensorL1->State(), l2 = m_wallSensorL2->State();
-    const bool wasSliding = m_wallSlide;
-    m_wallSlide = !m_grounded &&
-                  ((r1 && r2 && m_facingDirection == 1) || (l1 && l2 && m_facingDirection == -1));
+    const bool onWall = !m_grounded && ((r1 && r2 && m_facingDirection == 1) ||
+                                        (l1 && l2 && m_facingDirection == -1));
+    change(onWall ? HeroEvent::TouchWall : HeroEvent::LeaveWall);
     animBool("WallSlide", m_wallSlide);
     if (wasSliding && !m_wallSlide) hero::stopSound("WallSlide");
 
@@ -128,7 +133,7 @@ void Player::senseLedge() {
     const RaycastHit2D hit = physics->raycast(origin, {0, -1}, kLedgeRay, LedgeLayer);
     if (hit && hit.object) {
         if (const GrabableLedge* ledge = hit.object->getComponent<GrabableLedge>()) {
-            m_ledgeGrab = true;
+            change(HeroEvent::GrabLedge);
             if (m_body2d) {
                 m_body2d->setVelocity({0, 0});
                 m_body2d->setGravityScale(0);
@@ -149,9 +154,11 @@ void Player::wallSensorsDisable(float seconds) {
 }
 
 void Player::DisableWallSensors() {
-    m_wallSlide = false;
-    m_ledgeGrab = false;
-    m_ledgeClimb = false;
+    change(HeroEvent::LetGo);
+    blindWallSensors();
+}
+
+void Player::blindWallSensors() {
     wallSensorsDisable(kWallExitGap);
     if (m_body2d) m_body2d->setGravityScale(m_gravity);
     animBool("WallSlide", false);
@@ -163,8 +170,7 @@ void Player::SetPositionToClimbPosition() {
     transform().setPosition(m_climbPosition);
     if (m_body2d) m_body2d->setGravityScale(m_gravity);
     wallSensorsDisable(kClimbDoneGap);
-    m_ledgeGrab = false;
-    m_ledgeClimb = false;
+    change(HeroEvent::ClimbDone);
 }
 
 }  // namespace vesper

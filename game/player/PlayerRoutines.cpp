@@ -49,8 +49,8 @@ Routine Player::Dash() {
     if (trail) trail->setActive(true);
     hero::playSound("Dash");
 
-    canDash = false;
-    m_dashing = true;
+    if (!change(HeroEvent::BeginDash)) co_return;  // already dashing
+    note(HeroFact::DashReady, false);
     animTrigger("Dash");
     if (m_body2d) {
         m_body2d->setGravityScale(0);
@@ -59,28 +59,27 @@ Routine Player::Dash() {
     co_await wait(kDashTime);
 
     if (m_body2d) m_body2d->setGravityScale(kAfterDashGravity);
-    m_dashing = false;
+    change(HeroEvent::EndDash);
     for (GameObject* t : {DashTrail, DashTrailR, DashTrailG, DashTrailY, DashTrailRGB})
         if (t) t->setActive(false);
 
     if (masteryLevel(4) >= 1) {
-        AccelerationSystem = true;
+        note(HeroFact::Acceleration, true);
         startRoutine("AccelerationsystemActive");
         hero::playEffect(Dashparticle2);
     }
     co_await wait(hero::dashCooldown());
-    canDash = true;
+    note(HeroFact::DashReady, true);
 }
 
 Routine Player::AccelerationsystemActive() {
     co_await wait(kAccelerationTime);
     hero::stopEffect(Dashparticle2);
-    AccelerationSystem = false;
+    note(HeroFact::Acceleration, false);
 }
 
 Routine Player::ResetDodgingDelay() {
-    m_dodging = true;
-    m_crouching = false;
+    change(HeroEvent::BeginDodge);
     animBool("Crouching", false);
     animTrigger("Dodge");
     if (boxCollider2d) {
@@ -94,7 +93,7 @@ Routine Player::ResetDodgingDelay() {
         boxCollider2d->setSize(kStandingSize);
         boxCollider2d->setOffset(kStandingOffset);
     }
-    m_dodging = false;
+    change(HeroEvent::EndDodge);
 }
 
 Routine Player::FallTimer() {
@@ -106,9 +105,9 @@ Routine Player::FallTimer() {
 }
 
 Routine Player::JumpPressedReset() {
-    JumpPressed = true;
+    note(HeroFact::JumpPressed, true);
     co_await wait(waiting);
-    JumpPressed = false;
+    note(HeroFact::JumpPressed, false);
 }
 
 }  // namespace vesper

@@ -113,7 +113,7 @@ void GameManager::start() {
     }
 
     if (Testing) {
-        if (Player::instance) Player::instance->Gamestarted = true;
+        if (Player::instance) Player::instance->note(HeroFact::RunLive, true);
         return;
     }
     const int d = data ? data->CurrentDifficulty : 0;
@@ -200,7 +200,7 @@ Routine GameManager::CountdownStart() {
     setShown(countdowntext1, true);
     co_await wait(1.0f);
     setShown(countdowntext1, false);
-    if (Player::instance) Player::instance->Gamestarted = true;
+    if (Player::instance) Player::instance->note(HeroFact::RunLive, true);
 }
 
 Routine GameManager::CamChange() {
@@ -229,7 +229,7 @@ void GameManager::GameWin() {
     if (RunRecorder* tape = world().system<RunRecorder>()) tape->runEnded(true, LapTime);
     hideHero();
     if (Player::instance && Player::instance->Win) Player::instance->Win->call("Play");
-    if (Player::instance) Player::instance->Gamestarted = false;
+    if (Player::instance) Player::instance->note(HeroFact::RunLive, false);
     setPitch(0.85f);
     if (timertext) timertext->color = kWinColor;
     startRoutine("GameOverWin");
@@ -268,7 +268,7 @@ void GameManager::GameLose() {
     // Any loss but the clock's is a hit (a bullet, the wave, a fall): show it where it was.
     if (!timedOut_ && Player::instance) Player::instance->HitFeedback();
     hideHero();
-    if (Player::instance) Player::instance->Gamestarted = false;
+    if (Player::instance) Player::instance->note(HeroFact::RunLive, false);
     setPitch(0.85f);
     startRoutine("GameOverLose");
 }

@@ -3,6 +3,8 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "engine/core/PageStorage.h"
+#include "engine/core/UserFolders.h"
 #include "engine/data/Json.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/Reflect.h"
@@ -55,11 +57,8 @@ bool onlyActions(const Json& j, const std::string& where, const char* what, std:
 }  // namespace
 
 std::string DeviceSettings::defaultPath() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg && xdg[0] == '/') return std::string(xdg) + "/vesper/settings.json";
-    const char* home = std::getenv("HOME");
-    if (home && home[0] == '/') return std::string(home) + "/.config/vesper/settings.json";
-    return {};
+    const std::string config = userFolder(UserFolder::Config);
+    return config.empty() ? config : config + "/settings.json";
 }
 
 bool DeviceSettings::parse(const std::string& text, const std::string& label, DeviceSettings& out,
@@ -251,6 +250,7 @@ bool SettingsStore::write(const std::string& text, uint64_t number, std::string&
     if (!files::ensureFolder(folder, error)) return false;
     if (!files::writeAtomically(folder, nameOf(path_), text, error)) return false;
     written_ = number;
+    page::storageChanged();  // the browser keeps the settings past the page
     return true;
 }
 

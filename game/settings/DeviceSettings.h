@@ -1,7 +1,8 @@
 #pragma once
 // The device's own settings, kept apart from the progress in the game service's files: key and
 // gamepad bindings, window size and fullscreen, and the options menu's on/off toggles. One small
-// JSON file, $XDG_CONFIG_HOME/vesper/settings.json (~/.config/vesper/settings.json without it),
+// JSON file, $XDG_CONFIG_HOME/vesper/settings.json (~/.config/vesper/settings.json without it,
+// config/settings.json in SDL's per-user folder without HOME: engine/core/UserFolders.h),
 // written atomically. A missing file means the defaults; a broken one is reported in one line and
 // replaced by the defaults, so the game always starts.
 #include <atomic>

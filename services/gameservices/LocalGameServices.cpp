@@ -16,6 +16,8 @@
 #include <mutex>
 
 #include "engine/core/Log.h"
+#include "engine/core/PageStorage.h"
+#include "engine/core/UserFolders.h"
 #include "engine/input/Input.h"
 #include "engine/render/ScreenPainter.h"
 #include "services/ServiceConfig.h"
@@ -40,19 +42,14 @@ GameServices* gameServices(World& world) {
 }
 
 std::string defaultServiceRoot() {
-    const char* xdg = std::getenv("XDG_DATA_HOME");
-    std::string base;
-    if (xdg && *xdg == '/') {
-        base = xdg;
-    } else {
-        const char* home = std::getenv("HOME");
-        if (!home || !*home) {
-            const passwd* pw = getpwuid(getuid());
-            home = pw ? pw->pw_dir : "/tmp";
-        }
-        base = std::string(home) + "/.local/share";
+    std::string base = userFolder(UserFolder::Data);
+    if (base.empty()) {
+        // Progress is never left unsaved for want of a folder: the account's own home, as the
+        // system knows it.
+        const passwd* pw = getpwuid(getuid());
+        base = std::string(pw && pw->pw_dir ? pw->pw_dir : "/tmp") + "/.local/share/vesper";
     }
-    return base + "/vesper/cloud";
+    return base + "/cloud";
 }
 
 std::string systemPlayerName() {
@@ -123,9 +120,10 @@ struct LocalGameServices::Disk {
     }
 };
 
-LocalGameServices::LocalGameServices(std::string root, std::string player)
+LocalGameServices::LocalGameServices(std::string root, std::string player, bool diskThread)
     : root_(root.empty() ? defaultServiceRoot() : std::move(root)),
-      player_(player.empty() ? systemPlayerName() : std::move(player)) {
+      player_(player.empty() ? systemPlayerName() : std::move(player)),
+      diskThread_(diskThread && VESPER_THREADS) {
     while (root_.size() > 1 && root_.back() == '/') root_.pop_back();
     validPlayer_ = isValidServiceName(player_);
     if (!validPlayer_)
@@ -134,7 +132,7 @@ LocalGameServices::LocalGameServices(std::string root, std::string player)
     pending_.reserve(64);
     due_.reserve(64);
     disk_ = std::make_shared<Disk>(root_, playerFolder());
-    worker_ = std::thread([disk = disk_] { runWorker(*disk); });
+    if (diskThread_) worker_ = std::thread([disk = disk_] { runWorker(*disk); });
 }
 
 LocalGameServices::~LocalGameServices() {
@@ -149,9 +147,18 @@ LocalGameServices::~LocalGameServices() {
     std::unique_lock<std::mutex> lock(disk_->mutex);
     disk_->stopping = true;
     disk_->stopBy = now + kExitWorkLimit;
-    disk_->wake.notify_all();
-    const bool ended =
-        disk_->finished.wait_until(lock, now + kExitWaitLimit, [this] { return disk_->exited; });
+    bool ended = true;
+    if (diskThread_) {
+        disk_->wake.notify_all();
+        ended = disk_->finished.wait_until(lock, now + kExitWaitLimit,
+                                           [this] { return disk_->exited; });
+    } else {
+        // The worker's last run, here: the same exit rules, then the same checkpoint.
+        lock.unlock();
+        runQueuedWork();
+        endDiskWork(*disk_);
+        lock.lock();
+    }
     std::map<std::string, std::string> left;
     size_t saves = 0;
     for (auto it = disk_->queue.begin(); it != disk_->queue.end();) {
@@ -179,6 +186,8 @@ LocalGameServices::~LocalGameServices() {
         }
         log::warning(note);
     }
+    page::storageChanged();
+    if (!diskThread_) return;
     if (ended) {
         worker_.join();
     } else {
@@ -191,52 +200,68 @@ LocalGameServices::~LocalGameServices() {
 
 void LocalGameServices::runWorker(Disk& disk) {
     for (;;) {
-        std::shared_ptr<Job> job;
         {
             std::unique_lock<std::mutex> lock(disk.mutex);
             disk.wake.wait(lock, [&] { return disk.stopping || !disk.queue.empty(); });
-            if (disk.queue.empty()) break;
-            // Too late to start more: the game keeps the queued saves in the exit journal.
-            if (disk.stopping && std::chrono::steady_clock::now() > disk.stopBy) break;
-            job = disk.queue.front();
-            if (disk.stopping && job->kind == Job::Read) {
-                disk.queue.pop_front();  // nobody waits for it any more
-                job->done = true;
-                disk.finished.notify_all();
-                continue;
-            }
-            if (disk.stopping && job->kind == Job::Save) {
-                // The saves queued behind it go with it: one journal, two syncs. Reads are skipped
-                // anyway; other work (a file set aside) keeps its place before later saves.
-                for (auto it = disk.queue.begin() + 1; it != disk.queue.end();) {
-                    if ((*it)->kind == Job::Other) break;
-                    if ((*it)->kind != Job::Save) {
-                        ++it;
-                        continue;
-                    }
-                    job->diskFiles.insert(job->diskFiles.end(), (*it)->diskFiles.begin(),
-                                          (*it)->diskFiles.end());
-                    (*it)->done = true;
-                    it = disk.queue.erase(it);
-                }
-            }
-            job->started = true;
         }
-        if (job->beforeWork) job->beforeWork();
-        const float slow = job->slowDisk;
-        disk.journal.beforeSync = [&disk, slow] {
-            ++disk.syncs;
-            sleepFor(slow);
-        };
-        if (job->kind != Job::Save) sleepFor(slow);
-        if (job->work) job->work(*job, disk);
-        {
-            std::lock_guard<std::mutex> lock(disk.mutex);
-            disk.queue.pop_front();
-            job->done = true;
-        }
-        disk.finished.notify_all();
+        std::shared_ptr<Job> job = takeJob(disk);
+        if (!job) break;
+        runJob(disk, *job);
     }
+    endDiskWork(disk);
+}
+
+std::shared_ptr<LocalGameServices::Job> LocalGameServices::takeJob(Disk& disk) {
+    std::lock_guard<std::mutex> lock(disk.mutex);
+    for (;;) {
+        if (disk.queue.empty()) return nullptr;
+        // Too late to start more: the game keeps the queued saves in the exit journal.
+        if (disk.stopping && std::chrono::steady_clock::now() > disk.stopBy) return nullptr;
+        std::shared_ptr<Job> job = disk.queue.front();
+        if (disk.stopping && job->kind == Job::Read) {
+            disk.queue.pop_front();  // nobody waits for it any more
+            job->done = true;
+            disk.finished.notify_all();
+            continue;
+        }
+        if (disk.stopping && job->kind == Job::Save) {
+            // The saves queued behind it go with it: one journal, two syncs. Reads are skipped
+            // anyway; other work (a file set aside) keeps its place before later saves.
+            for (auto it = disk.queue.begin() + 1; it != disk.queue.end();) {
+                if ((*it)->kind == Job::Other) break;
+                if ((*it)->kind != Job::Save) {
+                    ++it;
+                    continue;
+                }
+                job->diskFiles.insert(job->diskFiles.end(), (*it)->diskFiles.begin(),
+                                      (*it)->diskFiles.end());
+                (*it)->done = true;
+                it = disk.queue.erase(it);
+            }
+        }
+        job->started = true;
+        return job;
+    }
+}
+
+void LocalGameServices::runJob(Disk& disk, Job& job) {
+    if (job.beforeWork) job.beforeWork();
+    const float slow = job.slowDisk;
+    disk.journal.beforeSync = [&disk, slow] {
+        ++disk.syncs;
+        sleepFor(slow);
+    };
+    if (job.kind != Job::Save) sleepFor(slow);
+    if (job.work) job.work(job, disk);
+    {
+        std::lock_guard<std::mutex> lock(disk.mutex);
+        disk.queue.pop_front();
+        job.done = true;
+    }
+    disk.finished.notify_all();
+}
+
+void LocalGameServices::endDiskWork(Disk& disk) {
     // Every save is in: make the session's journal last and remove it, as far as time allows
     // (what is left is completed by the next start).
     if (disk.holdsFolder && !disk.readOnly) {
@@ -251,6 +276,17 @@ void LocalGameServices::runWorker(Disk& disk) {
     std::lock_guard<std::mutex> lock(disk.mutex);
     disk.exited = true;
     disk.finished.notify_all();
+}
+
+void LocalGameServices::runQueuedWork() {
+    if (diskThread_) return;
+    bool ran = false;
+    while (std::shared_ptr<Job> job = takeJob(*disk_)) {
+        runJob(*disk_, *job);
+        ran = true;
+    }
+    // A save group, a value set aside, a score: the browser keeps them past the page.
+    if (ran) page::storageChanged();
 }
 
 bool LocalGameServices::ensurePlayerFolder(Job& job, Disk& disk) {
@@ -278,6 +314,14 @@ bool LocalGameServices::ensurePlayerFolder(Job& job, Disk& disk) {
                       disk.folder + "; this copy does not save progress";
         return true;
     }
+    if (!page::holdsStorage()) {
+        disk.readOnly = true;
+        disk.anotherCopyToTell = true;
+        job.warning =
+            "game service: another tab of this browser is running the game; this one "
+            "does not save progress";
+        return true;
+    }
     files::removeLeftovers(disk.folder);
     disk.holdsFolder = true;
     // A save group a crash cut off is completed (or, if it never committed, dropped) first.
@@ -296,6 +340,7 @@ void LocalGameServices::useOnline(std::shared_ptr<OnlineSync> online) {
 }
 
 bool LocalGameServices::finishWork(double seconds) {
+    runQueuedWork();
     std::unique_lock<std::mutex> lock(disk_->mutex);
     return disk_->finished.wait_for(lock, std::chrono::duration<double>(seconds),
                                     [this] { return disk_->queue.empty(); });
@@ -654,6 +699,8 @@ void LocalGameServices::beginFrame() {
 }
 
 void LocalGameServices::deliverCallbacks() {
+    // Without a worker, the disk work asked for so far is done here, before its callbacks.
+    runQueuedWork();
     if (disk_->anotherCopyToTell.load() && disk_->anotherCopyToTell.exchange(false))
         postSaveNotice(world(), SaveNotice::AnotherCopy);
     if (online_) {

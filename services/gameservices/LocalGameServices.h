@@ -6,8 +6,11 @@
 //
 // File and database work runs on one worker thread, in request order; callbacks come back on the
 // main thread in the service-callback phase of a later frame, once their delay has passed and
-// their work is done. A windowed game never waits for the disk: a callback whose work is still
-// running comes in a later frame. A headless run waits for it (boundedly), so it repeats exactly.
+// their work is done. Where there are no threads (the browser), the same queue runs on the main
+// thread instead, in the same order and with the same exit rules: at the start of each callback
+// phase (before the callbacks it owes), in finishWork and when the service ends. A windowed game
+// never waits for the disk: a callback whose work is still running comes in a later frame. A
+// headless run waits for it (boundedly), so it repeats exactly.
 //
 // The player folder is locked (flock on the folder) by the first copy of the game that uses
 // it. A second copy on the same folder reads but never writes, and says so once; only the lock
@@ -31,6 +34,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Threads.h"
 #include "engine/scene/World.h"
 #include "services/gameservices/GameServices.h"
 #include "services/gameservices/LeaderboardScreen.h"
@@ -76,7 +80,9 @@ struct GameServiceSettings {
 class LocalGameServices : public System, public GameServices {
 public:
     /// `root` empty: $XDG_DATA_HOME/vesper/cloud; `player` empty: the system user.
-    LocalGameServices(std::string root, std::string player);
+    /// `diskThread` false: the disk work runs on the main thread between frames (the only way
+    /// where there are no threads; tests choose it too).
+    LocalGameServices(std::string root, std::string player, bool diskThread = VESPER_THREADS != 0);
     ~LocalGameServices() override;
 
     GameServiceSettings settings;
@@ -96,6 +102,8 @@ public:
     /// `seconds` have passed; false if the work is still running.
     bool finishWork(double seconds = 30);
     bool flush(double seconds) override { return finishWork(seconds); }
+    /// The disk work runs on a worker thread (else between frames).
+    bool diskThread() const { return diskThread_; }
     /// Another copy of the game holds the player folder: nothing is saved. Known once the worker
     /// first opened the folder.
     bool readOnly() const;
@@ -163,6 +171,13 @@ private:
     void submitOpenGroup();
     static void commitGroup(Job& job, Disk& disk);  // worker thread
     static void runWorker(Disk& disk);
+    /// The next job to run, taken under the disk's lock as the exit rules say (reads skipped, the
+    /// queued saves merged, nothing after the exit's time limit); null: nothing to start.
+    static std::shared_ptr<Job> takeJob(Disk& disk);
+    static void runJob(Disk& disk, Job& job);  // outside the lock; then the job is done
+    static void endDiskWork(Disk& disk);       // the session's journal checkpointed
+    /// Without a worker: runs the queued jobs now, on this thread. With one, nothing.
+    void runQueuedWork();
     static bool ensurePlayerFolder(Job& job, Disk& disk);  // worker thread
 
     std::string root_;
@@ -180,10 +195,12 @@ private:
 
     std::shared_ptr<OnlineSync> online_;
     std::shared_ptr<Disk> disk_;
-    std::thread worker_;
+    bool diskThread_ = true;
+    std::thread worker_;  // none without a disk thread
 };
 
-/// $XDG_DATA_HOME/vesper/cloud (or ~/.local/share/vesper/cloud).
+/// cloud/ in the game's data folder: $XDG_DATA_HOME/vesper/cloud (or ~/.local/share/vesper/cloud,
+/// or in SDL's per-user folder; engine/core/UserFolders.h).
 std::string defaultServiceRoot();
 /// The system user's name made into a valid player name ("player" if there is none).
 std::string systemPlayerName();

@@ -36,26 +36,29 @@ s.fill(2, MAST - 2, 0, F0)
 s.fill(11, 15, F0, F0 + 1)
 s.fill(15, 19, F0, F0 + 2)
 s.fill(19, 22, F0, F0 + 1)
-s.fill(29, 31, F0 + 3, F1, 'wall')                  # the chimney's inner wall, hung from the floor
+s.fill(28, 30, F0 + 3, F1, 'wall')                  # the chimney's inner wall, hung from the floor
+s.ledge(29, F1, 'right')                            # the climb out of it onto the first floor
 # The first floor, back to the left: parapets, the equipment block and its ledge.
-s.fill(2, 31, F1 - 3, F1)
+s.fill(2, 30, F1 - 3, F1)
 for x in (17, 23):
     s.fill(x, x + 1, F1, F1 + 2, 'wall')
 s.fill(7, 12, F1, F1 + 4)
 s.ledge(11, F1 + 4, 'right')
 # Gratings zigzag up from the block's top to the second floor.
+# Each grating overlaps the next by a unit at x 20, so a climb can also go straight up there.
 for k in range(5):                                  # the last one level with the floor
-    x0 = 15 if k % 2 == 0 else 21
-    s.platform(x0, x0 + 5, F1 + 6 + 3 * k)
+    x0, x1 = ((15 if k == 4 else 13), 21) if k % 2 == 0 else (20, 27)
+    s.platform(x0, x1, F1 + 6 + 3 * k)
 s.fill(2, 15, F2 - 2, F2)                           # the second floor, left of the gratings
 s.fill(10, 11, F2, F2 + 2, 'wall')                  # a parapet against the upper turret
-s.fill(5, 7, F2 + 3, TOP, 'wall')                   # the second chimney's inner wall
+s.fill(6, 8, F2 + 3, TOP, 'wall')                   # the second chimney's inner wall
+s.ledge(6, TOP, 'left')                             # the climb out of it onto the roof
 # The beacon roof: out of the second chimney to the right, past the mast's wall and over the
 # city, broken by gaps; the beacon housing at the far end.
-ROOF = [(5, 44), (47, 58), (65, 72)]
+ROOF = [(6, 44), (47, 58), (65, 72)]
 for x0, x1 in ROOF:
     s.fill(x0, x1, TOP - 2, TOP)
-s.fill(5, 7, TOP - 2, TOP, 'wall')
+s.fill(6, 8, TOP - 2, TOP, 'wall')
 for x0, x1 in ROOF[1:]:                             # the pylons under the roof outside the mast
     s.fill(x0 + 2, x0 + 3, 0, TOP - 2, 'wall')
 for x in (22, 38, 51):                              # parapets against the beacon turret
@@ -156,9 +159,9 @@ objects = [frame,
                                                 "endSensitivity": 1}}}]
 objects += s.scene_objects()
 objects.append({"name": "ClimbCameras", "children": [
-    camera_zone("Chimney", 28, 34, F0 + 3, F1 + 2, [-4, 4.5]),
+    camera_zone("Chimney", 27, 34, F0 + 3, F1 + 2, [-4, 4.5]),
     camera_zone("Gratings", 12, 27, F1 + 4, F2 + 1, [-2, 4]),
-    camera_zone("UpperChimney", 2, 7, F2 + 1, TOP + 1, [5, 4.5])]})
+    camera_zone("UpperChimney", 2, 8, F2 + 1, TOP + 1, [5, 4.5])]})
 # Prompts at the foot of the equipment block (grab and climb) and before the wide gap (dash).
 objects.append({"prefab": "Tutorial", "name": "Tutorial",
                 "transform": {"position": world(13.5, F1)},

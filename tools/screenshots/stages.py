@@ -5,8 +5,8 @@ Run from the repository root after a release build:
     tools/screenshots/stages.py [BINARY]
 Only the standard library: the PNGs are decoded and encoded here (8-bit RGB/RGBA, no interlace).
 """
+import json
 import os
-import re
 import struct
 import subprocess
 import sys
@@ -67,11 +67,11 @@ def write_png(path, w, h, rows):
     os.replace(tmp, path)
 
 
-def last_frame(fixture):
-    frames = [int(m.group(1)) for m in re.finditer(r"^@(\d+)", open(fixture).read(), re.M)]
-    if not frames:
-        raise ValueError(f"{fixture}: no input frames")
-    return frames[-1]
+def clear_frame(n):
+    """The frame of stage n's hard clear: the lap starts at frame 180 after the countdown, and the
+    stage's author time is that clear's lap time (a clear file may go on pressing keys after it)."""
+    stages = json.load(open("assets/config/stages.json"))
+    return 180 + int(stages[f"Stage{n}"]["AuthorTime"] * 60)
 
 
 def main():
@@ -83,7 +83,7 @@ def main():
         env = dict(os.environ, XDG_STATE_HOME=os.path.join(tmp, "state"))
         for n in range(1, 7):
             fixture = f"tests/fixtures/stage{n}_d3.txt"
-            end = last_frame(fixture)
+            end = clear_frame(n)
             row = []
             for frame in (60, end // 2, max(60, end - 20)):
                 shot = os.path.join(tmp, f"s{n}_{frame}.png")

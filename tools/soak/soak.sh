@@ -17,7 +17,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 work=$(mktemp -d /tmp/vesper-soak-XXXXXX)
 trap 'rm -rf "$work"' EXIT
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:quarantine_size_mb=16"
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:quarantine_size_mb=16:intercept_tls_get_addr=0"
 export LSAN_OPTIONS="suppressions=$root/tests/support/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$root/tests/support/ubsan.supp"
 export SDL_AUDIODRIVER=dummy

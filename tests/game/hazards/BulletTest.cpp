@@ -41,7 +41,7 @@ TEST(Bullet, HittingTheHeroEndsALiveRunOnceAndNeverAfter) {
                                       R"({"prefab": "Bullet", "name": "B2", "transform":
                                           {"position": [-0.5, 0, 0]}})"));
         w.step();
-        if (!c.live) Player::instance->Gamestarted = false;
+        if (!c.live) Player::instance->note(HeroFact::RunLive, false);
         ASSERT_TRUE(test::stepUntil(
             w, [&] { return test::bulletsInFlight(w) == 0; }, 120));
         EXPECT_EQ(w.log().count("Failed"), c.failed);

@@ -1,6 +1,6 @@
 // The core's plasma surge: asleep until the hero steps into its start zone, then rising out of the
-// floor and chasing at its difficulty's speed (pulled along on its leash) to its stop, where it holds and burns down; still
-// outside a live run and during the hourglass, in any stage.
+// floor and chasing at its difficulty's speed (pulled along on its leash) to its stop, where it
+// holds and burns down; still outside a live run and during the hourglass, in any stage.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,7 +90,7 @@ TEST(CoreSurge, StandsStillOutsideALiveRunAndDuringTheHourglass) {
         if (hourglass)
             GameManager::instance->HourglassActive = true;
         else
-            Player::instance->Gamestarted = false;
+            Player::instance->note(HeroFact::RunLive, false);
         const Vec3 at = surgeAt(w);
         w.step(60);
         EXPECT_EQ(surgeAt(w).x, at.x);

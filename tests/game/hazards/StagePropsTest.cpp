@@ -201,7 +201,7 @@ TEST(WaveComing, StandsStillOutsideALiveRunOfStageThree) {
         TestWorld w;
         w.build(test::hazardScene(3, 0, -50, R"({"prefab": "Wave", "name": "Wave"})"));
         w.step();
-        Player::instance->Gamestarted = c.live;
+        Player::instance->note(HeroFact::RunLive, c.live);
         GameManager::instance->HourglassActive = c.hourglass;
         GameManager::instance->currentstage = c.stage;
         const float x0 = w.find("Wave")->transform().position().x;
@@ -239,7 +239,7 @@ TEST(tutorial, PromptsByZoneWithTheLedgeZoneFirst) {
     w.step(3);
     EXPECT_FALSE(box->activeSelf()) << "no prompt before the run starts";
 
-    Player::instance->Gamestarted = true;
+    Player::instance->note(HeroFact::RunLive, true);
     struct Case {
         const char* where;
         float x;
@@ -273,7 +273,7 @@ TEST(tutorial, TheGlyphShowsWhatToPressOnTheDevicePlayedLast) {
     auto* label = w.get<Text>("Tut/Prompt/Box/Glyph/Label");
     auto* text = w.get<Text>("Tut/Prompt/Box/Text");
     ASSERT_TRUE(tut && glyph && label && text);
-    Player::instance->Gamestarted = true;
+    Player::instance->note(HeroFact::RunLive, true);
     std::string error;
     auto& settings = *w->system<SettingsStore>();
 

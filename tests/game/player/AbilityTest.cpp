@@ -68,14 +68,14 @@ TEST_F(AbilityTest, TheDisplayStartsWithTheDashAndDrainsOverTheCooldown) {
     EXPECT_FALSE(textShown());
     EXPECT_FLOAT_EQ(ability().cooldownleft, 2.0f);
 
-    hero().m_dashing = true;  // the dash starts
+    ASSERT_TRUE(hero().change(HeroEvent::BeginDash));  // the dash starts
     w.step();
     EXPECT_TRUE(ability().isCooldown);
     EXPECT_FLOAT_EQ(fill(), 1);
 
     // The dash lasts 0.075 s; the display has been counting since its first frame.
     w.step(5);
-    hero().m_dashing = false;
+    hero().change(HeroEvent::EndDash);
     EXPECT_TRUE(textShown());
     EXPECT_NEAR(fill(), 1 - 5.0f / 60 / 2, 1e-4f);
     EXPECT_NEAR(ability().cooldownleft, 2 - 5.0f / 60, 1e-4f);
@@ -83,9 +83,9 @@ TEST_F(AbilityTest, TheDisplayStartsWithTheDashAndDrainsOverTheCooldown) {
 
     // A dash seen while the display counts does not restart it.
     w.step(30);
-    hero().m_dashing = true;
+    ASSERT_TRUE(hero().change(HeroEvent::BeginDash));
     w.step(30);
-    hero().m_dashing = false;
+    hero().change(HeroEvent::EndDash);
     EXPECT_TRUE(ability().isCooldown);
     EXPECT_EQ(ability().cooldowntext->text, "0.9");
     EXPECT_NEAR(fill(), 1 - 65.0f / 60 / 2, 1e-4f);
@@ -115,9 +115,9 @@ TEST_F(AbilityTest, KeysAndAGamepadShowTheCooldownsInTheCorner) {
     EXPECT_TRUE(w.find("Controls/Keys")->activeSelf());
     EXPECT_EQ(line("Dash"), "DASH  E  READY");
     EXPECT_FALSE(w.find("Controls/Keys/Hourglass")->activeSelf()) << "no key of its own";
-    hero().m_dashing = true;
+    ASSERT_TRUE(hero().change(HeroEvent::BeginDash));
     w.step(6);
-    hero().m_dashing = false;
+    hero().change(HeroEvent::EndDash);
     EXPECT_EQ(line("Dash"), "DASH  E  1.9");
     w->input().queueGamepadButton(Input::gamepadButtonCode("leftshoulder"), true);
     w.step();
@@ -133,7 +133,7 @@ TEST_F(AbilityTest, KeysAndAGamepadShowTheCooldownsInTheCorner) {
 TEST_F(AbilityTest, TheSecondsFollowTheCulture) {
     w->culture() = NumberCulture{",", ".", "-"};
     start(0);
-    hero().m_dashing = true;
+    ASSERT_TRUE(hero().change(HeroEvent::BeginDash));
     w.step(37);  // 36 frames of counting: 2 - 0.6 = 1.4
     EXPECT_EQ(ability().cooldowntext->text, "1,4");
 }

@@ -167,7 +167,12 @@ TEST_F(DustTest, TheWallJumpPuffSitsAtTheHerosHeight) {
         float y;
     } cases[] = {{true, "WallJumpDust", 2}, {false, "JumpDust", 2.078125f}};
     for (const auto& c : cases) {
-        hero().m_wallSlide = c.wallSlide;
+        if (c.wallSlide) {
+            hero().note(HeroFact::Grounded, false);
+            ASSERT_TRUE(hero().change(HeroEvent::TouchWall));
+        } else {
+            hero().change(HeroEvent::LeaveWall);
+        }
         ASSERT_TRUE(events->call("AE_Jump"));
         const auto shown = puffs();
         ASSERT_EQ(shown.size(), 1u);

@@ -31,11 +31,11 @@ public:
     void Replay() override {}
     void GameWin() override {
         ++wins;
-        if (Player::instance) Player::instance->Gamestarted = false;
+        if (Player::instance) Player::instance->note(HeroFact::RunLive, false);
     }
     void GameLose() override {
         ++losses;
-        if (Player::instance) Player::instance->Gamestarted = false;
+        if (Player::instance) Player::instance->note(HeroFact::RunLive, false);
     }
 };
 

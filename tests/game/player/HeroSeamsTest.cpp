@@ -81,7 +81,7 @@ protected:
 
     /// The hero at (x, y), still, holding `key` (or nothing) from the next frame.
     void place(float x, float y, Vec2 velocity, const std::string& key) {
-        hero->Gamestarted = true;
+        hero->note(HeroFact::RunLive, true);
         hero->transform().setPosition({x, y, 0});
         body->setVelocity(velocity);
         if (!key.empty()) w.press(key);

@@ -28,7 +28,7 @@ TEST_F(PlayerFrame, HorizontalCommandThresholdsRightWinsAndNothingBeforeTheRun) 
     for (const CommandCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "stick " << c.stickX << " d " << c.right << " a "
                                         << c.left << " started " << c.started);
-        hero->Gamestarted = c.started;
+        hero->note(HeroFact::RunLive, c.started);
         stick(c.stickX, 0);
         if (c.right) w.press("d");
         if (c.left) w.press("a");
@@ -81,7 +81,7 @@ TEST_F(PlayerFrame, CrouchingSkidsToAStopAndWorksBeforeTheRun) {
     w.step(1);
     EXPECT_FALSE(hero->m_crouching);
 
-    hero->Gamestarted = false;
+    hero->note(HeroFact::RunLive, false);
     w.press("s");
     w.step(1);
     EXPECT_TRUE(hero->m_crouching);
@@ -264,10 +264,10 @@ TEST_F(PlayerFrame, TheGroundSensorIsBlindForAFifthOfASecondAfterATakeOff) {
 
 TEST_F(PlayerFrame, NoJumpBeforeTheRunWithTheStickDownOrInTheAir) {
     build();
-    hero->Gamestarted = false;
+    hero->note(HeroFact::RunLive, false);
     tap("space");
     EXPECT_LE(body->velocity().y, 0.01f);
-    hero->Gamestarted = true;
+    hero->note(HeroFact::RunLive, true);
     stick(0, -0.8f);
     w.step(1);
     tap("space");

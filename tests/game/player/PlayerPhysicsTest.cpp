@@ -31,7 +31,7 @@ TEST_F(PlayerPhysics, PortalAndWaveCountUpToTwoUnitsBelowTheHero) {
     for (const RayCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "strip at x " << c.x);
         const int wins = run().wins, losses = run().losses;
-        hero->Gamestarted = true;
+        hero->note(HeroFact::RunLive, true);
         hover(c.x, 6);
         EXPECT_EQ(run().wins - wins, c.wins);
         EXPECT_EQ(run().losses - losses, c.losses);
@@ -43,7 +43,7 @@ TEST_F(PlayerPhysics, ThePortalWinsOnlyOnceTheRunIsLiveAndOnlyOnce) {
     build(0, 0.645f, block("Portal", "Portal", -1, -0.4f, 1, 0, "", true));
     w.step(10);
     EXPECT_EQ(run().wins, 0);
-    hero->Gamestarted = true;
+    hero->note(HeroFact::RunLive, true);
     w.step(10);
     EXPECT_EQ(run().wins, 1);
     EXPECT_FALSE(hero->Gamestarted);
@@ -66,13 +66,22 @@ TEST_F(PlayerPhysics, TheGroundRayRestoresTheOriginalGravityWheneverGroundIsNear
 }
 
 TEST_F(PlayerPhysics, FacingOnlyTurnsWhileTheHeroIsFree) {
-    bool Player::*const stances[] = {&Player::m_dashing, &Player::m_dodging, &Player::m_ledgeGrab,
-                                     &Player::m_ledgeClimb, nullptr};
+    // Each stance by its transitions, and the one that ends it.
+    const struct {
+        const char* name;
+        std::vector<HeroEvent> enter;
+        HeroEvent leave;
+    } stances[] = {{"dashing", {HeroEvent::BeginDash}, HeroEvent::EndDash},
+                   {"dodging", {HeroEvent::BeginDodge}, HeroEvent::EndDodge},
+                   {"hanging", {HeroEvent::GrabLedge}, HeroEvent::LetGo},
+                   {"climbing", {HeroEvent::GrabLedge, HeroEvent::Climb}, HeroEvent::LetGo},
+                   {"free", {}, HeroEvent::StandUp}};
     build();
-    for (bool Player::*stance : stances) {
-        SCOPED_TRACE(stance ? "held in a stance" : "free");
+    for (const auto& c : stances) {
+        SCOPED_TRACE(c.name);
+        const bool stance = !c.enter.empty();
         hero->m_facingDirection = 1;
-        if (stance) hero->*stance = true;
+        for (HeroEvent e : c.enter) ASSERT_TRUE(hero->change(e));
         w.press("a");
         w.step(3);
         EXPECT_EQ(hero->m_facingDirection, stance ? 1 : -1);
@@ -81,7 +90,7 @@ TEST_F(PlayerPhysics, FacingOnlyTurnsWhileTheHeroIsFree) {
         w.step(3);
         // No input leaves facing and flip as they were.
         EXPECT_EQ(hero->m_facingDirection, stance ? 1 : -1);
-        if (stance) hero->*stance = false;
+        hero->change(c.leave);
         w.press("d");
         w.step(3);
         w.release("d");

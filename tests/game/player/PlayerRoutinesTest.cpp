@@ -62,30 +62,45 @@ TEST_F(PlayerRoutines, ADashIs35UnitsPerSecondFor75MsThenGravityTwoAndATwoSecond
 TEST_F(PlayerRoutines, ARefusedDashSpendsNoCooldown) {
     struct Stance {
         const char* name;
-        void (*set)(Player&);
+        bool (*set)(Player&);
     };
     const Stance stances[] = {
-        {"crouching", [](Player& p) { p.m_crouching = true; }},
-        {"hanging", [](Player& p) { p.m_ledgeGrab = true; }},
-        {"climbing", [](Player& p) { p.m_ledgeClimb = true; }},
-        {"wall sliding", [](Player& p) { p.m_wallSlide = true; }},
-        {"dodging", [](Player& p) { p.m_dodging = true; }},
-        {"movement lock", [](Player& p) { p.m_disableMovementTimer = 0.5f; }},
-        {"before the run", [](Player& p) { p.Gamestarted = false; }},
+        {"crouching", [](Player& p) { return p.change(HeroEvent::Crouch); }},
+        {"hanging", [](Player& p) { return p.change(HeroEvent::GrabLedge); }},
+        {"climbing",
+         [](Player& p) { return p.change(HeroEvent::GrabLedge) && p.change(HeroEvent::Climb); }},
+        {"wall sliding",
+         [](Player& p) {
+             p.note(HeroFact::Grounded, false);
+             return p.change(HeroEvent::TouchWall);
+         }},
+        {"dodging", [](Player& p) { return p.change(HeroEvent::BeginDodge); }},
+        {"movement lock",
+         [](Player& p) {
+             p.m_disableMovementTimer = 0.5f;
+             return true;
+         }},
+        {"before the run",
+         [](Player& p) {
+             p.note(HeroFact::RunLive, false);
+             return true;
+         }},
     };
     build(0, 0.645f, dashKit(), dashKitFields());
+    ASSERT_TRUE(hero->m_grounded);
     for (const Stance& s : stances) {
         SCOPED_TRACE(s.name);
-        s.set(*hero);
+        ASSERT_TRUE(s.set(*hero));
         hero->MobileDash();
         EXPECT_TRUE(hero->canDash);
         EXPECT_FALSE(hero->m_dashing);
         EXPECT_EQ(plays("Fx"), 0);
         EXPECT_EQ(body->velocity().x, 0);
-        hero->m_crouching = hero->m_ledgeGrab = hero->m_ledgeClimb = hero->m_wallSlide =
-            hero->m_dodging = false;
+        for (HeroEvent e : {HeroEvent::StandUp, HeroEvent::LetGo, HeroEvent::EndDodge})
+            hero->change(e);
+        hero->note(HeroFact::Grounded, true);
         hero->m_disableMovementTimer = -1;
-        hero->Gamestarted = true;
+        hero->note(HeroFact::RunLive, true);
     }
 }
 
@@ -97,7 +112,7 @@ TEST_F(PlayerRoutines, TheDashColourPicksTheEffectAndTrail) {
         DataSaver::instance->currentdash = colour;
         int before[5];
         for (int k = 0; k < 5; ++k) before[k] = plays(std::string("Fx") + kits[k]);
-        hero->canDash = true;
+        hero->note(HeroFact::DashReady, true);
         hero->MobileDash();
         ASSERT_TRUE(hero->m_dashing);
         for (int k = 0; k < 5; ++k) {

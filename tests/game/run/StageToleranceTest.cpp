@@ -21,8 +21,6 @@
 namespace vesper {
 namespace {
 
-// Stages whose beginner route has not been widened yet: their count is printed, not held.
-constexpr int kUnmended[] = {5};
 constexpr int kVariants = 10;
 constexpr int kMaxShift = 2;  // frames
 
@@ -107,9 +105,6 @@ TEST_P(StageTolerance, TheBeginnerClearSurvivesInputsTwoFramesOff) {
         outcomes += ok ? 'o' : 'x';
     }
     const int needed = stage <= 3 ? 8 : 6;
-    if (std::find(std::begin(kUnmended), std::end(kUnmended), stage) != std::end(kUnmended))
-        GTEST_SKIP() << "stage " << stage << " not widened yet: " << cleared << " of " << kVariants
-                     << " cleared (" << outcomes << "), " << needed << " needed";
     EXPECT_GE(cleared, needed) << outcomes;
 }
 

@@ -39,7 +39,7 @@ TEST(CameraZone, RaisesItsFramingOnlyWhileTheHeroClimbsInsideALiveRun) {
                           {"left the zone", 10, 3, true, 0}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.what);
-        Player::instance->Gamestarted = s.live;
+        Player::instance->note(HeroFact::RunLive, s.live);
         test::moveHero(w, s.x, s.y);
         w.step(2);
         EXPECT_EQ(framing->Priority, s.priority);
