@@ -33,6 +33,11 @@ bool connectOnlineService(World& world, const std::string& url, std::string& err
     auto* games = world.system<LocalGameServices>();
     if (!games) return true;  // a replay: nothing is read or saved
     if (!OnlineSync::checkUrl(url, error)) return false;
+    // Its requests run beside the disk work; between frames they would hold up the game.
+    if (!games->diskThread()) {
+        error = "--service: the online service needs the game service's worker thread";
+        return false;
+    }
     std::map<int, std::string> boards;
     if (const auto* config = world.system<ServiceConfig>())
         for (int stage = 1; stage <= 6; ++stage) {
