@@ -42,6 +42,7 @@
 #include "services/Services.h"
 #include "services/gameservices/AtomicFile.h"
 #include "services/gameservices/GameServices.h"
+#include "services/online/OnlineSync.h"
 
 namespace vesper {
 
@@ -65,6 +66,13 @@ std::unique_ptr<World> makeWorld(const Options& o) {
     installServices(*world,
                     ServiceSetup{o.dataDir, o.player, o.replayFile.empty(), o.serviceDiskThread});
     installGame(*world, GameSetup{o.difficulty, o.settingsPath});
+    // vesper-server, from the command line or the device settings; without it everything stays
+    // on this device.
+    const std::string& service = o.service.empty() ? deviceSettings(*world).service : o.service;
+    if (!service.empty()) {
+        std::string error;
+        if (!connectOnlineService(*world, service, error)) log::error(error);
+    }
     applyServiceFaults(*world, o.serviceFaults);
     world->input().pinOnScreenControls(o.touch);
     return world;
@@ -155,6 +163,13 @@ int App::start() {
     if (!o.player.empty() && !isValidServiceName(o.player)) {
         log::error("--player '" + o.player + "': a player name is 1 to 64 letters, digits, _ or -");
         return 2;
+    }
+    if (!o.service.empty()) {
+        std::string error;
+        if (!OnlineSync::checkUrl(o.service, error)) {
+            log::error(error);
+            return 2;
+        }
     }
     // A replay starts the recorded stage at the recorded difficulty.
     RunRecording& replay = s.replay;

@@ -10,10 +10,9 @@ namespace vesper {
 
 const char* usageText() {
     return "usage: vesper [--headless] [--scene NAME|INDEX] [--difficulty 1|2|3] [--seed N]\n"
-           "              [--data-dir DIR] [--player NAME] [--input FILE] [--frames N] [--dt "
-           "SECONDS]\n"
-           "              [--dump-at FRAME]... [--screenshot FILE --at FRAME] [--audio-out "
-           "FILE.wav]\n"
+           "              [--data-dir DIR] [--player NAME] [--service URL] [--input FILE]\n"
+           "              [--frames N] [--dt SECONDS] [--dump-at FRAME]...\n"
+           "              [--screenshot FILE --at FRAME] [--audio-out FILE.wav]\n"
            "              [--assets DIR] [--service-faults LIST] [--cache-dir DIR]\n"
            "              [--window WIDTHxHEIGHT] [--gl es|desktop] [--touch]\n"
            "       vesper --replay FILE [--headless] [OPTIONS]\n"
@@ -26,6 +25,8 @@ const char* usageText() {
            "  --seed N               random seed (default 1)\n"
            "  --data-dir DIR         where the game service keeps saved games and leaderboards\n"
            "  --player NAME          the game service's player (default: the system user)\n"
+           "  --service URL          keep progress and runs on vesper-server at URL too\n"
+           "                         (http://HOST:PORT; default: the settings file's \"service\")\n"
            "  --input FILE           scripted input, one event a line\n"
            "  --frames N             stop after N frames\n"
            "  --dt SECONDS           fixed frame time (0 to 1)\n"
@@ -141,6 +142,8 @@ bool parseArguments(const std::vector<std::string>& args, Options& o, std::strin
             if (!text(o.dataDir)) return false;
         } else if (a == "--player") {
             if (!text(o.player)) return false;
+        } else if (a == "--service") {
+            if (!text(o.service)) return false;
         } else if (a == "--input") {
             if (!text(o.inputFile)) return false;
         } else if (a == "--frames") {

@@ -23,6 +23,8 @@ struct Options {
     uint64_t seed = 1;
     std::string dataDir;
     std::string player;
+    /// --service: vesper-server's address (empty: the settings file's "service", else none).
+    std::string service;
     /// The game service's disk work on a thread of its own (false: between frames, as the
     /// browser build, which has no threads, always runs it). Not a command-line option.
     bool serviceDiskThread = true;

@@ -20,5 +20,9 @@ struct ServiceSetup {
 
 void registerServiceTypes(TypeRegistry& types);
 void installServices(World& world, const ServiceSetup& setup);
+/// Makes the world's game service keep the player's files and runs in step with vesper-server at
+/// `url` (services/online/OnlineSync.h), before anything was read. False with a one-line error
+/// when the address is not one, or this build has no online service.
+bool connectOnlineService(World& world, const std::string& url, std::string& error);
 
 }  // namespace vesper

@@ -5,9 +5,11 @@
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SceneManager.h"
 #include "game/data/DataSaver.h"
 #include "game/data/DesignRecords.h"
 #include "game/frontend/DisplayOptions.h"
+#include "game/frontend/StageChoose.h"
 #include "game/player/Ability.h"
 #include "game/player/Player.h"
 #include "game/run/GameManager.h"
@@ -37,6 +39,13 @@ void RunRecorder::sceneLoaded() {
     lastSplit_ = {};
     last_ = {};
     current_.clear();
+    // A run picked on an online board's ranking screen is raced from here.
+    if (GameServices* service = gameServices(world()); service && !service->onRaceGhost)
+        service->onRaceGhost = [this](const std::string& board, const std::string& recording) {
+            std::string error;
+            if (!raceFromBoard(recording, error))
+                log::warning("the run from " + board + " cannot be raced: " + error);
+        };
     GameManager* run = GameManager::instance;
     recording_ = run && validStage(run->currentstage);
     if (!recording_) return;
@@ -78,6 +87,29 @@ void RunRecorder::requestBest(int stage) {
         }
         best_[i] = std::move(r);
     });
+}
+
+bool RunRecorder::raceFromBoard(const std::string& recording, std::string& error) {
+    RunRecording r;
+    if (!RunRecording::parse(recording, r, error) ||
+        !checkMasteryLevels(world().assets(), r.mastery, error))
+        return false;
+    if (!validStage(r.stage)) {
+        error = "no stage of ours";
+        return false;
+    }
+    const int stage = r.stage;
+    setBest(stage, std::move(r));
+    // Boards are of hard runs: the stage starts at hard, as the lobby's START would.
+    if (DataSaver* data = DataSaver::instance) data->CurrentDifficulty = 3;
+    if (StageChoose* choose = world().findObjectOfType<StageChoose>()) {
+        choose->currentstage = stage;
+        choose->currentdifficulty = 3;
+        choose->GameStartButtonClicked();
+    } else {
+        world().scenes().load(stage + 1);
+    }
+    return true;
 }
 
 void RunRecorder::setBest(int stage, RunRecording r) {

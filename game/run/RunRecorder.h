@@ -49,6 +49,9 @@ public:
     const RunRecording* ghost() const;
     /// Keeps `r` as the stage's best run in memory (as a load from the saved games would).
     void setBest(int stage, RunRecording r);
+    /// A run chosen on an online board: its stage starts from the lobby at hard, with the run as
+    /// the ghost. False with a one-line error when it is not a run of ours.
+    bool raceFromBoard(const std::string& recording, std::string& error);
     struct Split {
         int index = 0;    ///< 0: none yet
         float delta = 0;  ///< seconds: this run's lap time minus the ghost's (negative: ahead)

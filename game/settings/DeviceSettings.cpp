@@ -202,6 +202,9 @@ bool DeviceSettings::parse(const std::string& text, const std::string& label, De
             s.toggles[it.key()] = on;
         }
     }
+    if (j.contains("service")) {
+        if (!json::text(j, "service", s.service, label, error)) return false;
+    }
     out = std::move(s);
     return true;
 }
@@ -230,6 +233,7 @@ std::string DeviceSettings::toJson() const {
         if (effectsVolume) volumes["effects"] = *effectsVolume;
         j["volumes"] = volumes;
     }
+    if (!service.empty()) j["service"] = service;
     return j.dump(2) + "\n";
 }
 

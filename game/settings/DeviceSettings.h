@@ -40,6 +40,9 @@ struct DeviceSettings {
     /// the next start plays at them until the saved ones arrive; absent: never known here.
     std::optional<float> musicVolume;
     std::optional<float> effectsVolume;
+    /// vesper-server's address ("http://HOST:PORT"), used when --service is not given; empty:
+    /// progress stays on this device.
+    std::string service;
 
     bool toggle(const std::string& name, bool fallback = false) const {
         auto it = toggles.find(name);

@@ -48,6 +48,10 @@ public:
     /// Keeps the file `name`, whose text the game cannot read, under another name and starts it
     /// afresh (empty), so the next save of the value works and nothing is destroyed.
     virtual void SetAsideFile(const std::string& name) { (void)name; }
+
+    /// A run the player chose on an online board to race (its leaderboard id and recording);
+    /// the game sets it (main thread).
+    std::function<void(const std::string& leaderboardId, const std::string& recording)> onRaceGhost;
 };
 
 /// One save group for the life of the object (see GameServices::BeginSaveGroup).

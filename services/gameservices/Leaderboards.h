@@ -19,6 +19,7 @@ struct LeaderboardEntry {
     int rank = 0;
     std::string player;
     int64_t score = 0;  ///< milliseconds
+    int64_t run = 0;    ///< an online board's entry, whose recording can be raced (0: none)
 };
 
 class Leaderboards {

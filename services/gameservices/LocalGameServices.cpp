@@ -25,6 +25,7 @@
 #include "services/gameservices/Leaderboards.h"
 #include "services/gameservices/SaveJournal.h"
 #include "services/gameservices/SaveNotices.h"
+#include "services/online/OnlineSync.h"
 
 namespace vesper {
 
@@ -112,6 +113,7 @@ struct LocalGameServices::Disk {
     int lockFd = -1;
     std::unique_ptr<Leaderboards> boards;
     files::SaveJournal journal;
+    std::shared_ptr<OnlineSync> online;  // set before the first request
 
     ~Disk() {
         if (lockFd >= 0) ::close(lockFd);  // releases the folder's lock
@@ -325,8 +327,16 @@ bool LocalGameServices::ensurePlayerFolder(Job& job, Disk& disk) {
     // A save group a crash cut off is completed (or, if it never committed, dropped) first.
     std::vector<std::string> notes;
     disk.journal.recover(notes);
+    // Then the server's values, before any value is read.
+    if (disk.online) disk.online->start(disk.journal, notes);
     for (const auto& n : notes) addWarning(job.warning, n);
     return true;
+}
+
+void LocalGameServices::useOnline(std::shared_ptr<OnlineSync> online) {
+    std::lock_guard<std::mutex> lock(disk_->mutex);
+    disk_->online = online;
+    online_ = std::move(online);
 }
 
 bool LocalGameServices::finishWork(double seconds) {
@@ -452,6 +462,7 @@ void LocalGameServices::submitOpenGroup() {
                                           " files failed: " + error);
                 written.assign(j.diskFiles.size(), false);
             }
+            if (disk.online) disk.online->committed(j.diskFiles, written);
             j.written = std::move(written);
         };
     }
@@ -586,22 +597,82 @@ void LocalGameServices::ReportScore(const std::string& leaderboardId, int64_t sc
 void LocalGameServices::ShowLeaderboard(const std::string& leaderboardId) {
     auto job = std::make_shared<Job>();
     job->kind = Job::Read;
-    job->work = [leaderboardId](Job& j, Disk& disk) {
-        std::string error;
-        if (!disk.boards)
-            disk.boards = std::make_unique<Leaderboards>(disk.root + "/leaderboards.db");
-        j.ok = files::ensureFolder(disk.root, error) &&
-               disk.boards->top(leaderboardId, LeaderboardScreen::kRows, j.entries, error);
-        if (!j.ok)
-            j.warning = "game service: leaderboard '" + leaderboardId + "' unavailable: " + error;
-        noteReplacedBoards(j, *disk.boards);
-    };
+    if (online_) {
+        // The global board: the top ten and the player's own entry.
+        job->work = [online = online_, leaderboardId](Job& j, Disk& disk) {
+            OnlineBoard board;
+            std::string error;
+            j.online = true;
+            // Signed in through the folder's account, never a new one.
+            if (!ensurePlayerFolder(j, disk)) return;
+            j.ok = online->board(leaderboardId, board, error);
+            if (!j.ok) {
+                j.warning = "online service: board '" + leaderboardId + "' unavailable: " + error;
+                return;
+            }
+            for (const auto& e : board.top) {
+                j.entries.push_back({e.rank, e.name, e.ms, e.entry});
+                if (e.mine) j.text = e.name;
+            }
+            if (board.me) {
+                j.text = board.me->name;
+                const bool listed = std::any_of(board.top.begin(), board.top.end(),
+                                                [](const auto& e) { return e.mine; });
+                if (!listed)
+                    j.entries.push_back(
+                        {board.me->rank, board.me->name, board.me->ms, board.me->entry});
+            }
+        };
+    } else {
+        job->work = [leaderboardId](Job& j, Disk& disk) {
+            std::string error;
+            if (!disk.boards)
+                disk.boards = std::make_unique<Leaderboards>(disk.root + "/leaderboards.db");
+            j.ok = files::ensureFolder(disk.root, error) &&
+                   disk.boards->top(leaderboardId, LeaderboardScreen::kRows, j.entries, error);
+            if (!j.ok)
+                j.warning =
+                    "game service: leaderboard '" + leaderboardId + "' unavailable: " + error;
+            noteReplacedBoards(j, *disk.boards);
+        };
+    }
     job->deliver = [this, leaderboardId](Job& j) {
         const ServiceConfig* cfg = world().system<ServiceConfig>();
         const std::string title = cfg ? cfg->leaderboardTitle(leaderboardId) : leaderboardId;
-        screen_.open(world().system<ScreenLayers>(), title, j.entries,
-                     signedIn() ? player_ : std::string(),
-                     j.ok ? std::string() : "LEADERBOARD UNAVAILABLE");
+        const std::string me = j.online ? j.text : signedIn() ? player_ : std::string();
+        screen_.open(world().system<ScreenLayers>(), title, j.entries, me,
+                     j.ok       ? std::string()
+                     : j.online ? "OFFLINE - BOARD UNAVAILABLE"
+                                : "LEADERBOARD UNAVAILABLE");
+        if (j.online) {
+            // A listed run's ghost can be raced: the row's tap fetches its recording.
+            screen_.onRace = [this, leaderboardId](int64_t entry) {
+                raceGhost(leaderboardId, entry);
+            };
+        } else {
+            screen_.onRace = nullptr;
+        }
+    };
+    submit(std::move(job), ServiceFault{});
+}
+
+void LocalGameServices::raceGhost(const std::string& leaderboardId, int64_t entry) {
+    if (!online_) return;
+    auto job = std::make_shared<Job>();
+    job->kind = Job::Read;
+    job->work = [online = online_, leaderboardId, entry](Job& j, Disk& disk) {
+        std::string error;
+        if (!ensurePlayerFolder(j, disk)) return;
+        j.ok = online->run(leaderboardId, entry, j.text, error);
+        if (!j.ok) j.warning = "online service: the ghost is not available: " + error;
+    };
+    job->deliver = [this, leaderboardId](Job& j) {
+        if (!j.ok) {
+            postSaveNotice(world(), SaveNotice::Offline);
+            return;
+        }
+        screen_.close();
+        if (onRaceGhost) onRaceGhost(leaderboardId, j.text);
     };
     submit(std::move(job), ServiceFault{});
 }
@@ -609,7 +680,22 @@ void LocalGameServices::ShowLeaderboard(const std::string& leaderboardId) {
 // Frame --------------------------------------------------------------------------------------
 
 void LocalGameServices::beginFrame() {
-    if (screen_.isOpen() && world().input().getKeyDown("escape")) screen_.close();
+    if (!screen_.isOpen()) return;
+    static const int kUp = Input::gamepadButtonCode("dpup"),
+                     kDown = Input::gamepadButtonCode("dpdown"), kA = Input::gamepadButtonCode("a"),
+                     kB = Input::gamepadButtonCode("b");
+    Input& in = world().input();
+    if (in.getKeyDown("escape") || in.gamepadPressed(kB)) {
+        screen_.close();
+    } else if (in.getKeyDown("up") || in.gamepadPressed(kUp)) {
+        screen_.moveSelection(-1);
+    } else if (in.getKeyDown("down") || in.gamepadPressed(kDown)) {
+        screen_.moveSelection(1);
+    } else if ((in.getKeyDown("return") || in.getKeyDown("keypad enter") ||
+                in.gamepadPressed(kA)) &&
+               screen_.selected() >= 0) {
+        screen_.race(static_cast<size_t>(screen_.selected()));
+    }
 }
 
 void LocalGameServices::deliverCallbacks() {
@@ -617,6 +703,10 @@ void LocalGameServices::deliverCallbacks() {
     runQueuedWork();
     if (disk_->anotherCopyToTell.load() && disk_->anotherCopyToTell.exchange(false))
         postSaveNotice(world(), SaveNotice::AnotherCopy);
+    if (online_) {
+        if (online_->offlineToTell()) postSaveNotice(world(), SaveNotice::Offline);
+        for (const auto& line : online_->takeNotes()) log::info(line);
+    }
     if (pending_.empty()) return;
     const Time& t = world().time();
     due_.clear();

@@ -42,6 +42,7 @@
 namespace vesper {
 
 class Leaderboards;
+class OnlineSync;
 
 /// A fault injected into one request.
 struct ServiceFault {
@@ -108,6 +109,10 @@ public:
     bool readOnly() const;
     /// Syncs (fsync of a file or folder) made by the saves so far.
     int syncCount() const;
+    /// Keeps the server's copy of the player's files in step and shows its boards
+    /// (services/online). Before the first request only.
+    void useOnline(std::shared_ptr<OnlineSync> online);
+    OnlineSync* online() const { return online_.get(); }
 
     // GameServices.
     void SignIn(SignInCallback callback) override;
@@ -120,6 +125,8 @@ public:
     void BeginSaveGroup() override;
     void EndSaveGroup() override;
     void SetAsideFile(const std::string& name) override;
+    /// Fetches a listed run of an online board and hands it to onRaceGhost.
+    void raceGhost(const std::string& leaderboardId, int64_t entry);
 
     // System.
     void beginFrame() override;
@@ -156,6 +163,7 @@ private:
         std::string text;
         std::string warning;
         std::vector<LeaderboardEntry> entries;
+        bool online = false;  ///< entries come from the online service's board
     };
 
     ServiceFault faultFor(std::string_view call, const std::string& name) const;
@@ -185,6 +193,7 @@ private:
     float openGroupDelay_ = -1;       // the latest callback delay of its requests
     LeaderboardScreen screen_;
 
+    std::shared_ptr<OnlineSync> online_;
     std::shared_ptr<Disk> disk_;
     bool diskThread_ = true;
     std::thread worker_;  // none without a disk thread
