@@ -88,13 +88,12 @@ for y in range(F0, TOP):
         elif x % 8 == 6 and noise(x, y // 6, 62) % 3 == 0:
             s.put(x, y, 'PipeV', 'back')
 # The turrets stand on open truss shelves (a solid deck would stop their own bullets).
-for x in range(2, 7):
+for x in range(2, 8):
     s.put(x, F1 + 5, 'Truss')
 for y in range(F1, F1 + 5):
     s.put(2, y, 'Truss')
-for x in range(22, 30):
-    s.put(x, F2 + 8, 'Truss')
-s.put(29, F2 + 7, 'Truss')
+for x in range(19, 34):
+    s.put(x, F2 + 6, 'Truss')
 for y in range(TOP, TOP + 4):
     s.put(71, y, 'Truss')
 s.put(70, TOP + 3, 'Truss')
@@ -105,15 +104,20 @@ for x, y in ((27, F0), (27, F1), (12, F2), (43, TOP), (57, TOP)):
 # Every turret aims only where the player sees it: the shaft turret over the first floor and the
 # gratings' foot (not up the first chimney, where it would shoot from out of view), the upper
 # turret over the second floor and the second chimney's foot, the beacon turret over the roof's
-# last stretch.
-s.obj("ShaftTurret", "Turret", 4, F1 + 6, [
+# last stretch. Their range boxes cover the same ground as when they hung further out.
+# As the hero climbs away, the two inside the mast sink out of the view through its bottom edge,
+# where the touch controls sit in the corners: the shaft turret stands 4 units out from the left
+# wall, clear of the joystick, and the upper turret hangs 7 units over the second floor, 21 units
+# across, between the buttons below and the clock above (the view stays at the mast's left wall
+# from the gratings up, so both pass the same place on screen in every run).
+s.obj("ShaftTurret", "Turret", 6, F1 + 6, [
     ("RobotLaser.cooldown", "float", 2.4),
     ("Range:ZoneSize.width", "float", 16), ("Range:ZoneSize.height", "float", 18),
-    ("Range:ZoneSize.offsetX", "float", 8), ("Range:ZoneSize.offsetY", "float", 0)])
-s.obj("UpperTurret", "Turret", 26, F2 + 9, [
+    ("Range:ZoneSize.offsetX", "float", 6), ("Range:ZoneSize.offsetY", "float", 0)])
+s.obj("UpperTurret", "Turret", 21, F2 + 7, [
     ("RobotLaser.cooldown", "float", 2.6),
     ("Range:ZoneSize.width", "float", 16), ("Range:ZoneSize.height", "float", 13.5),
-    ("Range:ZoneSize.offsetX", "float", -17), ("Range:ZoneSize.offsetY", "float", -3.75)])
+    ("Range:ZoneSize.offsetX", "float", -12), ("Range:ZoneSize.offsetY", "float", -1.75)])
 aim = s.obj("RoofAim", "TurretTarget", 59, TOP + 1)
 s.obj("BeaconTurret", "TurretStraight", 71.4, TOP + 4, [
     ("RobotLaser.StraightTarget", "object", aim), ("RobotLaser.shootDelay", "float", 0.6),
@@ -160,7 +164,7 @@ objects = [frame,
 objects += s.scene_objects()
 objects.append({"name": "ClimbCameras", "children": [
     camera_zone("Chimney", 27, 34, F0 + 3, F1 + 2, [-4, 4.5]),
-    camera_zone("Gratings", 12, 27, F1 + 4, F2 + 1, [-2, 4]),
+    camera_zone("Gratings", 12, 27, F1 + 4, F2 + 1, [-12, 4]),
     camera_zone("UpperChimney", 2, 8, F2 + 1, TOP + 1, [5, 4.5])]})
 # Prompts at the foot of the equipment block (grab and climb) and before the wide gap (dash).
 objects.append({"prefab": "Tutorial", "name": "Tutorial",

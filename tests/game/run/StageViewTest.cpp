@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -116,20 +115,6 @@ protected:
         findings.push_back({what, frame, frame, 1, at});
     }
 };
-
-// Stage 5 is a climb: its shaft and upper turrets sink out through the view's bottom corners,
-// under the joystick and the ability buttons, as the hero climbs away above them (the controls'
-// corners leave no room beside them). Until those two turrets are placed again, what they and
-// their shots show there is listed, not failed; anything else on stage 5 fails.
-bool sinksOnTheClimb(int stage, const std::string& what) {
-    if (stage != 5) return false;
-    for (const char* known :
-         {"turret ShaftTurret under Controls/", "aiming line of ShaftTurret under Controls/",
-          "turret UpperTurret under AbilityButtons/", "aiming line of UpperTurret under Ability",
-          "a bullet under Controls/Joystick"})
-        if (what.rfind(known, 0) == 0) return true;
-    return false;
-}
 
 std::string readText(const std::string& path) {
     std::ifstream in(path);
@@ -280,15 +265,6 @@ TEST_P(StageView, NothingThatHurtsHidesUnderTheHudOrFiresFromOutOfView) {
                     std::to_string(static_cast<int>(f.at.h)) + "\n";
         return text;
     };
-    std::vector<Finding> known;
-    std::erase_if(findings, [&known, s = stage](const Finding& f) {
-        if (!sinksOnTheClimb(s, f.what)) return false;
-        known.push_back(f);
-        return true;
-    });
-    if (!known.empty())
-        std::printf("%s: sinking under the touch controls (listed):\n%s", path.c_str(),
-                    describe(known).c_str());
     EXPECT_TRUE(findings.empty()) << path << ":\n" << describe(findings);
 }
 
