@@ -91,9 +91,14 @@ Trace play(bool diskThread) {
         load("BT03");
         save("Crystal", "4");
     }
-    t.files = folderFiles(dir.path() + "/alice");
-    for (auto& [name, text] : t.files)
-        if (name.rfind("BestRun01.", 0) == 0) text = "(set aside) " + text;
+    // A file set aside is named after the second it was moved: the two runs may fall in
+    // different seconds, so its name is compared without the time.
+    for (auto& [name, text] : folderFiles(dir.path() + "/alice")) {
+        if (name.rfind("BestRun01.", 0) == 0)
+            t.files[name.substr(0, name.find('-') + 1) + "TIME"] = "(set aside) " + text;
+        else
+            t.files[name] = text;
+    }
     return t;
 }
 
