@@ -65,8 +65,7 @@ using vesper::test::readFile;
 }
 
 TEST(SaveKill, AKilledSavingProcessLeavesEveryValueFileWhole) {
-    int cycles = 30;
-    if (const char* env = std::getenv("VESPER_KILL_CYCLES")) cycles = std::max(1, std::atoi(env));
+    const int cycles = test::killCycles();
     test::TempDir root;
     const std::string folder = root.file("alice");
     std::string error;

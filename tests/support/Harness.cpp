@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -15,6 +16,19 @@
 #include "engine/ui/UISystem.h"
 
 namespace vesper::test {
+
+int lastScriptFrame(const std::string& script) {
+    std::istringstream in(script);
+    int last = 0;
+    for (std::string line; std::getline(in, line);)
+        if (line.size() > 1 && line[0] == '@') last = std::max(last, std::atoi(line.c_str() + 1));
+    return last;
+}
+
+int killCycles() {
+    const char* env = std::getenv("VESPER_KILL_CYCLES");
+    return env ? std::max(1, std::atoi(env)) : 30;
+}
 
 bool killWhileSaving(const std::function<void(int readyFd)>& saver, unsigned pauseMicros) {
     int ready[2];

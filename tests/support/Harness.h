@@ -30,12 +30,16 @@ std::string readFile(const std::string& path);
 GlApi testGlApi();
 /// The same as the game's command line option (" --gl es"), or nothing.
 std::string glArgument();
-/// A fresh empty folder under the system's temporary folder, removed by the destructor.
+/// The highest frame an input script names (its `@FRAME` lines), 0 for none.
+int lastScriptFrame(const std::string& script);
 /// Forks a process that runs `saver(readyFd)`: it writes one byte to readyFd once it saves, then
 /// saves until it is killed. Waits for that byte, sleeps `pauseMicros`, kills the process with -9
 /// and reaps it. False when the saver never started or ended on its own.
 bool killWhileSaving(const std::function<void(int readyFd)>& saver, unsigned pauseMicros);
+/// How many kills a kill probe makes: 30, or VESPER_KILL_CYCLES (the soak runs many more).
+int killCycles();
 
+/// A fresh empty folder under the system's temporary folder, removed by the destructor.
 class TempDir {
 public:
     TempDir();

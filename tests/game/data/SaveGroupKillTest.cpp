@@ -115,8 +115,7 @@ std::string tornWhy(const std::string& folder) {
 }
 
 TEST(SaveKill, ShopWinAndMasteryGroupsAreWholeAfterEveryKill) {
-    int cycles = 30;
-    if (const char* env = std::getenv("VESPER_KILL_CYCLES")) cycles = std::max(1, std::atoi(env));
+    const int cycles = test::killCycles();
     test::TempDir root;
     const std::string folder = root.file("alice");
     std::string error;

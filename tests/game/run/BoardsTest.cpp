@@ -22,14 +22,6 @@ std::string readAll(const std::string& path) {
     return ss.str();
 }
 
-int lastFrame(const std::string& script) {
-    std::istringstream in(script);
-    int last = 0;
-    for (std::string line; std::getline(in, line);)
-        if (line.size() > 1 && line[0] == '@') last = std::max(last, std::atoi(line.c_str() + 1));
-    return last;
-}
-
 /// `keys` ("NAME" per press, a frame apart by 10) pressed from `from` on.
 std::string presses(int from, std::initializer_list<const char*> keys) {
     std::string s;
@@ -64,7 +56,7 @@ TEST(Boards, KeysMoveTheFocusAndEnterPresses) {
     for (int i = 0; i < 2; ++i) {
         const Board& b = boards[i];
         const std::string clear = readAll(test::fixturePath(b.fixture));
-        ups[i] = b.boardUp ? b.boardUp : lastFrame(clear) + 600;
+        ups[i] = b.boardUp ? b.boardUp : test::lastScriptFrame(clear) + 600;
         ends[i] = ups[i] + 10 * static_cast<int>(b.keys.size()) + 20;
         const std::string script = data[i].file("board.txt");
         std::ofstream(script) << clear << presses(ups[i] + 1, b.keys);

@@ -20,14 +20,6 @@ namespace {
 
 constexpr int kPausedFrames = 300;
 
-int lastFrame(const std::string& script) {
-    std::istringstream in(script);
-    int last = 0;
-    for (std::string line; std::getline(in, line);)
-        if (line.size() > 1 && line[0] == '@') last = std::max(last, std::atoi(line.c_str() + 1));
-    return last;
-}
-
 /// The clear's script with every event after frame `at` moved kPausedFrames later, and the lines
 /// of `pause` (frames counted from `at`) in between.
 std::string withPause(const std::string& clear, int at, const std::string& pause) {
@@ -88,7 +80,7 @@ TEST_P(RunPause, StandsStillAndGoesOnAsIfNeverPaused) {
     const std::string clearPath =
         test::fixturePath("stage" + std::to_string(way.stage) + "_d3.txt");
     const std::string clear = readAll(clearPath);
-    const int end = lastFrame(clear) + 600;
+    const int end = test::lastScriptFrame(clear) + 600;
     test::TempDir data[2];
     const std::string paused = data[1].path() + "/paused.txt";
     std::ofstream(paused) << withPause(clear, way.at, way.lines);
